@@ -1,0 +1,99 @@
+#pragma once
+// The engine's HTML logs. An entry is made in three calls: InitError starts it
+// with a printf-style wide format, ErrorAddFileAndLine adds the source place,
+// and AddDebugError / AddDebugWarning / AddDebugInfo commit it at a level.
+//
+// Formats are the program's own text; data never becomes a format. "%s" takes
+// a wide string (const wchar_t*), "%hs" a narrow one; every argument is
+// HTML-escaped before it is written.
+#include <string>
+
+namespace qvxcore {
+
+enum class ELogLevel { Error, Warning, Info };
+
+// Opens (creates anew) the main log "file" in "folder". Returns 0, negative on failure.
+long InitDebugSystem(const wchar_t* folder, const wchar_t* file);
+void ReleaseDebugSystem();
+
+void InitError(const wchar_t* format, ...);
+void ErrorAddFileAndLine(const char* file, int line);
+void AddDebugError();
+void AddDebugWarning();
+void AddDebugInfo();
+
+// The text the last InitError call prepared, without escaping (for tests and the console).
+std::wstring GetPendingLogText();
+// Path of the open main log, empty when none.
+std::wstring GetDebugLogPath();
+// Number of entries committed at a level since start-up (all logs together).
+int GetLogCount(ELogLevel level);
+
+// Escapes &, <, >, " and ' for HTML.
+std::wstring HtmlEscape(const std::wstring& text);
+
+}  // namespace qvxcore
+
+namespace qvxsound {
+long InitDebugSystemSound(const wchar_t* folder, const wchar_t* file);
+void InitError(const wchar_t* format, ...);
+void ErrorAddFileAndLine(const char* file, int line);
+void AddDebugError();
+void AddDebugWarning();
+void AddDebugInfo();
+std::wstring GetDebugLogPath();
+}  // namespace qvxsound
+
+namespace qvxvideo {
+long InitDebugSystemVideo(const wchar_t* folder, const wchar_t* file);
+void InitError(const wchar_t* format, ...);
+void ErrorAddFileAndLine(const char* file, int line);
+void AddDebugError();
+void AddDebugWarning();
+void AddDebugInfo();
+std::wstring GetDebugLogPath();
+}  // namespace qvxvideo
+
+// One-line forms of the three-call protocol, used throughout the program.
+#define KEST_LOG_ERROR(...)                                  \
+  do {                                                       \
+    ::qvxcore::InitError(__VA_ARGS__);                       \
+    ::qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);      \
+    ::qvxcore::AddDebugError();                              \
+  } while (0)
+#define KEST_LOG_WARNING(...)                                \
+  do {                                                       \
+    ::qvxcore::InitError(__VA_ARGS__);                       \
+    ::qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);      \
+    ::qvxcore::AddDebugWarning();                            \
+  } while (0)
+#define KEST_LOG_INFO(...)                                   \
+  do {                                                       \
+    ::qvxcore::InitError(__VA_ARGS__);                       \
+    ::qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);      \
+    ::qvxcore::AddDebugInfo();                               \
+  } while (0)
+#define KEST_SOUND_LOG_ERROR(...)                            \
+  do {                                                       \
+    ::qvxsound::InitError(__VA_ARGS__);                      \
+    ::qvxsound::ErrorAddFileAndLine(__FILE__, __LINE__);     \
+    ::qvxsound::AddDebugError();                             \
+  } while (0)
+#define KEST_SOUND_LOG_INFO(...)                             \
+  do {                                                       \
+    ::qvxsound::InitError(__VA_ARGS__);                      \
+    ::qvxsound::ErrorAddFileAndLine(__FILE__, __LINE__);     \
+    ::qvxsound::AddDebugInfo();                              \
+  } while (0)
+#define KEST_VIDEO_LOG_ERROR(...)                            \
+  do {                                                       \
+    ::qvxvideo::InitError(__VA_ARGS__);                      \
+    ::qvxvideo::ErrorAddFileAndLine(__FILE__, __LINE__);     \
+    ::qvxvideo::AddDebugError();                             \
+  } while (0)
+#define KEST_VIDEO_LOG_INFO(...)                             \
+  do {                                                       \
+    ::qvxvideo::InitError(__VA_ARGS__);                      \
+    ::qvxvideo::ErrorAddFileAndLine(__FILE__, __LINE__);     \
+    ::qvxvideo::AddDebugInfo();                              \
+  } while (0)

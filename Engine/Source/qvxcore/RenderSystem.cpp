@@ -1,0 +1,8 @@
+#include "qvxcore/RenderSystem.h"
+
+namespace qvxcore {
+
+CRenderSystem::CRenderSystem() = default;
+CRenderSystem::~CRenderSystem() = default;
+
+}  // namespace qvxcore

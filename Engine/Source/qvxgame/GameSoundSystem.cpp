@@ -1,0 +1,8 @@
+#include "qvxgame/GameSoundSystem.h"
+
+namespace qvxgame {
+
+CGameSoundSystem::CGameSoundSystem() = default;
+CGameSoundSystem::~CGameSoundSystem() = default;
+
+}  // namespace qvxgame

@@ -1,0 +1,8 @@
+#include "qvxvideo/VideoPlayer.h"
+
+namespace qvxvideo {
+
+CVideoPlayer::CVideoPlayer() = default;
+CVideoPlayer::~CVideoPlayer() = default;
+
+}  // namespace qvxvideo
