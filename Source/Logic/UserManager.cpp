@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "Logic/BinaryStream.h"
 #include "Logic/ProfileFileName.h"
@@ -141,12 +140,16 @@ void CUserManager::LoadAll() {
   std::sort(files.begin(), files.end());
 
   for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) continue;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     SUserInfo profile;
     CBinaryReader reader(bytes);
-    if (in.bad() || !profile.Read(reader)) {
+    if (!profile.Read(reader)) {
       KEST_LOG_WARNING(L"Damaged profile file %s", FileNameText(file).c_str());
       BadFiles.push_back(FileNameText(file));
       BadFilePaths.push_back(file);
