@@ -48,7 +48,7 @@ TEST(ActionKeywords, TablesIgnoreCaseAndMapOtherWordsToUnknown) {
       {GetConditionType, L"ObjTri", 0},      {GetConditionType, L"predmet", 5},
       {GetConditionType, L"Level", kUnknownKeyword},
   };
-  for (const SCase& c : cases) EXPECT_EQ(c.lookup(c.word), c.code) << std::string(c.word, c.word + wcslen(c.word));
+  for (const SCase& c : cases) EXPECT_EQ(c.lookup(c.word), c.code) << std::wstring(c.word);
   EXPECT_EQ(kUnknownKeyword, static_cast<int32_t>(0xff000000u));
 }
 
@@ -190,7 +190,7 @@ TEST(ActionParser, GroupRefRetAndWhichGroupsAreKept) {
   };
   for (const SCase& c : cases) {
     const SActionGroup* g = Group(groups, c.name);
-    ASSERT_EQ(g != nullptr, c.kept) << c.ref;
+    ASSERT_EQ(g != nullptr, c.kept) << std::wstring(c.name);
     if (!g) continue;
     EXPECT_EQ(g->Name, c.name);
     EXPECT_EQ(g->Ref, c.ref);
