@@ -234,10 +234,11 @@ TEST(Journal, MalformedLinesAreLoggedWithTheirNumberAndSkipped) {
   };
   for (const char* line : bad) {
     std::string script = std::string("move 1 1\n") + line + "\nmove 2 2";
+    qvxcore::ClearRecentLogEntries();
     int errors = Errors();
     Frames got = Play(script, 1);
     EXPECT_EQ(Errors(), errors + 1) << line;
-    EXPECT_NE(qvxcore::GetPendingLogText().find(L"line 2"), std::wstring::npos) << line;
+    EXPECT_TRUE(qvxcore::LogContains(qvxcore::ELogLevel::Error, L"Journal test, line 2 skipped")) << line;
     EXPECT_EQ(got, (Frames{{"move 1 1", "move 2 2"}})) << line << "\n" << Print(got);
   }
 }
