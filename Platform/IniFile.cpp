@@ -186,7 +186,18 @@ bool CIniFile::WriteString(std::wstring_view section, std::wstring_view key,
   CSimpleIniA ini;
   // An existing file that cannot be read is never replaced.
   if (LoadIni(mPath, ini) == ELoad::Failed) return false;
-  if (ini.SetValue(s.c_str(), k.c_str(), v.c_str(), nullptr, true) < 0) return false;
+  // An existing key keeps the spelling the file gives it.
+  std::string keyName = k;
+  CSimpleIniA::TNamesDepend keys;
+  if (ini.GetAllKeys(s.c_str(), keys)) {
+    const SI_NoCase<char> less;
+    for (const auto& entry : keys)
+      if (!less(entry.pItem, k.c_str()) && !less(k.c_str(), entry.pItem)) {
+        keyName = entry.pItem;
+        break;
+      }
+  }
+  if (ini.SetValue(s.c_str(), keyName.c_str(), v.c_str(), nullptr, true) < 0) return false;
   std::string text;
   if (ini.Save(text, false) < 0) return false;
   return WriteFileAtomically(ToNativePathUtf8(mPath), text);

@@ -48,6 +48,8 @@ class CBinaryReader {
   explicit CBinaryReader(std::span<const uint8_t> data) : mData(data) {}
   CBinaryReader(const uint8_t* data, size_t size) : mData(data, size) {}
   explicit CBinaryReader(const std::vector<uint8_t>& data) : mData(data.data(), data.size()) {}
+  // The reader only looks at the bytes: they must outlive it.
+  explicit CBinaryReader(std::vector<uint8_t>&&) = delete;
 
   // Each read answers false and consumes nothing when fewer bytes remain
   // than it needs; the output is then left unchanged.
