@@ -1,4 +1,4 @@
-#include "GltfReader.h"
+#include "qvxcore/GltfReader.h"
 
 #include <tiny_gltf.h>
 
