@@ -2,6 +2,7 @@
 // The area a click mesh covers, seen from above (projected along y onto the
 // x-z plane); used by emitters to place particles over an object. A default
 // region is empty.
+#include <cstddef>
 #include <vector>
 
 namespace qvxgame {
@@ -15,7 +16,7 @@ class CGeometryRegion3D {
   // Adds one triangle (three corners x, y, z); triangles without area seen
   // from above are kept but never chosen by RandomPoint.
   void AddTriangle(const float a[3], const float b[3], const float c[3]);
-  size_t GetCountTriangles() const { return mTriangles.size() / 9; }
+  std::size_t GetCountTriangles() const { return mTriangles.size() / 9; }
   // The projected area in the x-z plane.
   float GetArea() const { return mArea; }
   // Bounds of the corners; false when empty.
