@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "DemoModels.h"
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: DemoArt DEMO_FOLDER\n");
@@ -10,6 +12,6 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   bool ok = true;
-  (void)folder;
+  ok = WriteDemoTextures(folder) && WriteDemoModels(folder) && ok;
   return ok ? 0 : 1;
 }
