@@ -7,10 +7,25 @@
 // a wide string (const wchar_t*), "%hs" a narrow one; every argument is
 // HTML-escaped before it is written.
 #include <string>
+#include <vector>
 
 namespace qvxcore {
 
 enum class ELogLevel { Error, Warning, Info };
+
+// A committed entry as kept in memory (the most recent ones), for tests and
+// the developer console.
+struct SLogEntry {
+  ELogLevel level = ELogLevel::Info;
+  std::wstring text;  // unescaped
+  std::string file;   // source file name without folders
+  int line = 0;
+  std::string log;    // "log", "soundlog" or "videolog"
+};
+std::vector<SLogEntry> GetRecentLogEntries();
+void ClearRecentLogEntries();
+// True when a recent entry at "level" contains "text".
+bool LogContains(ELogLevel level, const std::wstring& text);
 
 // Opens (creates anew) the main log "file" in "folder". Returns 0, negative on failure.
 long InitDebugSystem(const wchar_t* folder, const wchar_t* file);

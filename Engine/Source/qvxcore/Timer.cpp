@@ -1,0 +1,32 @@
+#include "qvxcore/Timer.h"
+
+#include <chrono>
+
+#include "Platform/VirtualTime.h"
+
+namespace qvxcore {
+namespace {
+double WallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+CTimer::CTimer() { Reset(); }
+
+void CTimer::Reset() {
+  mStart = WallSeconds();
+  mLast = mStart;
+}
+
+float CTimer::GetElapsedTime() {
+  double now = WallSeconds();
+  double dt = now - mLast;
+  mLast = now;
+  if (platform::IsVirtualTime()) return static_cast<float>(platform::FixedFrameTime());
+  return static_cast<float>(dt);
+}
+
+double CTimer::GetTime() const { return WallSeconds() - mStart; }
+
+}  // namespace qvxcore
