@@ -240,7 +240,8 @@ void NullAudio::Update(double dt) {
   for (Channel& c : mChannels) {
     if (c.state != EChannelState::Playing) continue;
     if (c.fadeInLeft > 0) {
-      c.fadeInLeft = std::max(0.0f, c.fadeInLeft - static_cast<float>(dt));
+      c.fadeInLeft -= static_cast<float>(dt);
+      if (c.fadeInLeft <= 1e-5f) c.fadeInLeft = 0;
       c.fadeLevel = 1.0f - c.fadeInLeft / c.fadeInTime;
     }
     if (c.fadeOutLeft > 0) {

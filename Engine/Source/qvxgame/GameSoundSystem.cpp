@@ -106,7 +106,7 @@ bool CGameSoundSystem::LoadFromXml(const std::wstring& file, SoundLoadCallback c
     const TiXmlAttribute* name = attrs.FindUpper(L"Name");
     const TiXmlAttribute* path = attrs.FindUpper(L"File");
     if (!name || name->ValueUtf8().empty() || !path || path->ValueUtf8().empty()) {
-      KEST_SOUND_LOG_ERROR(L"Sound list %s: entry at line %i needs Name and File.", file.c_str(), entries[i]->Row());
+      KEST_SOUND_LOG_ERROR(L"Sound list %s: entry %i needs Name and File.", file.c_str(), static_cast<int>(i) + 1);
     } else {
       SSound s;
       s.name = name->ValueUtf8();
