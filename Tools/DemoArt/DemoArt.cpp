@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "DemoSound.h"
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: DemoArt DEMO_FOLDER\n");
@@ -10,6 +12,7 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   bool ok = true;
-  (void)folder;
+  ok &= WriteDemoSounds(folder);
+  ok &= WriteDemoClip(folder);
   return ok ? 0 : 1;
 }
