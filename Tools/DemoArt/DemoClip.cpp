@@ -37,8 +37,8 @@ bool WriteDemoClip(const std::string& demoFolder) {
         p[1] = static_cast<uint8_t>(y * 255 / kHeight);
         p[2] = static_cast<uint8_t>(128 + 100 * std::sin((x + y + f * 10) * 0.03));
         p[3] = 255;
-        // A white bar along the bottom grows one step per frame.
-        if (y >= kHeight - 12 && x < (f + 1) * kWidth / kFrames) p[0] = p[1] = p[2] = 255;
+        // A white bar on black along the bottom grows one step per frame.
+        if (y >= kHeight - 12) p[0] = p[1] = p[2] = x < (f + 1) * kWidth / kFrames ? 255 : 0;
       }
     writer.AddFrame(rgba.data());
     for (size_t i = 0; i < audio.size(); ++i) {
