@@ -3,7 +3,6 @@
 // continuous loop or a sound repeated with random pauses between plays.
 // Stopping all keeps the entries so Restart can bring them back; stopping one
 // by name forgets it.
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,6 @@ class CGManagerAmbientSound {
   CGameSoundSystem* mSound;
   std::vector<SEntry> mEntries;
   bool mPaused = false;
-  uint32_t mRandom = 1;
 };
 
 }  // namespace qvxgame

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "qvxcore/Random.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/GameSoundSystem.h"
 
@@ -17,8 +18,7 @@ void CGManagerAmbientSound::Start() {
 }
 
 float CGManagerAmbientSound::NextPause(const SEntry& e) {
-  mRandom = mRandom * 214013u + 2531011u;
-  float r = static_cast<float>((mRandom >> 16) & 0x7FFF) / 32767.0f;
+  float r = static_cast<float>(qvxcore::Rand()) / qvxcore::kRandMax;
   float lo = std::max(0.0f, e.pauseMin);
   float hi = std::max(lo, e.pauseMax);
   return lo + (hi - lo) * r;
