@@ -37,7 +37,9 @@ std::vector<uint8_t> Wav(const std::vector<float>& samples) {
   std::vector<uint8_t> b;
   auto p16 = [&](uint32_t v) { b.push_back(uint8_t(v & 0xFF)); b.push_back(uint8_t((v >> 8) & 0xFF)); };
   auto p32 = [&](uint32_t v) { p16(v & 0xFFFF); p16(v >> 16); };
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+  };
   uint32_t data = static_cast<uint32_t>(samples.size() * 2);
   tag("RIFF"); p32(36 + data); tag("WAVE"); tag("fmt "); p32(16); p16(1); p16(1); p32(kRate); p32(kRate * 2);
   p16(2); p16(16); tag("data"); p32(data);
