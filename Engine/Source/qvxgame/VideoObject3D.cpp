@@ -19,7 +19,8 @@ const long kEFail = static_cast<long>(static_cast<int32_t>(0x80004005u));
 const std::vector<uint8_t> kNoPixels;
 }  // namespace
 
-CVideoObject3D::CVideoObject3D(CGameCore* core) : CBaseGeometryObject(core), mPlayer(core ? core->GetVideoPlayer() : nullptr) {
+CVideoObject3D::CVideoObject3D(CGameCore* core)
+    : CBaseGeometryObject(core), mPlayer(core ? core->GetVideoPlayer() : nullptr) {
   if (mPlayer) mPlayer->Register(this);
 }
 
