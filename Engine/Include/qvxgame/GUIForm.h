@@ -27,6 +27,8 @@ class CGUIForm : public CGUIBaseObject {
   // of the layout's own) and a default text section (empty: the layout's).
   virtual long Load(const std::wstring& file, const std::wstring& modelFile, const std::wstring& clickFile,
                     const std::wstring& section, int flags);
+  // Reads a layout held in an element of another file (a Form element).
+  long Load(const TiXmlElement* element, int flags) override;
   // Reads the form's attributes and makes its controls.
   long LoadProperty(const TiXmlElement* element, int flags) override;
   int Load(int flags) override;    // the controls' resources again

@@ -70,6 +70,20 @@ long CGUIForm::Load(const std::wstring& file, const std::wstring& modelFile, con
   return 0;
 }
 
+long CGUIForm::Load(const TiXmlElement* element, int flags) {
+  Release(0);
+  if (!element) {
+    KEST_LOG_ERROR(L"Load form from an element: no element");
+    return -1;
+  }
+  const long r = LoadProperty(element, flags);
+  if (r < 0) {
+    KEST_LOG_ERROR(L"Load form from element <%s> (row %d) failed", element->ValueUtf8().c_str(), element->Row());
+    Release(0);
+  }
+  return r < 0 ? r : 0;
+}
+
 long CGUIForm::LoadProperty(const TiXmlElement* e, int flags) {
   if (!e) return -1;
   mChildren.clear();
