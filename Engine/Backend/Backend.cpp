@@ -1,0 +1,41 @@
+#include "Backend/Backend.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "Backend/Null/NullBackend.h"
+#include "Platform/VirtualTime.h"
+#include "qvxcore/Log.h"
+
+namespace kest::backend {
+namespace {
+
+std::mutex g_backendMutex;
+std::unique_ptr<IBackend> g_backend;
+
+std::unique_ptr<IBackend> MakeNull() { return std::make_unique<CNullBackend>(platform::FixedFrameTime()); }
+
+}  // namespace
+
+std::unique_ptr<IBackend> CreateBackend(const std::string& name) {
+  if (name == "null") return MakeNull();
+  if (name != "sdl") KEST_LOG_WARNING(L"Unknown backend %hs, using the default", name.c_str());
+  KEST_LOG_WARNING(L"SDL backend not available, running headless");
+  return MakeNull();
+}
+
+IBackend& GetBackend() {
+  std::lock_guard lock(g_backendMutex);
+  if (!g_backend) {
+    const char* name = std::getenv("KEST_BACKEND");
+    g_backend = CreateBackend(name && *name ? name : "sdl");
+  }
+  return *g_backend;
+}
+
+void SetBackend(std::unique_ptr<IBackend> backend) {
+  std::lock_guard lock(g_backendMutex);
+  g_backend = std::move(backend);
+}
+
+}  // namespace kest::backend

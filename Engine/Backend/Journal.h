@@ -1,0 +1,100 @@
+#pragma once
+// The engine's event source: one Pump() per main-loop turn (one frame) gives
+// that frame's events. Live, they are the backend's own. With a journal (a
+// text file of commands, KEST_JOURNAL) the journal's commands are played
+// instead; with KEST_RECORD the events of every frame are written out as a
+// journal that replays them. The journal format is described in
+// docs/formats.md ("Event journal").
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Backend/Backend.h"
+
+namespace kest::backend {
+
+// One step of a parsed journal. Commands that span two frames (click, key)
+// are stored as their parts with a one-frame step between them.
+struct JournalStep {
+  enum class Kind { Event, Frames, Wait };
+  Kind kind = Kind::Event;
+  Event event;             // Kind::Event
+  std::int64_t frames = 0;  // Kind::Frames
+  double seconds = 0.0;    // Kind::Wait, game time
+  int line = 0;            // source line, for messages
+};
+
+// Parses journal text. A malformed line is logged with "name" and its line
+// number and skipped; the rest is still read.
+std::vector<JournalStep> ParseJournal(std::string_view text, const std::string& name);
+
+// The number of frames a wait of "seconds" lasts at "frameTime" per frame:
+// rounded up, so the wait is never shorter than asked.
+std::int64_t WaitFrames(double seconds, double frameTime);
+
+class CEventSource {
+ public:
+  explicit CEventSource(IBackend& backend);
+  ~CEventSource();
+  CEventSource(const CEventSource&) = delete;
+  CEventSource& operator=(const CEventSource&) = delete;
+
+  // Applies KEST_JOURNAL (replay that file) and KEST_RECORD (record to that
+  // file). The journal is read whole before a recording is opened, so both
+  // may name the same file.
+  void ConfigureFromEnvironment();
+
+  // Replays a journal file. A file that cannot be read is logged and
+  // replayed as an empty journal: the window closes at once instead of the
+  // session waiting forever for input nobody will give.
+  bool OpenJournal(const std::string& file);
+  // Replays a journal held in memory.
+  void SetJournalText(std::string_view text, const std::string& name = "journal");
+
+  // Writes every later frame's events to "file" as journal lines.
+  bool StartRecording(const std::string& file);
+  // Writes the idle frames since the last event and closes the file.
+  void StopRecording();
+
+  // Runs one frame: drains the backend and returns this frame's events,
+  // valid until the next call.
+  const std::vector<Event>& Pump();
+
+  bool IsReplaying() const { return m_replaying; }
+  bool IsRecording() const { return m_record.is_open(); }
+  // True once the journal is played out and Close is being sent each frame.
+  bool HasJournalEnded() const { return m_finished; }
+  // Frames pumped so far.
+  std::int64_t FrameCount() const { return m_frameCount; }
+
+ private:
+  void StartReplay(std::vector<JournalStep> steps);
+  void PlayFrame();
+  void RecordFrame();
+
+  IBackend& m_backend;
+  std::vector<Event> m_events;
+  std::vector<Event> m_raw;
+  std::int64_t m_frameCount = 0;
+
+  // Replay.
+  bool m_replaying = false;
+  std::vector<JournalStep> m_steps;
+  std::size_t m_next = 0;
+  std::int64_t m_pendingFrames = 0;
+  bool m_waitingForTime = false;
+  double m_deadline = 0.0;
+  bool m_endReached = false;
+  bool m_finished = false;
+
+  // Recording.
+  std::ofstream m_record;
+  std::string m_recordName;
+  std::int64_t m_recordFrame = 0;
+  int m_recordX = 0;
+  int m_recordY = 0;
+};
+
+}  // namespace kest::backend
