@@ -125,7 +125,7 @@ bool SdlBackend::OpenWindow(const WindowDesc& desc) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+  uint32_t flags = SDL_WINDOW_OPENGL;
   if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
   mWindow = SDL_CreateWindow(ToUtf8(desc.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, desc.width), std::max(1, desc.height), flags);

@@ -50,7 +50,8 @@ void main() {
   gl_Position = clip;
   if (uLighting != 0) {
     vec4 diffuse = uVertexColor != 0 ? aColor : uMatDiffuse;
-    vec3 n = normalize(mat3(uWorld) * aNormal);
+    vec3 n = mat3(uWorld) * aNormal;
+    n = length(n) > 1e-6 ? normalize(n) : vec3(0.0);
     vec3 c = uMatEmissive.rgb + uMatAmbient.rgb * uAmbient.rgb;
     if (uLightOn != 0) {
       c += uMatAmbient.rgb * uLightAmbient.rgb;

@@ -81,6 +81,7 @@ class CFont {
   CRenderSystem* mRender = nullptr;
   void* mFace = nullptr;      // the TrueType face
   void* mOutline = nullptr;   // the same face with an outline, for effects
+  std::vector<std::unique_ptr<std::vector<uint8_t>>> mFaceBytes;  // what the faces read from
   CTexture mAtlas;
   int mAtlasSize = 512;
   std::vector<uint8_t> mAtlasPixels;  // RGBA, white with coverage in alpha
