@@ -113,6 +113,9 @@ struct SMeshVertex {
   uint32_t color = 0xFFFFFFFF;  // ARGB; used when the draw says the mesh has colours
 };
 
+// Writes RGBA8 rows (from the top) as a PNG file; false on failure.
+bool WritePngFile(const std::string& file, int width, int height, const uint8_t* rgba);
+
 class CRenderSystem {
  public:
   CRenderSystem();

@@ -392,11 +392,16 @@ bool CRenderSystem::SaveScreenshot(const std::string& pngFile) {
     KEST_LOG_ERROR(L"Screenshot %hs: no picture", pngFile.c_str());
     return false;
   }
-  if (stbi_write_png(pngFile.c_str(), w, h, 4, rgba.data(), w * 4) == 0) {
+  if (!WritePngFile(pngFile, w, h, rgba.data())) {
     KEST_LOG_ERROR(L"Screenshot %hs: cannot write", pngFile.c_str());
     return false;
   }
   return true;
+}
+
+bool WritePngFile(const std::string& file, int width, int height, const uint8_t* rgba) {
+  if (!rgba || width <= 0 || height <= 0) return false;
+  return stbi_write_png(file.c_str(), width, height, 4, rgba, width * 4) != 0;
 }
 
 // --- modes and sizes ---------------------------------------------------------------
