@@ -333,9 +333,11 @@ class CRenderSystem {
   float mWideX = 1, mWideY = 1;
 
   float mWorld[16], mView[16], mProj[16], mTex[2][16];
-  std::map<int, uint32_t> mRS;
-  std::map<int, uint32_t> mTSS[2];
-  std::map<int, uint32_t> mSS[2];
+  // States by their D3D numbers; numbers outside these ranges are ignored.
+  static constexpr int kRenderStates = 256, kStageStates = 33, kSamplerStates = 14;
+  uint32_t mRS[kRenderStates] = {};
+  uint32_t mTSS[2][kStageStates] = {};
+  uint32_t mSS[2][kSamplerStates] = {};
   SMaterial mMaterial;
   SLight mLight;
   bool mLightOn = false;

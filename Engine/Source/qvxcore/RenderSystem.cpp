@@ -545,7 +545,9 @@ void CRenderSystem::SetTransform3DWorld2D(const float* m, int use2D) {
 // --- states --------------------------------------------------------------------
 
 void CRenderSystem::ResetStates() {
-  mRS.clear();
+  std::memset(mRS, 0, sizeof mRS);
+  std::memset(mTSS, 0, sizeof mTSS);
+  std::memset(mSS, 0, sizeof mSS);
   mRS[RS_ZENABLE] = 1;
   mRS[RS_ZWRITEENABLE] = 1;
   mRS[RS_ALPHATESTENABLE] = 0;
@@ -563,7 +565,6 @@ void CRenderSystem::ResetStates() {
   mRS[RS_COLORVERTEX] = 1;
   mRS[RS_COLORWRITEENABLE] = 0xF;
   for (int s = 0; s < 2; ++s) {
-    mTSS[s].clear();
     mTSS[s][TSS_COLOROP] = s == 0 ? 4 : 1;
     mTSS[s][TSS_COLORARG1] = 2;
     mTSS[s][TSS_COLORARG2] = 1;
@@ -572,7 +573,6 @@ void CRenderSystem::ResetStates() {
     mTSS[s][TSS_ALPHAARG2] = 1;
     mTSS[s][TSS_TEXCOORDINDEX] = uint32_t(s);
     mTSS[s][TSS_TEXTURETRANSFORMFLAGS] = 0;
-    mSS[s].clear();
     mSS[s][SS_ADDRESSU] = 1;
     mSS[s][SS_ADDRESSV] = 1;
     mSS[s][SS_MAGFILTER] = 2;
@@ -584,38 +584,33 @@ void CRenderSystem::ResetStates() {
   mLightOn = false;
 }
 
-void CRenderSystem::SetRenderState(int state, uint32_t value) { mRS[state] = value; }
+void CRenderSystem::SetRenderState(int state, uint32_t value) {
+  if (state >= 0 && state < kRenderStates) mRS[state] = value;
+}
 
 uint32_t CRenderSystem::GetRenderState(int state) const {
-  auto it = mRS.find(state);
-  return it == mRS.end() ? 0 : it->second;
+  return state >= 0 && state < kRenderStates ? mRS[state] : 0;
 }
 
 void CRenderSystem::SetTextureStageState(int stage, int state, uint32_t value) {
-  if (stage < 0 || stage > 1) return;
-  mTSS[stage][state] = value;
+  if (stage >= 0 && stage < 2 && state >= 0 && state < kStageStates) mTSS[stage][state] = value;
 }
 
 uint32_t CRenderSystem::GetTextureStageState(int stage, int state) const {
-  if (stage < 0 || stage > 1) return 0;
-  auto it = mTSS[stage].find(state);
-  return it == mTSS[stage].end() ? 0 : it->second;
+  return stage >= 0 && stage < 2 && state >= 0 && state < kStageStates ? mTSS[stage][state] : 0;
 }
 
 void CRenderSystem::SetSamplerState(int stage, int state, uint32_t value) {
-  if (stage < 0 || stage > 1) return;
-  mSS[stage][state] = value;
+  if (stage >= 0 && stage < 2 && state >= 0 && state < kSamplerStates) mSS[stage][state] = value;
 }
 
 uint32_t CRenderSystem::GetSamplerState(int stage, int state) const {
-  if (stage < 0 || stage > 1) return 0;
-  auto it = mSS[stage].find(state);
-  return it == mSS[stage].end() ? 0 : it->second;
+  return stage >= 0 && stage < 2 && state >= 0 && state < kSamplerStates ? mSS[stage][state] : 0;
 }
 
-void CRenderSystem::SetZEnable(int on) { mRS[RS_ZENABLE] = on ? 1 : 0; }
+void CRenderSystem::SetZEnable(int on) { mRS[RS_ZENABLE] = on ? 1u : 0u; }
 int CRenderSystem::GetZEnable() const { return GetRenderState(RS_ZENABLE) ? 1 : 0; }
-void CRenderSystem::SetBlendEnable(int on) { mRS[RS_ALPHABLENDENABLE] = on ? 1 : 0; }
+void CRenderSystem::SetBlendEnable(int on) { mRS[RS_ALPHABLENDENABLE] = on ? 1u : 0u; }
 int CRenderSystem::GetBlendEnable() const { return GetRenderState(RS_ALPHABLENDENABLE) ? 1 : 0; }
 void CRenderSystem::SetMaterial(const SMaterial& material) { mMaterial = material; }
 
