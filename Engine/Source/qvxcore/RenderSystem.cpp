@@ -380,7 +380,7 @@ long CRenderSystem::End() {
   std::vector<std::string> shots;
   shots.swap(mPendingShots);
   for (const std::string& shot : shots) SaveScreenshot(shot);
-  if (mDevice != mOwnDevice.get()) kest::backend::GetBackend().Present();
+  kest::backend::GetBackend().Present();
   return RS_OK;
 }
 
