@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "DemoModels.h"
+#include "DemoSound.h"
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: DemoArt DEMO_FOLDER\n");
@@ -10,6 +13,9 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   bool ok = true;
-  (void)folder;
+  ok = WriteDemoTextures(folder) && ok;
+  ok = WriteDemoModels(folder) && ok;
+  ok = WriteDemoSounds(folder) && ok;
+  ok = WriteDemoClip(folder) && ok;
   return ok ? 0 : 1;
 }

@@ -49,66 +49,33 @@ std::wstring HtmlEscape(const std::wstring& text);
 
 }  // namespace qvxcore
 
-namespace qvxsound {
-long InitDebugSystemSound(const wchar_t* folder, const wchar_t* file);
-void InitError(const wchar_t* format, ...);
-void ErrorAddFileAndLine(const char* file, int line);
-void AddDebugError();
-void AddDebugWarning();
-void AddDebugInfo();
-std::wstring GetDebugLogPath();
-}  // namespace qvxsound
-
-namespace qvxvideo {
-long InitDebugSystemVideo(const wchar_t* folder, const wchar_t* file);
-void InitError(const wchar_t* format, ...);
-void ErrorAddFileAndLine(const char* file, int line);
-void AddDebugError();
-void AddDebugWarning();
-void AddDebugInfo();
-std::wstring GetDebugLogPath();
-}  // namespace qvxvideo
+// The sound and video logs take entries the same way.
+#define KEST_DECLARE_LOG_CHANNEL(ns, init)                           \
+  namespace ns {                                                     \
+  long init(const wchar_t* folder, const wchar_t* file);             \
+  void InitError(const wchar_t* format, ...);                        \
+  void ErrorAddFileAndLine(const char* file, int line);              \
+  void AddDebugError();                                              \
+  void AddDebugWarning();                                            \
+  void AddDebugInfo();                                               \
+  std::wstring GetDebugLogPath();                                    \
+  }
+KEST_DECLARE_LOG_CHANNEL(qvxsound, InitDebugSystemSound)
+KEST_DECLARE_LOG_CHANNEL(qvxvideo, InitDebugSystemVideo)
 
 // One-line forms of the three-call protocol, used throughout the program.
-#define KEST_LOG_ERROR(...)                                  \
-  do {                                                       \
-    ::qvxcore::InitError(__VA_ARGS__);                       \
-    ::qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);      \
-    ::qvxcore::AddDebugError();                              \
+#define KEST_LOG_AT(ns, commit, ...)                  \
+  do {                                                \
+    ::ns::InitError(__VA_ARGS__);                     \
+    ::ns::ErrorAddFileAndLine(__FILE__, __LINE__);    \
+    ::ns::commit();                                   \
   } while (0)
-#define KEST_LOG_WARNING(...)                                \
-  do {                                                       \
-    ::qvxcore::InitError(__VA_ARGS__);                       \
-    ::qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);      \
-    ::qvxcore::AddDebugWarning();                            \
-  } while (0)
-#define KEST_LOG_INFO(...)                                   \
-  do {                                                       \
-    ::qvxcore::InitError(__VA_ARGS__);                       \
-    ::qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);      \
-    ::qvxcore::AddDebugInfo();                               \
-  } while (0)
-#define KEST_SOUND_LOG_ERROR(...)                            \
-  do {                                                       \
-    ::qvxsound::InitError(__VA_ARGS__);                      \
-    ::qvxsound::ErrorAddFileAndLine(__FILE__, __LINE__);     \
-    ::qvxsound::AddDebugError();                             \
-  } while (0)
-#define KEST_SOUND_LOG_INFO(...)                             \
-  do {                                                       \
-    ::qvxsound::InitError(__VA_ARGS__);                      \
-    ::qvxsound::ErrorAddFileAndLine(__FILE__, __LINE__);     \
-    ::qvxsound::AddDebugInfo();                              \
-  } while (0)
-#define KEST_VIDEO_LOG_ERROR(...)                            \
-  do {                                                       \
-    ::qvxvideo::InitError(__VA_ARGS__);                      \
-    ::qvxvideo::ErrorAddFileAndLine(__FILE__, __LINE__);     \
-    ::qvxvideo::AddDebugError();                             \
-  } while (0)
-#define KEST_VIDEO_LOG_INFO(...)                             \
-  do {                                                       \
-    ::qvxvideo::InitError(__VA_ARGS__);                      \
-    ::qvxvideo::ErrorAddFileAndLine(__FILE__, __LINE__);     \
-    ::qvxvideo::AddDebugInfo();                              \
-  } while (0)
+#define KEST_LOG_ERROR(...) KEST_LOG_AT(qvxcore, AddDebugError, __VA_ARGS__)
+#define KEST_LOG_WARNING(...) KEST_LOG_AT(qvxcore, AddDebugWarning, __VA_ARGS__)
+#define KEST_LOG_INFO(...) KEST_LOG_AT(qvxcore, AddDebugInfo, __VA_ARGS__)
+#define KEST_SOUND_LOG_ERROR(...) KEST_LOG_AT(qvxsound, AddDebugError, __VA_ARGS__)
+#define KEST_SOUND_LOG_WARNING(...) KEST_LOG_AT(qvxsound, AddDebugWarning, __VA_ARGS__)
+#define KEST_SOUND_LOG_INFO(...) KEST_LOG_AT(qvxsound, AddDebugInfo, __VA_ARGS__)
+#define KEST_VIDEO_LOG_ERROR(...) KEST_LOG_AT(qvxvideo, AddDebugError, __VA_ARGS__)
+#define KEST_VIDEO_LOG_WARNING(...) KEST_LOG_AT(qvxvideo, AddDebugWarning, __VA_ARGS__)
+#define KEST_VIDEO_LOG_INFO(...) KEST_LOG_AT(qvxvideo, AddDebugInfo, __VA_ARGS__)

@@ -22,9 +22,9 @@ void Pad(std::wstring& out, const std::wstring& piece, int width, bool left) {
 }
 
 template <typename T>
-void AppendNumber(std::wstring& out, const std::wstring& spec, T value) {
+void AppendNumber(std::wstring& out, const std::wstring& conversion, T value) {
   std::array<wchar_t, 512> buffer{};
-  int n = std::swprintf(buffer.data(), buffer.size(), spec.c_str(), value);
+  int n = std::swprintf(buffer.data(), buffer.size(), conversion.c_str(), value);
   if (n > 0) out.append(buffer.data(), std::min<size_t>(static_cast<size_t>(n), buffer.size() - 1));
 }
 
@@ -76,24 +76,24 @@ void FormatLogText(const wchar_t* format, va_list args, std::wstring& escaped, s
     }
     ++p;
     bool left = flags.find(L'-') != std::wstring::npos;
-    std::wstring spec = L"%" + flags;
-    if (width >= 0) spec += std::to_wstring(width);
-    if (precision >= 0) spec += L"." + std::to_wstring(precision);
+    std::wstring conversion = L"%" + flags;
+    if (width >= 0) conversion += std::to_wstring(width);
+    if (precision >= 0) conversion += L"." + std::to_wstring(precision);
     switch (conv) {
       case L'd':
       case L'i':
-        if (length == L"ll" || length == L"j" || length == L"q") AppendNumber(raw, spec + L"lld", va_arg(args, long long));
-        else if (length == L"l" || length == L"z" || length == L"t") AppendNumber(raw, spec + L"ld", va_arg(args, long));
-        else AppendNumber(raw, spec + L"d", va_arg(args, int));
+        if (length == L"ll" || length == L"j" || length == L"q") AppendNumber(raw, conversion + L"lld", va_arg(args, long long));
+        else if (length == L"l" || length == L"z" || length == L"t") AppendNumber(raw, conversion + L"ld", va_arg(args, long));
+        else AppendNumber(raw, conversion + L"d", va_arg(args, int));
         break;
       case L'u':
       case L'x':
       case L'X':
       case L'o': {
         std::wstring c(1, conv);
-        if (length == L"ll" || length == L"j" || length == L"q") AppendNumber(raw, spec + L"ll" + c, va_arg(args, unsigned long long));
-        else if (length == L"l" || length == L"z" || length == L"t") AppendNumber(raw, spec + L"l" + c, va_arg(args, unsigned long));
-        else AppendNumber(raw, spec + c, va_arg(args, unsigned int));
+        if (length == L"ll" || length == L"j" || length == L"q") AppendNumber(raw, conversion + L"ll" + c, va_arg(args, unsigned long long));
+        else if (length == L"l" || length == L"z" || length == L"t") AppendNumber(raw, conversion + L"l" + c, va_arg(args, unsigned long));
+        else AppendNumber(raw, conversion + c, va_arg(args, unsigned int));
         break;
       }
       case L'f':
@@ -104,8 +104,8 @@ void FormatLogText(const wchar_t* format, va_list args, std::wstring& escaped, s
       case L'G':
       case L'a':
       case L'A':
-        if (length == L"L") AppendNumber(raw, spec + L"L" + std::wstring(1, conv), va_arg(args, long double));
-        else AppendNumber(raw, spec + std::wstring(1, conv), va_arg(args, double));
+        if (length == L"L") AppendNumber(raw, conversion + L"L" + std::wstring(1, conv), va_arg(args, long double));
+        else AppendNumber(raw, conversion + std::wstring(1, conv), va_arg(args, double));
         break;
       case L'c':
       case L'C': {

@@ -172,32 +172,21 @@ std::wstring HtmlEscape(const std::wstring& text) {
 
 }  // namespace qvxcore
 
-namespace qvxsound {
-long InitDebugSystemSound(const wchar_t* folder, const wchar_t* file) { return SoundLog().Open(folder, file); }
-void InitError(const wchar_t* format, ...) {
-  va_list args;
-  va_start(args, format);
-  StartEntry(format, args);
-  va_end(args);
-}
-void ErrorAddFileAndLine(const char* file, int line) { qvxcore::ErrorAddFileAndLine(file, line); }
-void AddDebugError() { SoundLog().Commit(qvxcore::ELogLevel::Error); }
-void AddDebugWarning() { SoundLog().Commit(qvxcore::ELogLevel::Warning); }
-void AddDebugInfo() { SoundLog().Commit(qvxcore::ELogLevel::Info); }
-std::wstring GetDebugLogPath() { return SoundLog().Path(); }
-}  // namespace qvxsound
+#define KEST_DEFINE_LOG_CHANNEL(ns, init, channel)                                             \
+  namespace ns {                                                                               \
+  long init(const wchar_t* folder, const wchar_t* file) { return channel().Open(folder, file); } \
+  void InitError(const wchar_t* format, ...) {                                                 \
+    va_list args;                                                                              \
+    va_start(args, format);                                                                    \
+    StartEntry(format, args);                                                                  \
+    va_end(args);                                                                              \
+  }                                                                                            \
+  void ErrorAddFileAndLine(const char* file, int line) { qvxcore::ErrorAddFileAndLine(file, line); } \
+  void AddDebugError() { channel().Commit(qvxcore::ELogLevel::Error); }                        \
+  void AddDebugWarning() { channel().Commit(qvxcore::ELogLevel::Warning); }                    \
+  void AddDebugInfo() { channel().Commit(qvxcore::ELogLevel::Info); }                          \
+  std::wstring GetDebugLogPath() { return channel().Path(); }                                  \
+  }
 
-namespace qvxvideo {
-long InitDebugSystemVideo(const wchar_t* folder, const wchar_t* file) { return VideoLog().Open(folder, file); }
-void InitError(const wchar_t* format, ...) {
-  va_list args;
-  va_start(args, format);
-  StartEntry(format, args);
-  va_end(args);
-}
-void ErrorAddFileAndLine(const char* file, int line) { qvxcore::ErrorAddFileAndLine(file, line); }
-void AddDebugError() { VideoLog().Commit(qvxcore::ELogLevel::Error); }
-void AddDebugWarning() { VideoLog().Commit(qvxcore::ELogLevel::Warning); }
-void AddDebugInfo() { VideoLog().Commit(qvxcore::ELogLevel::Info); }
-std::wstring GetDebugLogPath() { return VideoLog().Path(); }
-}  // namespace qvxvideo
+KEST_DEFINE_LOG_CHANNEL(qvxsound, InitDebugSystemSound, SoundLog)
+KEST_DEFINE_LOG_CHANNEL(qvxvideo, InitDebugSystemVideo, VideoLog)

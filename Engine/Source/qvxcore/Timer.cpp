@@ -2,11 +2,15 @@
 
 #include <chrono>
 
+#include "Backend/Backend.h"
 #include "Platform/VirtualTime.h"
 
 namespace qvxcore {
 namespace {
+// On a fixed clock the backend's clock is the time: it moves by one frame
+// time per frame, so timings in a scripted run do not depend on the machine.
 double WallSeconds() {
+  if (platform::IsVirtualTime()) return kest::backend::GetBackend().Now();
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }

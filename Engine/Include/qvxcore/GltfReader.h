@@ -1,0 +1,63 @@
+#pragma once
+// Reader of the engine's model files (models, click meshes, point sets):
+// glTF 2.0, JSON or binary. A named node is a sub-object with its global
+// transform; each primitive of its mesh becomes a sub-mesh. Images are not
+// decoded (the render system loads textures by name) and external buffers
+// are read through the engine's file system, never from outside the data.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qvxcore/Mesh.h"
+
+namespace qvxcore {
+
+struct SGltfNode {
+  std::wstring name;
+  int parent = -1;
+  int mesh = -1;  // index into CGltfScene::meshes, -1 when none
+  SMatrix local = IdentityMatrix();
+  SMatrix global = IdentityMatrix();
+};
+
+struct SGltfMesh {
+  std::vector<SSubMesh> parts;  // triangle primitives
+  // Every vertex of every primitive in file order (point sets use these,
+  // whatever the primitive's mode).
+  std::vector<std::array<float, 3>> points;
+};
+
+class CGltfScene {
+ public:
+  std::vector<SGltfNode> nodes;
+  std::vector<SGltfMesh> meshes;
+
+  // A node by name: exact match first, then without regard to case; -1 when none.
+  int FindNode(const std::wstring& name) const;
+  // The mesh of one node, its transform the node's global matrix. False
+  // when the node has no mesh with triangles.
+  bool BuildNodeMesh(int node, CMesh& out) const;
+  // Every node's mesh in one model, vertices moved by their node's global
+  // matrix (the model's transform is the identity). False when none.
+  bool BuildWholeMesh(CMesh& out) const;
+};
+
+// Parses a glTF file held in memory. "baseFolder" (a data path) is where
+// external buffers are looked up. False with a reason in "error".
+bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& baseFolder,
+               CGltfScene& out, std::string& error);
+
+// Reads and parses a model file through the engine's file system (type
+// "typeBits"); an unchanged file is parsed once. Null (and a log entry)
+// when the file is missing or malformed.
+std::shared_ptr<const CGltfScene> LoadGltfFile(const std::wstring& file, int typeBits);
+void ClearGltfCache();
+
+// UTF-8 <-> wide text, as the model files and the log need them.
+std::wstring WideFromUtf8(const std::string& text);
+std::string Utf8FromWide(const std::wstring& text);
+// Case-blind equality of two names (ASCII letters and Latin-1/Cyrillic via towlower).
+bool SameNameNoCase(const std::wstring& a, const std::wstring& b);
+
+}  // namespace qvxcore
