@@ -343,3 +343,37 @@ TEST(Device, SizesModesAndFrames) {
   EXPECT_NEAR(r.GetFovY(), 2 * std::atan(384.0f / 1010.0f), 1e-6);
   EXPECT_FLOAT_EQ(r.GetWideKoefX(), 1.0f) << "windowed";
 }
+
+TEST(Drawing, RenderMeshDrawsEachPartWithItsMaterialAndKeepsTheCallersState) {
+  SRecording rec;
+  CRenderSystem& r = rec.render;
+  r.GetRenderSetingsManager().LoadSetingsFromText(
+      R"(<S><Seting Name="MT_ADD"><State Name="DESTBLEND" Value="ONE"/><State Name="LIGHTING" Value="0"/></Seting></S>)",
+      L"t");
+  qvxcore::CMesh mesh;
+  qvxcore::SSubMesh a;
+  a.vertices = {{0, 0, 0, 0, 1, 0, 0, 0}, {1, 0, 0, 0, 1, 0, 1, 0}, {0, 0, 1, 0, 1, 0, 0, 1}};
+  a.indices = {0, 1, 2};
+  a.material.Diffuse = {1, 0, 0, 0.5f};
+  a.renderSetting = L"MT_ADD";
+  a.texture = L"missing_texture.png";
+  qvxcore::SSubMesh b = a;
+  b.renderSetting.clear();
+  mesh.Parts() = {a, b};
+  int errors = rendertest::Errors();
+  ASSERT_EQ(r.RenderMesh(&mesh, 0, 1), 0);
+  EXPECT_EQ(rendertest::Errors(), errors + 1) << "the missing texture is logged once";
+  ASSERT_EQ(rec.device->Draws().size(), 2u);
+  const auto& first = rec.device->Draws()[0];
+  EXPECT_EQ(first.state.destBlend, BlendFactor::One);
+  EXPECT_FALSE(first.state.lighting);
+  EXPECT_EQ(first.vertices[0].color, 0x80FF0000u) << "unlit: the material colour rides on the vertices";
+  EXPECT_EQ(first.Texture(0), 0u);
+  const auto& second = rec.device->Draws()[1];
+  EXPECT_TRUE(second.state.lighting) << "the first part's setting did not leak";
+  EXPECT_FLOAT_EQ(second.state.materialDiffuse[3], 0.5f);
+  EXPECT_EQ(r.GetRenderState(20), 1u) << "the caller's blend state is back";
+  qvxcore::CMesh empty;
+  EXPECT_LT(r.RenderMesh(&empty), 0);
+  EXPECT_LT(r.RenderMesh(nullptr), 0);
+}

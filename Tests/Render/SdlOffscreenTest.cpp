@@ -178,3 +178,29 @@ TEST_F(SdlOffscreen, LoadedTextureAndTextDraw) {
       if (At(px, w, x, y).r > 0) ++elsewhere;
   EXPECT_EQ(elsewhere, 0);
 }
+
+TEST_F(SdlOffscreen, SceneObjectsDrawThroughTheMeshHook) {
+  ASSERT_TRUE(rendertest::WriteImage("red.png", 2, 2, rendertest::Solid(2, 2, 255, 0, 0, 255)));
+  qvxcore::CMesh mesh;
+  qvxcore::SSubMesh part;
+  part.vertices = {{-40, 0, -30, 0, 1, 0, 0, 1}, {40, 0, -30, 0, 1, 0, 1, 1},
+                   {-40, 0, 30, 0, 1, 0, 0, 0}, {40, 0, 30, 0, 1, 0, 1, 0}};
+  part.indices = {0, 1, 2, 1, 3, 2};
+  part.texture = L"red.png";
+  mesh.Parts().push_back(part);
+  render.PreloadMeshTextures(mesh);
+
+  render.Clear(0xFF0000FF);
+  render.Begin();
+  qvxcore::SDrawCall call;
+  call.mesh = &mesh;
+  call.render2D = true;
+  call.alpha = 0.5f;
+  qvxcore::SubmitDraw(call);
+  render.End();
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(render.GetDevice()->ReadPixels(w, h, px));
+  ExpectPixel(At(px, w, 80, 60), 128, 0, 127, "half-transparent red over blue");
+  ExpectPixel(At(px, w, 5, 5), 0, 0, 255, "outside");
+}

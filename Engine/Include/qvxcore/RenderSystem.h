@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvxcore/Font.h"
+#include "qvxcore/Mesh.h"
 #include "qvxcore/RenderSetingsManager.h"
 #include "qvxcore/Texture.h"
 #include "qvxcore/VertexBuffer.h"
@@ -61,16 +62,7 @@ class CAddapterInfo {
   void ReleaseMode(SDisplayModeI*& modes);
 };
 
-struct SColorValue {
-  float r = 0, g = 0, b = 0, a = 0;
-};
-
-// Laid out like the D3D9 material and light records.
-struct SMaterial {
-  SColorValue Diffuse, Ambient, Specular, Emissive;
-  float Power = 0;
-};
-
+// Laid out like the D3D9 light record (the material, SMaterial, is in Mesh.h).
 struct SVector3 {
   float x = 0, y = 0, z = 0;
 };
@@ -276,6 +268,19 @@ class CRenderSystem {
                        bool hasColor = false, const CTexture* texture = nullptr);
   int GetDrawCallsThisFrame() const { return mFrameDraws; }
 
+  // --- meshes -------------------------------------------------------------------
+  // Draws every part of a mesh with the current world transform: each part
+  // with its material, texture and render setting (the first form), or with
+  // the current material and states (the Ex form). The flags are kept for
+  // callers; negative for an empty mesh.
+  long RenderMesh(const CMesh* mesh, int flags = 0, int useSetings = 1);
+  long RenderMeshEx(const CMesh* mesh, int a = 0, int b = 1, int c = 1, int d = 1, int e = 1);
+  // Loads the textures a mesh names, so its first draw uploads nothing.
+  void PreloadMeshTextures(const CMesh& mesh);
+  // Draws one call of the scene objects' draw hook (Mesh.h). Installed as
+  // the hook while a drawing device is in use; states are restored after.
+  void DrawCall(const SDrawCall& call);
+
   // --- fonts ------------------------------------------------------------------
   CFontManager& GetFontManager() { return *mFonts; }
   long AddResourceFont(const std::wstring& fontName, const std::wstring& file, const std::wstring& metric,
@@ -318,6 +323,10 @@ class CRenderSystem {
   void Submit(int type, const void* verts, int count, const uint32_t* idx, int idxCount, bool hasColor);
   void EnsureDevice();
   unsigned Upload(STextureRec& rec, const uint8_t* rgba);
+  const CTexture* TextureByName(const std::wstring& name);
+  long DrawPart(const SSubMesh& part, bool ownStates, float alpha);
+  void SaveState();
+  void RestoreState();
 
   bool mInit = false;
   bool mDeviceLost = false;
@@ -358,6 +367,11 @@ class CRenderSystem {
   unsigned mNextTexture = 1;
   std::wstring mTextureSaveDirectory;
   std::vector<std::string> mPendingShots;
+  std::map<std::wstring, CTexture> mMeshTextures;  // textures meshes name, by lower-case name
+  std::vector<SMeshVertex> mMeshScratch;
+  bool mHookInstalled = false;
+  struct SSaved;
+  std::unique_ptr<SSaved> mSaved;
 };
 
 }  // namespace qvxcore
