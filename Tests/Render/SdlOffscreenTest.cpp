@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 #if defined(__has_feature)
@@ -36,6 +38,15 @@ const char* kSetings = R"(<RenderSetings>
   </Seting>
 </RenderSetings>)";
 
+// The leak checker walks the process once more at exit; a GL driver unloaded
+// before that (SDL unloads it with the last GL window) can make that walk
+// crash. Keeping the driver's libraries mapped until exit avoids it.
+void PinGlDriver() {
+  for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "swrast_dri.so", "libLLVM-15.so.1",
+                          "libGLdispatch.so.0", "libglapi.so.0", "libgbm.so.1", "libGLX.so.0", "libGL.so.1"})
+    dlopen(lib, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 struct SPixel {
   int r, g, b;
 };
@@ -59,6 +70,7 @@ class SdlOffscreen : public ::testing::Test {
     p.width = 160;
     p.height = 120;
     ASSERT_EQ(render.Init(window.GetHandle(), p), 0);
+    PinGlDriver();
     ASSERT_NE(dynamic_cast<kest::backend::SdlRender*>(render.GetDevice()), nullptr) << "drawn by GL";
     render.Set2DSizeInfo(160, 120);
     render.Set2DOrthoInfo(160, 120);

@@ -397,7 +397,9 @@ void SdlRender::ApplyState(const DrawState& s) {
       glUniformMatrix4fv(mLoc[L_VIEW], 1, GL_FALSE, s.view);
       glUniformMatrix4fv(mLoc[L_PROJ], 1, GL_FALSE, s.proj);
     }
-    std::memcpy(&mLast, &s, matrices);
+    std::memcpy(mLast.world, s.world, sizeof s.world);
+    std::memcpy(mLast.view, s.view, sizeof s.view);
+    std::memcpy(mLast.proj, s.proj, sizeof s.proj);
     return;
   }
   if (s.blend) {
