@@ -51,6 +51,11 @@ TEST_F(FontTest, ResourceFontsByNameLanguageAndFiles) {
   EXPECT_EQ(rec.render.AddResourceFont(L"Small", L"Data\\Fonts\\Small.xml", L"Data\\Fonts\\Wide.xml", L""), 0);
   EXPECT_EQ(rec.render.AddResourceFont(L"Small", L"Data\\Fonts\\Menu.xml", L"", L"ru"), 0);
   EXPECT_EQ(rec.render.AddResourceFontEffect(L"Title", L"Data\\Fonts\\Small.xml", L"Data\\Fonts\\Glow.xml", L"", L""), 0);
+  // A face outside the data tree and the system's fonts is not read.
+  std::ofstream("Data/Fonts/Escape.xml") << R"(<Font Name="Escape" Face="/etc/passwd" Size="20"/>)";
+  warnings = rendertest::Warnings();
+  EXPECT_EQ(rec.render.AddResourceFont(L"Data\\Fonts\\Escape.xml", L"", L""), 0) << "falls back";
+  EXPECT_GE(rendertest::Warnings(), warnings + 2);
   int errors = rendertest::Errors();
   EXPECT_LT(rec.render.AddResourceFont(L"Data\\Fonts\\none.xml", L"", L""), 0);
   EXPECT_LT(rec.render.AddResourceFont(L"Data\\Fonts\\Small.xml", L"", L""), 0) << "a font needs a name";
