@@ -216,3 +216,20 @@ TEST_F(SdlOffscreen, SceneObjectsDrawThroughTheMeshHook) {
   ExpectPixel(At(px, w, 80, 60), 128, 0, 127, "half-transparent red over blue");
   ExpectPixel(At(px, w, 5, 5), 0, 0, 255, "outside");
 }
+
+TEST_F(SdlOffscreen, WindowClosedBeforeTheRenderSystemIsSafe) {
+  qvxcore::CTexture tex;
+  std::vector<uint8_t> img = rendertest::Solid(2, 2, 9, 9, 9, 255);
+  ASSERT_EQ(render.CreateTextureRGBA(2, 2, img.data(), tex), 0);
+  window.DestroyWnd();  // the GL device goes with the window
+  // Drawing and releasing afterwards touch nothing of the closed device.
+  EXPECT_EQ(render.Clear(0xFF000000), 0);
+  EXPECT_EQ(render.Begin(), 0);
+  render.SetTexture(0, tex);
+  auto q = rendertest::Quad(-1, -1, 1, 1, 0xFFFFFFFF);
+  render.SetDeclaration(render.GetDeclarationID(L"XYZDiffuseTex1"));
+  EXPECT_EQ(render.DrawPrimitiveUP(qvxcore::PT_TRIANGLESTRIP, 2, q.data(), sizeof(SVertexDT)), 0);
+  EXPECT_EQ(render.End(), 0);
+  tex.Release();
+  EXPECT_NE(dynamic_cast<kest::backend::NullRender*>(render.GetDevice()), nullptr);
+}

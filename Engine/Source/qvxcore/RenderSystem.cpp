@@ -272,6 +272,15 @@ CRenderSystem::~CRenderSystem() {
 CRenderSystem* CRenderSystem::Active() { return gActive; }
 
 void CRenderSystem::EnsureDevice() {
+  if (mDevice && mDevice != mOwnDevice.get()) {
+    // The backend's device goes with its window: when the window closed
+    // first, its textures are gone and drawing falls back to recording.
+    kest::backend::IBackend& b = kest::backend::GetBackend();
+    if (!b.HasWindow() || b.Render() != mDevice) {
+      for (auto& [id, rec] : mTextures) rec.device = 0;
+      mDevice = nullptr;
+    }
+  }
   if (mDevice) return;
   kest::backend::IBackend& backend = kest::backend::GetBackend();
   kest::backend::IRenderDevice* dev = backend.HasWindow() ? backend.Render() : nullptr;
@@ -354,6 +363,7 @@ void CRenderSystem::Release() {
   for (auto& [name, tex] : mMeshTextures) ReleaseTexture(tex);
   mMeshTextures.clear();
   mFonts->Release();
+  if (mDevice) EnsureDevice();
   if (mDevice)
     for (auto& [id, rec] : mTextures)
       if (rec.device) mDevice->DeleteTexture(rec.device);
@@ -373,12 +383,14 @@ long CRenderSystem::Clear() { return Clear(0xFF000000); }
 
 long CRenderSystem::Clear(uint32_t argb) {
   if (!mInit) return RS_FAIL;
+  EnsureDevice();
   mDevice->Clear(true, true, argb, 1.0f);
   return RS_OK;
 }
 
 long CRenderSystem::Begin() {
   if (!mInit || mDeviceLost) return RS_FAIL;
+  EnsureDevice();
   mDevice->BeginFrame();
   mInFrame = true;
   mFrameDraws = 0;
@@ -387,6 +399,7 @@ long CRenderSystem::Begin() {
 
 long CRenderSystem::End() {
   if (!mInit) return RS_FAIL;
+  EnsureDevice();
   mDevice->EndFrame();
   mInFrame = false;
   std::vector<std::string> shots;
@@ -827,6 +840,7 @@ bool CRenderSystem::UpdateTextureRGBA(const CTexture& texture, int width, int he
   if (it == mTextures.end() || !rgba) return false;
   it->second.width = it->second.realWidth = width;
   it->second.height = it->second.realHeight = height;
+  EnsureDevice();
   if (!it->second.device) return Upload(it->second, rgba) != 0;
   return mDevice->UpdateTexture(it->second.device, width, height, rgba);
 }
@@ -836,6 +850,7 @@ void CRenderSystem::ReleaseTexture(CTexture& texture) {
   texture.SetId(0);
   if (it == mTextures.end()) return;
   if (--it->second.refs > 0) return;
+  if (mDevice) EnsureDevice();
   if (it->second.device && mDevice) mDevice->DeleteTexture(it->second.device);
   if (!it->second.key.empty()) mTextureByName.erase(it->second.key);
   for (unsigned& t : mStageTex)
@@ -886,6 +901,7 @@ bool CRenderSystem::TextureLoad(unsigned id) {
 void CRenderSystem::TextureUnLoad(unsigned id) {
   auto it = mTextures.find(id);
   if (it == mTextures.end() || it->second.name.empty()) return;  // created textures have no file to come back from
+  if (mDevice) EnsureDevice();
   if (it->second.device && mDevice) mDevice->DeleteTexture(it->second.device);
   it->second.device = 0;
 }
