@@ -233,3 +233,15 @@ TEST_F(SdlOffscreen, WindowClosedBeforeTheRenderSystemIsSafe) {
   tex.Release();
   EXPECT_NE(dynamic_cast<kest::backend::NullRender*>(render.GetDevice()), nullptr);
 }
+
+TEST(SdlBackendSelection, TheDefaultBackendIsSdlWhenVideoOpens) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  auto backend = kest::backend::CreateBackend("sdl");
+  ASSERT_TRUE(backend);
+  if (backend->IsHeadless()) GTEST_SKIP() << "no SDL video driver here";
+  EXPECT_STREQ(backend->Name(), "sdl");
+  EXPECT_FALSE(backend->GetDisplayModes().empty());
+  kest::backend::DisplayMode desk = backend->GetDesktopMode();
+  EXPECT_GT(desk.width, 0);
+  EXPECT_EQ(desk.bitsPerPixel, 32);
+}
