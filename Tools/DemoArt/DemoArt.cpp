@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DemoModels.h"
+#include "DemoSound.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   bool ok = true;
   ok = WriteDemoTextures(folder) && WriteDemoModels(folder) && ok;
+  ok &= WriteDemoSounds(folder);
+  ok &= WriteDemoClip(folder);
   return ok ? 0 : 1;
 }

@@ -1,0 +1,138 @@
+#pragma once
+// A video clip as a scene object: an Ogg Theora file decoded frame by frame
+// into an RGBA picture, its Vorbis track played through the video player's
+// sound system. Time advances by Update(dt); the picture shown is the last
+// frame whose start time has come.
+//
+// Drawing: the current frame is kept as CPU pixels (GetFrameRgba). UploadFrame
+// and Render are the hooks where the render system takes the picture as a
+// texture and draws the quad; until a render device is attached they record
+// what they would do (GetUploadCount, GetDrawLog).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+namespace qvxvideo {
+class CVideoPlayer;
+class CTheoraClip;
+}  // namespace qvxvideo
+
+namespace qvxgame {
+
+class CGameCore;
+
+class CVideoObject3D {
+ public:
+  struct SDrawRecord {
+    long long frame = -1;
+    int width = 0;
+    int height = 0;
+    float alpha = 1;
+    bool render2D = false;
+  };
+
+  explicit CVideoObject3D(CGameCore* core);
+  // A clip on a given player (tests and tools); the player may be null.
+  explicit CVideoObject3D(qvxvideo::CVideoPlayer* player);
+  virtual ~CVideoObject3D();
+  CVideoObject3D(const CVideoObject3D&) = delete;
+  CVideoObject3D& operator=(const CVideoObject3D&) = delete;
+
+  // From a scene's effect list: the Properties keys File (required), Name,
+  // Width and Height (the clip's own size when absent). 0, or a negative
+  // result when the clip cannot be made.
+  virtual long Load(const TiXmlElement* properties, const std::wstring& sceneFile, int flags);
+  virtual long Load(int flags);
+  virtual long UnLoad(int flags);
+  virtual void Release(int flags = 0);
+
+  // Opens "file" (a data name; video folders are searched) to be drawn at
+  // width x height. False when the file is missing or not a Theora clip.
+  bool CreateClip(int width, int height, const std::wstring& name, const std::wstring& file, int flags);
+
+  // Plays once / looped from "startTime" seconds.
+  bool Play(float startTime);
+  bool PlayLoop(float startTime);
+  virtual void Stop(int flags = 0);
+  virtual void Pause();
+  virtual void UnPause();
+  bool IsStopped() const { return !mPlaying; }
+  bool IsPaused() const { return mPaused; }
+  bool IsLooping() const { return mLoop; }
+
+  virtual int Update(float dt, void* cursor);
+  virtual int Render();
+
+  void SetVolume(float volume);
+  float GetVolume() const { return mVolume; }
+  virtual void SetAlpha(float alpha) { mAlpha = alpha; }
+  virtual float GetAlpha() const { return mAlpha; }
+  virtual void SetRender2D(int on) { mRender2D = on != 0; }
+  bool GetRender2D() const { return mRender2D; }
+  virtual void SetVisible(int visible) { mVisible = visible != 0; }
+  virtual int GetVisible() const { return mVisible ? 1 : 0; }
+  const std::wstring& GetName() const { return mName; }
+  void SetName(const std::wstring& name) { mName = name; }
+
+  // Playback state.
+  double GetTime() const { return mTime; }
+  long long GetFrameIndex() const;
+  double GetFrameTime() const;
+  double GetFps() const;
+  int GetClipWidth() const;
+  int GetClipHeight() const;
+  int GetWidth() const { return mWidth; }
+  int GetHeight() const { return mHeight; }
+  const std::vector<uint8_t>& GetFrameRgba() const;
+  bool HasClip() const;
+
+  // Render hooks' record.
+  int GetUploadCount() const { return mUploads; }
+  const std::vector<SDrawRecord>& GetDrawLog() const { return mDrawLog; }
+  void ClearDrawLog() { mDrawLog.clear(); }
+
+  // Called by the video player.
+  void RefreshVolume();
+  void RefreshPause();
+  void DetachPlayer();
+  // The sound-track stream on the audio device, -1 when none (tests).
+  int GetAudioStream() const { return mStream; }
+
+ protected:
+  // Takes the new frame for drawing (texture upload once a device exists).
+  virtual void UploadFrame();
+
+ private:
+  bool Start(float startTime, bool loop);
+  bool Restart();
+  void SkipTo(double time);
+  void FeedAudio();
+  void CloseAudio();
+  void OpenAudio();
+
+  qvxvideo::CVideoPlayer* mPlayer = nullptr;
+  std::unique_ptr<qvxvideo::CTheoraClip> mClip;
+  std::wstring mName;
+  std::wstring mFile;
+  int mWidth = 0;
+  int mHeight = 0;
+  bool mPlaying = false;
+  bool mPaused = false;
+  bool mLoop = false;
+  bool mVisible = true;
+  bool mRender2D = false;
+  bool mHaveFrame = false;
+  float mAlpha = 1;
+  float mVolume = 1;
+  double mTime = 0;
+  double mBase = 0;  // clip time of the current pass's start (looping)
+  int mStream = -1;
+  int mUploads = 0;
+  std::vector<SDrawRecord> mDrawLog;
+  std::vector<float> mAudio;
+};
+
+}  // namespace qvxgame

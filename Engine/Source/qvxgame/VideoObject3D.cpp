@@ -1,0 +1,251 @@
+#include "qvxgame/VideoObject3D.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Backend/Audio.h"
+#include "TiXml/TiXml.h"
+#include "qvxcore/Log.h"
+#include "qvxfile/FileSystem.h"
+#include "qvxgame/GameCore.h"
+#include "qvxgame/GameSoundSystem.h"
+#include "qvxvideo/TheoraClip.h"
+#include "qvxvideo/VideoPlayer.h"
+
+namespace qvxgame {
+
+namespace {
+const long kEFail = static_cast<long>(static_cast<int32_t>(0x80004005u));
+const std::vector<uint8_t> kNoPixels;
+}  // namespace
+
+CVideoObject3D::CVideoObject3D(CGameCore* core) : CVideoObject3D(core ? core->GetVideoPlayer() : nullptr) {}
+
+CVideoObject3D::CVideoObject3D(qvxvideo::CVideoPlayer* player) : mPlayer(player) {
+  if (mPlayer) mPlayer->Register(this);
+}
+
+CVideoObject3D::~CVideoObject3D() {
+  Release(0);
+  if (mPlayer) mPlayer->Unregister(this);
+}
+
+long CVideoObject3D::Load(const TiXmlElement* properties, const std::wstring&, int flags) {
+  Release(0);
+  if (!properties) {
+    KEST_VIDEO_LOG_ERROR(L"Null xml element.");
+    return kEFail;
+  }
+  const TiXmlAttributeSet& a = properties->GetAttributeSet();
+  const TiXmlAttribute* file = a.FindUpper(L"File");
+  if (!file || file->ValueUtf8().empty()) {
+    KEST_VIDEO_LOG_ERROR(L"Video object without File.");
+    return kEFail;
+  }
+  const TiXmlAttribute* name = a.FindUpper(L"Name");
+  const TiXmlAttribute* w = a.FindUpper(L"Width");
+  const TiXmlAttribute* h = a.FindUpper(L"Height");
+  if (!CreateClip(w ? w->IntValue() : 0, h ? h->IntValue() : 0, name ? name->ValueUtf8() : file->ValueUtf8(),
+                  file->ValueUtf8(), flags))
+    return kEFail;
+  return 0;
+}
+
+long CVideoObject3D::Load(int) { return 1; }
+
+long CVideoObject3D::UnLoad(int) {
+  Stop(0);
+  return 1;
+}
+
+void CVideoObject3D::Release(int) {
+  CloseAudio();
+  mClip.reset();
+  mPlaying = mPaused = mHaveFrame = false;
+  mTime = mBase = 0;
+}
+
+bool CVideoObject3D::CreateClip(int width, int height, const std::wstring& name, const std::wstring& file, int) {
+  Release(0);
+  mName = name;
+  mFile = file;
+  std::vector<uint8_t> bytes;
+  if (!qvxfile::ReadDataFile(file, bytes, qvxfile::FT_VIDEO)) {
+    KEST_VIDEO_LOG_ERROR(L"Create clip %s: file %s not found.", name.c_str(), file.c_str());
+    return false;
+  }
+  auto clip = std::make_unique<qvxvideo::CTheoraClip>();
+  if (!clip->Open(std::move(bytes))) {
+    KEST_VIDEO_LOG_ERROR(L"Create clip %s: file %s is not a readable Ogg Theora clip.", name.c_str(), file.c_str());
+    return false;
+  }
+  mClip = std::move(clip);
+  mWidth = width > 0 ? width : mClip->GetWidth();
+  mHeight = height > 0 ? height : mClip->GetHeight();
+  KEST_VIDEO_LOG_INFO(L"Create clip %s (%s): %ix%i at %.3f fps, sound %hs, drawn %ix%i [OK].", name.c_str(),
+                      file.c_str(), mClip->GetWidth(), mClip->GetHeight(), mClip->GetFps(),
+                      mClip->HasAudio() ? "yes" : "no", mWidth, mHeight);
+  return true;
+}
+
+bool CVideoObject3D::Play(float startTime) { return Start(startTime, false); }
+bool CVideoObject3D::PlayLoop(float startTime) { return Start(startTime, true); }
+
+bool CVideoObject3D::Restart() {
+  mHaveFrame = false;
+  if (!mClip->Rewind() || !mClip->NextFrame()) return false;
+  mHaveFrame = true;
+  return true;
+}
+
+bool CVideoObject3D::Start(float startTime, bool loop) {
+  if (!mClip) return false;
+  CloseAudio();
+  mLoop = loop;
+  mTime = mBase = 0;
+  if (!Restart()) {
+    KEST_VIDEO_LOG_ERROR(L"Clip %s has no frame to show.", mName.c_str());
+    mPlaying = false;
+    return false;
+  }
+  mPlaying = true;
+  mPaused = false;
+  if (startTime > 0) {
+    mTime = startTime;
+    SkipTo(mTime);
+    // The sound of the skipped part is not played.
+    mAudio.clear();
+    std::vector<float> drop;
+    mClip->TakeAudio(drop);
+  }
+  OpenAudio();
+  FeedAudio();
+  UploadFrame();
+  return true;
+}
+
+void CVideoObject3D::SkipTo(double time) {
+  // Decodes forward to the last frame whose start time has come; at the end
+  // of the stream a looped clip goes on from its start, others stop.
+  while (mPlaying) {
+    if (mClip->GetNextFrameTime() > time - mBase) return;
+    if (mClip->NextFrame()) continue;
+    if (!mLoop) {
+      mPlaying = false;
+      CloseAudio();
+      return;
+    }
+    double length = mClip->GetNextFrameTime();
+    if (length <= 0 || !Restart()) {
+      mPlaying = false;
+      return;
+    }
+    mBase += length;
+  }
+}
+
+void CVideoObject3D::Stop(int) {
+  mPlaying = false;
+  mPaused = false;
+  CloseAudio();
+  mTime = mBase = 0;
+}
+
+void CVideoObject3D::Pause() {
+  if (!mPlaying) return;
+  mPaused = true;
+  RefreshPause();
+}
+
+void CVideoObject3D::UnPause() {
+  mPaused = false;
+  RefreshPause();
+}
+
+int CVideoObject3D::Update(float dt, void*) {
+  if (!mPlaying || mPaused || !mClip || (mPlayer && mPlayer->IsFrozen())) return 0;
+  long long before = mClip->GetFrameIndex();
+  double baseBefore = mBase;
+  if (dt > 0) mTime += dt;
+  SkipTo(mTime);
+  if (mClip->GetFrameIndex() != before || mBase != baseBefore) UploadFrame();
+  FeedAudio();
+  return 0;
+}
+
+int CVideoObject3D::Render() {
+  if (!mVisible || !mHaveFrame || !mClip) return 0;
+  SDrawRecord r;
+  r.frame = mClip->GetFrameIndex();
+  r.width = mWidth;
+  r.height = mHeight;
+  r.alpha = mAlpha;
+  r.render2D = mRender2D;
+  mDrawLog.push_back(r);
+  return 0;
+}
+
+void CVideoObject3D::UploadFrame() { ++mUploads; }
+
+void CVideoObject3D::SetVolume(float volume) {
+  mVolume = std::clamp(volume, 0.0f, 1.0f);
+  RefreshVolume();
+}
+
+long long CVideoObject3D::GetFrameIndex() const { return mClip ? mClip->GetFrameIndex() : -1; }
+double CVideoObject3D::GetFrameTime() const { return mClip ? mBase + mClip->GetFrameTime() : 0.0; }
+double CVideoObject3D::GetFps() const { return mClip ? mClip->GetFps() : 0.0; }
+int CVideoObject3D::GetClipWidth() const { return mClip ? mClip->GetWidth() : 0; }
+int CVideoObject3D::GetClipHeight() const { return mClip ? mClip->GetHeight() : 0; }
+const std::vector<uint8_t>& CVideoObject3D::GetFrameRgba() const { return mClip ? mClip->GetRgba() : kNoPixels; }
+bool CVideoObject3D::HasClip() const { return mClip != nullptr; }
+
+namespace {
+kest::backend::IAudioDevice* DeviceOf(qvxvideo::CVideoPlayer* player) {
+  if (!player || !player->GetSoundSystem() || player->GetSoundSystem()->IsNoSound()) return nullptr;
+  return player->GetSoundSystem()->GetDevice();
+}
+}  // namespace
+
+void CVideoObject3D::OpenAudio() {
+  auto* device = DeviceOf(mPlayer);
+  if (!device || !mClip || !mClip->HasAudio() || mStream >= 0) return;
+  mStream = device->OpenStream(mClip->GetAudioRate(), mClip->GetAudioChannels());
+  RefreshVolume();
+  RefreshPause();
+}
+
+void CVideoObject3D::FeedAudio() {
+  if (!mClip) return;
+  mClip->TakeAudio(mAudio);
+  auto* device = DeviceOf(mPlayer);
+  if (device && mStream >= 0 && !mAudio.empty())
+    device->QueueStream(mStream, mAudio.data(), static_cast<int>(mAudio.size() / mClip->GetAudioChannels()));
+  mAudio.clear();
+}
+
+void CVideoObject3D::CloseAudio() {
+  if (mStream < 0) return;
+  if (auto* device = DeviceOf(mPlayer)) {
+    device->ClearStream(mStream);
+    device->CloseStream(mStream);
+  }
+  mStream = -1;
+}
+
+void CVideoObject3D::RefreshVolume() {
+  auto* device = DeviceOf(mPlayer);
+  if (device && mStream >= 0) device->SetStreamVolume(mStream, mVolume * mPlayer->GetClipVolume());
+}
+
+void CVideoObject3D::RefreshPause() {
+  auto* device = DeviceOf(mPlayer);
+  if (device && mStream >= 0) device->PauseStream(mStream, mPaused || (mPlayer && mPlayer->IsFrozen()));
+}
+
+void CVideoObject3D::DetachPlayer() {
+  CloseAudio();
+  mPlayer = nullptr;
+}
+
+}  // namespace qvxgame

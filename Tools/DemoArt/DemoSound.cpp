@@ -1,0 +1,218 @@
+// Synthesises the demo's interface sounds (WAV), ambience and music (Ogg
+// Vorbis) and writes the sound lists that name them.
+#include "DemoSound.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979;
+
+// A fixed generator so the demo's files are the same on every build.
+uint32_t gNoise = 12345;
+float Noise() {
+  gNoise = gNoise * 1664525u + 1013904223u;
+  return static_cast<float>((gNoise >> 9) & 0x7FFF) / 16383.5f - 1.0f;
+}
+
+bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+std::vector<uint8_t> Wav(const std::vector<float>& samples) {
+  std::vector<uint8_t> b;
+  auto p16 = [&](uint32_t v) { b.push_back(uint8_t(v & 0xFF)); b.push_back(uint8_t((v >> 8) & 0xFF)); };
+  auto p32 = [&](uint32_t v) { p16(v & 0xFFFF); p16(v >> 16); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+  };
+  uint32_t data = static_cast<uint32_t>(samples.size() * 2);
+  tag("RIFF"); p32(36 + data); tag("WAVE"); tag("fmt "); p32(16); p16(1); p16(1); p32(kRate); p32(kRate * 2);
+  p16(2); p16(16); tag("data"); p32(data);
+  for (float s : samples) p16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32000))));
+  return b;
+}
+
+std::vector<uint8_t> Ogg(const std::vector<float>& samples) {
+  std::vector<uint8_t> out;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.2f) != 0) {
+    vorbis_info_clear(&vi);
+    return out;
+  }
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_block vb;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 0x5ea);
+  ogg_packet h0, h1, h2;
+  vorbis_analysis_headerout(&vd, &vc, &h0, &h1, &h2);
+  ogg_stream_packetin(&os, &h0);
+  ogg_stream_packetin(&os, &h1);
+  ogg_stream_packetin(&os, &h2);
+  ogg_page pg;
+  auto write = [&](const ogg_page& p) {
+    out.insert(out.end(), p.header, p.header + p.header_len);
+    out.insert(out.end(), p.body, p.body + p.body_len);
+  };
+  while (ogg_stream_flush(&os, &pg)) write(pg);
+  size_t pos = 0;
+  bool eos = false;
+  while (!eos) {
+    size_t n = std::min<size_t>(1024, samples.size() - pos);
+    if (n == 0) {
+      vorbis_analysis_wrote(&vd, 0);
+    } else {
+      float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+      for (size_t i = 0; i < n; ++i) buf[0][i] = samples[pos + i];
+      vorbis_analysis_wrote(&vd, static_cast<int>(n));
+      pos += n;
+    }
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet op;
+      while (vorbis_bitrate_flushpacket(&vd, &op)) {
+        ogg_stream_packetin(&os, &op);
+        while (ogg_stream_pageout(&os, &pg)) {
+          write(pg);
+          if (ogg_page_eos(&pg)) eos = true;
+        }
+      }
+    }
+    if (n == 0 && !eos) {
+      while (ogg_stream_flush(&os, &pg)) write(pg);
+      eos = true;
+    }
+  }
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
+}
+
+// A tone gliding from f0 to f1 with a short attack and a decay.
+std::vector<float> Tone(double seconds, double f0, double f1, double level) {
+  size_t n = static_cast<size_t>(seconds * kRate);
+  std::vector<float> s(n);
+  double phase = 0;
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / n;
+    phase += 2 * kPi * (f0 + (f1 - f0) * t) / kRate;
+    double env = std::min(1.0, i / (0.01 * kRate)) * std::pow(1 - t, 2);
+    s[i] = static_cast<float>(level * env * std::sin(phase));
+  }
+  return s;
+}
+
+// Filtered noise that starts and ends at the same level (loops cleanly).
+std::vector<float> Wind(double seconds, double smooth, double level) {
+  size_t n = static_cast<size_t>(seconds * kRate);
+  std::vector<float> s(n);
+  double v = 0;
+  for (size_t i = 0; i < n; ++i) {
+    v += (Noise() - v) * smooth;
+    double swell = 0.6 + 0.4 * std::sin(2 * kPi * i / n);
+    s[i] = static_cast<float>(v * level * swell);
+  }
+  return s;
+}
+
+// A slow arpeggio of soft plucked notes; its length is a whole bar so it loops.
+std::vector<float> Music(double seconds) {
+  const double notes[] = {220.0, 261.63, 329.63, 392.0, 329.63, 261.63, 196.0, 246.94};
+  size_t n = static_cast<size_t>(seconds * kRate);
+  std::vector<float> s(n, 0.0f);
+  size_t step = n / 16;
+  for (size_t k = 0; k < 16; ++k) {
+    double f = notes[k % 8];
+    for (size_t i = 0; i < step * 2 && k * step + i < n; ++i) {
+      double t = static_cast<double>(i) / kRate;
+      double env = std::exp(-t * 3.0);
+      s[k * step + i] += static_cast<float>(0.25 * env * (std::sin(2 * kPi * f * t) + 0.3 * std::sin(4 * kPi * f * t)));
+    }
+  }
+  return s;
+}
+
+struct SSoundFile {
+  const char* name;
+  const char* file;
+  int group;
+  int loop;
+  float volume;
+};
+
+}  // namespace
+
+bool WriteDemoSounds(const std::string& demoFolder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(demoFolder) / "DataLoc" / "Sounds";
+  bool ok = true;
+  ok &= WriteBytes(dir / "open.wav", Wav(Tone(0.25, 440, 660, 0.5)));
+  ok &= WriteBytes(dir / "close.wav", Wav(Tone(0.25, 660, 440, 0.5)));
+  ok &= WriteBytes(dir / "pass.wav", Wav(Tone(0.6, 300, 900, 0.4)));
+  ok &= WriteBytes(dir / "tip.wav", Wav(Tone(0.35, 880, 990, 0.35)));
+  ok &= WriteBytes(dir / "take.wav", Wav(Tone(0.4, 520, 1040, 0.45)));
+  ok &= WriteBytes(dir / "plaque.wav", Wav(Tone(0.3, 350, 350, 0.4)));
+  ok &= WriteBytes(dir / "hint.wav", Wav(Tone(0.8, 600, 1200, 0.35)));
+  ok &= WriteBytes(dir / "intro.wav", Wav(Tone(2.0, 110, 220, 0.4)));
+  ok &= WriteBytes(dir / "wind.ogg", Ogg(Wind(4.0, 0.02, 0.6)));
+  ok &= WriteBytes(dir / "noise.ogg", Ogg(Wind(3.0, 0.2, 0.15)));
+  ok &= WriteBytes(dir / "menu_music.ogg", Ogg(Music(8.0)));
+
+  const SSoundFile list[] = {
+      {"I_Otkrytie_okna", "open.wav", 0, 0, 1.0f},
+      {"I_Zakrytie_okna", "close.wav", 0, 0, 1.0f},
+      {"I_Perehod_na_bek", "pass.wav", 0, 0, 1.0f},
+      {"I_Poyavlenie_podskazki_2", "tip.wav", 0, 0, 0.8f},
+      {"I_Vzyatie_prizrachnogo_obekta", "take.wav", 0, 0, 1.0f},
+      {"I_Tablichka", "plaque.wav", 0, 0, 1.0f},
+      {"I_Poyavlenie_hinta", "hint.wav", 0, 0, 1.0f},
+      {"Q_MM", "intro.wav", 2, 0, 1.0f},
+      {"AS_Wind_in_MM", "wind.ogg", 2, 1, 0.7f},
+      {"AS_Noise_MM", "noise.ogg", 2, 1, 0.5f},
+      {"MainMenu", "menu_music.ogg", 1, 1, 0.8f},
+  };
+  const fs::path listFile = dir / "Sounds.xml";
+  if (!fs::exists(listFile)) {
+    std::ofstream out(listFile);
+    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Sounds>\n";
+    for (const auto& s : list)
+      out << "  <Sound Name=\"" << s.name << "\" File=\"" << s.file << "\" Group=\"" << s.group << "\" Loop=\""
+          << s.loop << "\" Volume=\"" << s.volume << "\"/>\n";
+    out << "</Sounds>\n";
+    ok &= static_cast<bool>(out);
+  }
+  // The second list (the bonus chapter's sounds) starts empty.
+  const fs::path second = fs::path(demoFolder) / "DataLoc" / "SoundsQJ" / "Sounds.xml";
+  if (!fs::exists(second)) {
+    std::error_code ec;
+    fs::create_directories(second.parent_path(), ec);
+    std::ofstream out(second);
+    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Sounds/>\n";
+    ok &= static_cast<bool>(out);
+  }
+  if (!ok) std::fprintf(stderr, "DemoArt: writing the demo sounds failed\n");
+  return ok;
+}
