@@ -19,9 +19,10 @@ class CBaseLevel;
 class CBaseRegion;
 class CBaseMiniGame;
 class CBaseRolik;
-class CLogicEngineForm;
 namespace qvxgame {
+class CDialogManager;
 class CGameCore;
+class CGUIForm;
 class CMouseCursor;
 class CStaticObject3D;
 }  // namespace qvxgame
@@ -151,9 +152,9 @@ extern CLogic* mLogic;
 // The scene catalogue, filled and owned by the logic.
 extern std::vector<CBaseLevel*> mLevels;
 extern std::vector<CBaseRegion*> mRegions;
-extern CLogicEngineForm* mRegionFrameForm;
+extern qvxgame::CGUIForm* mRegionFrameForm;
 extern std::vector<CBaseMiniGame*> mMiniGames;
 extern std::map<std::wstring, CBaseRolik*> mRoliki;
-extern CLogicEngineForm* mDialogManager;
+extern qvxgame::CDialogManager* mDialogManager;
 // A clip that keeps fading over the level after its step.
 extern CBaseRolik* mFadingRolik;

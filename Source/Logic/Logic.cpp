@@ -5,7 +5,6 @@
 
 #include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
-#include "Logic/LogicEngineForm.h"
 #include "Logic/SceneFactory.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Regions/BaseRegion.h"
@@ -13,16 +12,18 @@
 #include "TiXml/TiXml.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Log.h"
+#include "qvxgame/DialogManager.h"
+#include "qvxgame/GUIForm.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/TextManager.h"
 
 CLogic* mLogic = nullptr;
 std::vector<CBaseLevel*> mLevels;
 std::vector<CBaseRegion*> mRegions;
-CLogicEngineForm* mRegionFrameForm = nullptr;
+qvxgame::CGUIForm* mRegionFrameForm = nullptr;
 std::vector<CBaseMiniGame*> mMiniGames;
 std::map<std::wstring, CBaseRolik*> mRoliki;
-CLogicEngineForm* mDialogManager = nullptr;
+qvxgame::CDialogManager* mDialogManager = nullptr;
 CBaseRolik* mFadingRolik = nullptr;
 
 namespace {
@@ -123,7 +124,7 @@ bool CLogic::LoadLevels() {
 
 bool CLogic::LoadRegions() {
   delete mRegionFrameForm;
-  mRegionFrameForm = new CLogicEngineForm(Host.Core);
+  mRegionFrameForm = new qvxgame::CGUIForm(Host.Core, nullptr);
   if (mRegionFrameForm->Load(kRegionFormFile, 3) < 0) {
     KEST_LOG_ERROR(L"Load form for regions");
     return false;
@@ -211,7 +212,7 @@ bool CLogic::LoadRoliki() {
 
 bool CLogic::LoadDialogs() {
   delete mDialogManager;
-  mDialogManager = new CLogicEngineForm(Host.Core);
+  mDialogManager = new qvxgame::CDialogManager(Host.Core);
   if (mDialogManager->Load(kDialogsFile, 3) < 0) {
     KEST_LOG_ERROR(L"No load dialog for gamepanel personages.");
     return false;
