@@ -239,3 +239,41 @@ TEST(SoundDeviceTest, FactoryGivesTheNullMixerHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+// The SDL mixer on SDL's dummy driver: the real device path, without sound.
+TEST(SdlAudioTest, DummyDriverPlaysSamplesAndStreams) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    auto device = kest::backend::CreateAudioDevice("sdl");
+    ASSERT_TRUE(device->Open());
+    std::string wav = mediatest::MakeWav(1.0);
+    EXPECT_EQ(device->LoadSample(std::vector<uint8_t>(4, 0)), -1);
+    int sample = device->LoadSample(std::vector<uint8_t>(wav.begin(), wav.end()));
+    ASSERT_GE(sample, 0);
+    EXPECT_NEAR(device->SampleLength(sample), 1.0, 0.05);
+    int ch = device->Play(sample, true, 0.5f, 0.0f);
+    ASSERT_GE(ch, 0);
+    EXPECT_EQ(device->GetState(ch), kest::backend::EChannelState::Playing);
+    device->Pause(ch);
+    EXPECT_EQ(device->GetState(ch), kest::backend::EChannelState::Paused);
+    device->Stop(ch);
+    EXPECT_EQ(device->GetState(ch), kest::backend::EChannelState::Stopped);
+    int stream = device->OpenStream(22050, 1);
+    ASSERT_GE(stream, 0);
+    std::vector<float> pcm(22050, 0.1f);
+    device->QueueStream(stream, pcm.data(), static_cast<int>(pcm.size()));
+    EXPECT_GT(device->StreamQueued(stream), 0.0);
+    device->CloseStream(stream);
+    device->Close();
+  }
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace

@@ -13,8 +13,9 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   bool ok = true;
-  ok = WriteDemoTextures(folder) && WriteDemoModels(folder) && ok;
-  ok &= WriteDemoSounds(folder);
-  ok &= WriteDemoClip(folder);
+  ok = WriteDemoTextures(folder) && ok;
+  ok = WriteDemoModels(folder) && ok;
+  ok = WriteDemoSounds(folder) && ok;
+  ok = WriteDemoClip(folder) && ok;
   return ok ? 0 : 1;
 }

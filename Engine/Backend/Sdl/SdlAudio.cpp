@@ -47,6 +47,7 @@ bool SdlAudio::Open() {
   if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
     if (mInitSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mInitSubsystem = false;
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     return false;
   }
   Mix_Init(MIX_INIT_OGG);
@@ -76,6 +77,8 @@ void SdlAudio::Close() {
   Mix_Quit();
   if (mInitSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   mInitSubsystem = false;
+  // With no subsystem left in use, SDL's own bookkeeping is freed too.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   mOpen = false;
 }
 
@@ -83,7 +86,10 @@ int SdlAudio::LoadSample(const std::vector<uint8_t>& bytes) {
   if (!mOpen || bytes.empty()) return -1;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return -1;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+  // The mixer decodes the whole sample; the reader is closed here because
+  // the mixer does not close it on every failure path.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
   if (!chunk) return -1;
   mChunks.push_back(chunk);
   return static_cast<int>(mChunks.size()) - 1;
