@@ -41,16 +41,10 @@ class CGame {
   void ReLoadTexts();
 };
 
-// The controller, made by the application object.
-extern CGame* mGame;
-
 // The sound system's progress callback: a loading step per sound from the
 // second one on; 0 stops the loading (cancelled).
 int SoundLoadProgress(int index, int count);
 
-extern float mSoundVolume;
-extern float mMusikVolume;
-extern float mEffectVolume;
 extern qvxcore::CTimer mGameTimer;
 extern int mSoundLoadCount;
 

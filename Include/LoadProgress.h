@@ -9,6 +9,9 @@
 namespace qvxgame {
 class CStaticObject3D;
 }
+namespace qvxcore {
+class CWindowSystem;
+}
 class CProgressTracker;
 class CLogo;
 
@@ -43,8 +46,8 @@ class CLoadProgress {
   void Release();
 
   // Set by the window procedure when the window is closed during start-up.
-  void Cancel() { mCancel = 1; }
-  bool IsCancelled() const { return mCancel != 0; }
+  void SetCancel() { mCancel = 1; }
+  int GetCancel() const { return mCancel; }
   float GetPercent() const { return mPercent; }
   float GetStartPercent() const { return mStartPercent; }
   bool LogosFinished() const { return mLogosFinished != 0; }
@@ -61,6 +64,7 @@ class CLoadProgress {
   };
   void ReleaseObjects();
   void PumpMessages();
+  void RepairRotatedDisplay(qvxcore::CWindowSystem* window);
   void DrawObjects();
 
   float mPercent = 0.0f;
@@ -73,4 +77,3 @@ class CLoadProgress {
   int mCancel = 0;
 };
 
-extern CLoadProgress* mLoadProgress;

@@ -7,13 +7,17 @@
 #include "GameConsole.h"
 #include "LoadProgress.h"
 #include "Logic/UserManager.h"
-#include "Platform/IniFile.h"
-#include "ShellLink.h"
+#include "AppSetting.h"
+#include "DisplayModes.h"
+#include "GameApp.h"
+#include "Globals.h"
+#include "qvxmath/Vec3.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxcore/VirtualKeys.h"
+#include "qvxfile/FileSystem.h"
 #include "qvxgame/BaseObject.h"
 #include "qvxgame/Camera.h"
 #include "qvxgame/GameCore.h"
@@ -23,10 +27,6 @@
 #include "qvxgame/StaticObject3D.h"
 #include "qvxvideo/VideoPlayer.h"
 
-CGame* mGame = nullptr;
-float mSoundVolume = 1.0f;
-float mMusikVolume = 1.0f;
-float mEffectVolume = 1.0f;
 qvxcore::CTimer mGameTimer;
 int mSoundLoadCount = 0;
 
@@ -120,24 +120,14 @@ void LogicCreate() {}
 void LogicDelete() {}
 
 // --- settings ------------------------------------------------------------------
-float ReadGameFloat(const wchar_t* key, float defaultValue) {
-  platform::CIniFile ini(ShellSettingsFile());
-  const std::wstring text = ini.ReadString(L"Game", key, L"", 64);
-  if (text.empty()) return defaultValue;
-  wchar_t* end = nullptr;
-  const float v = std::wcstof(text.c_str(), &end);
-  return end == text.c_str() ? defaultValue : v;
+void UpdateCursorPosition() {
+  if (!mCursor || !mInputSys) return;
+  int x = 0, y = 0;
+  mInputSys->GetMousePos(x, y);
+  mCursor->SetPosition2D(qvxmath::Vec3(static_cast<float>(x), static_cast<float>(y), 0.0f), 1);
 }
 
-void WriteGameFloat(const wchar_t* key, float value) {
-  wchar_t buf[64];
-  std::swprintf(buf, 64, L"%f", static_cast<double>(value));
-  platform::CIniFile(ShellSettingsFile()).WriteString(L"Game", key, buf);
-}
-
-void WritePlayerName(const std::wstring& name) {
-  platform::CIniFile(ShellSettingsFile()).WriteString(L"Game", L"PlayerName", name);
-}
+void WritePlayerName(const std::wstring& name) { CIniFile().WriteString(L"Game", L"PlayerName", name); }
 
 void ApplyVolumes() {
   if (mSoundSys) {
@@ -148,7 +138,7 @@ void ApplyVolumes() {
 }
 
 bool LoadingStep() { return !mLoadProgress || mLoadProgress->Step(false); }
-bool LoadingCancelled() { return mLoadProgress && mLoadProgress->IsCancelled(); }
+bool LoadingCancelled() { return mLoadProgress && mLoadProgress->GetCancel(); }
 
 bool HasProfile() { return !mCurrentUser.Name.empty(); }
 
@@ -159,7 +149,7 @@ void SaveCurrentProfile() {
 }
 
 // The current display settings and volumes into the current profile.
-void StoreDisplayInProfile() {
+void StoreCurrentDisplayInProfile() {
   mCurrentUser.FullScreen = mRenderParams.fullScreen;
   if (mRenderParams.fullScreen) {
     mCurrentUser.Width = mRenderParams.width;
@@ -169,7 +159,7 @@ void StoreDisplayInProfile() {
 }
 
 void StoreSettingsInProfile() {
-  StoreDisplayInProfile();
+  StoreCurrentDisplayInProfile();
   mCurrentUser.SoundVolume = mSoundVolume;
   mCurrentUser.MusikVolume = mMusikVolume;
   mCurrentUser.EffectVolume = mEffectVolume;
@@ -183,9 +173,15 @@ void SaveProfileIfAny() {
 // "Data\Interface\"; a required form that fails stops the interface loading.
 template <class TForm>
 bool LoadForm(TForm*& global, const wchar_t* file, int flags, const wchar_t* failure) {
+  const std::wstring path = std::wstring(L"Data\\Interface\\") + file;
+  // Optional forms may be absent from the data: not an error.
+  if (!failure && !qvxfile::DataFileExists(path)) {
+    global = nullptr;
+    return true;
+  }
   auto* form = new CLayoutForm(mGameCore);
   global = form;
-  if (form->LoadFile(std::wstring(L"Data\\Interface\\") + file, flags) < 0) {
+  if (form->LoadFile(path, flags) < 0) {
     if (!failure) {
       // Optional forms may be absent from the data.
       delete global;
@@ -211,6 +207,22 @@ void DeleteForm(T*& form) {
 }
 
 }  // namespace
+
+bool GetProfileDisplaySize(int& width, int& height) {
+  if (mCurrentUser.Width <= 0 || mCurrentUser.Height <= 0) return false;
+  width = mCurrentUser.Width;
+  height = mCurrentUser.Height;
+  return true;
+}
+
+void StoreDisplayInProfile(const qvxcore::SDevInitParams& params) {
+  mCurrentUser.FullScreen = params.fullScreen;
+  if (params.fullScreen) {
+    mCurrentUser.Width = params.width;
+    mCurrentUser.Height = params.height;
+  }
+  mCurrentUser.Wide = params.wide;
+}
 
 int SoundLoadProgress(int index, int count) {
   (void)index;
@@ -246,9 +258,12 @@ bool CGame::Init(qvxgame::CGameCore* core) {
 bool CGame::StartGame() {
   if (mCursor) mCursor->SetVisible(1);
 
-  mSoundVolume = ReadGameFloat(L"SoundVolume", 1.0f);
-  mMusikVolume = ReadGameFloat(L"MusikVolume", 1.0f);
-  mEffectVolume = ReadGameFloat(L"EffectVolume", 1.0f);
+  {
+    const CIniFile ini;
+    mSoundVolume = ini.ReadFloat(L"Game", L"SoundVolume", 1.0f);
+    mMusikVolume = ini.ReadFloat(L"Game", L"MusikVolume", 1.0f);
+    mEffectVolume = ini.ReadFloat(L"Game", L"EffectVolume", 1.0f);
+  }
   ApplyVolumes();
   if (mSoundSys) mSoundSys->SetVolume(3, 1.0f);
   if (mVideoPlayer) {
@@ -290,8 +305,7 @@ bool CGame::StartGame() {
 
   // The current profile: the one named in the settings, else the first.
   if (mUserManager && mUserManager->GetCount() > 0) {
-    const std::wstring name =
-        platform::CIniFile(ShellSettingsFile()).ReadString(L"Game", L"PlayerName", L"", 260);
+    const std::wstring name = CIniFile().ReadString(L"Game", L"PlayerName", L"");
     if (mUserManager->Find(name, mCurrentUser) >= 0 || mUserManager->Get(0, mCurrentUser)) {
       WritePlayerName(mCurrentUser.Name);
     } else {
@@ -407,7 +421,7 @@ void LeaveUserMenu() {
       mReturnGameState = GS_MAIN_MENU;
       mNextGameState = GS_VIDEO_REQUEST_WIDE;
     }
-  } else if (ShellFindModeIndex(mCurrentUser.Width, mCurrentUser.Height) < 0) {
+  } else if (FindModeIndex(mCurrentUser.Width, mCurrentUser.Height) < 0) {
     // The adapter does not offer the stored size: the profile takes the current one.
     mCurrentUser.FullScreen = mRenderParams.fullScreen;
     mCurrentUser.Width = mRenderParams.width;
@@ -428,7 +442,7 @@ void LeaveUserMenu() {
 void LeaveNameEntry() {
   StoreSettingsInProfile();
   SaveProfileIfAny();
-  ShellWriteVideoSettings();
+  WriteVideoSettings();
 }
 
 // After a display change: everything re-made, the camera set up, the new
@@ -439,12 +453,12 @@ bool ReInitAfterDisplayChange(CGame& game, const wchar_t* failure) {
     mNextGameState = GS_QUIT;
     return false;
   }
-  ShellInitCamera();
+  InitCamera();
   return true;
 }
 
 void StoreDisplayAndSave() {
-  StoreDisplayInProfile();
+  StoreCurrentDisplayInProfile();
   SaveProfileIfAny();
 }
 
@@ -545,7 +559,7 @@ void CGame::ApplyState() {
       mNextGameState = GS_MAIN_MENU;
       StoreSettingsInProfile();
       SaveProfileIfAny();
-      ShellWriteVideoSettings();
+      WriteVideoSettings();
       // Enters the main menu from the old state.
       ApplyState();
       return;
@@ -581,7 +595,7 @@ bool CGame::Update(float dt) {
     mCursor->SetWindowsCursor(systemCursor ? 1 : 0);
     mCursor->SetCursor(L"cur_def", 0);
     mCursor->SetVisible(1);
-    ShellUpdateCursorPosition();
+    UpdateCursorPosition();
   }
   dt *= mTimeScale;
 
@@ -682,7 +696,7 @@ bool CGame::Update(float dt) {
         mNextGameState = mReturnGameState;
         mRenderParams = mNewRenderParams;
         StoreDisplayAndSave();
-        ShellWriteVideoSettings();
+        WriteVideoSettings();
       }
       break;
     case GS_VIDEO_APPLY:
@@ -694,7 +708,7 @@ bool CGame::Update(float dt) {
           mNextGameState = mReturnGameState;
           mRenderParams = mNewRenderParams;
           StoreDisplayAndSave();
-          ShellWriteVideoSettings();
+          WriteVideoSettings();
         }
       } else {
         if (ReInitAfterDisplayChange(*this, L"2. ReInit Game!!!")) {
@@ -858,7 +872,7 @@ void CGame::Pause() {
 }
 
 void CGame::UnPause() {
-  ShellInitCamera();
+  InitCamera();
   if (mGameState == GS_OPTIONS && mOptionsMenu) mOptionsMenu->UnPause();
   if (mInputSys) mInputSys->SetVisibleSystemCursor(mCurrentUser.SystemCursor ? 1 : 0);
 }
@@ -912,9 +926,10 @@ bool CGame::Release() {
   // A start that ended before it chose the volumes and the profile keeps
   // the stored ones; the player's name is written only for a real profile.
   if (mGameSettingsChosen) {
-    WriteGameFloat(L"SoundVolume", mSoundVolume);
-    WriteGameFloat(L"MusikVolume", mMusikVolume);
-    WriteGameFloat(L"EffectVolume", mEffectVolume);
+    const CIniFile ini;
+    ini.WriteFloat(L"Game", L"SoundVolume", mSoundVolume);
+    ini.WriteFloat(L"Game", L"MusikVolume", mMusikVolume);
+    ini.WriteFloat(L"Game", L"EffectVolume", mEffectVolume);
     if (HasProfile()) WritePlayerName(mCurrentUser.Name);
   }
   mGameSettingsChosen = false;

@@ -5,8 +5,12 @@
 
 #include "AppConfig.h"
 #include "Logo.h"
+#include "Platform/Thread.h"
 #include "ProgressTracker.h"
-#include "ShellLink.h"
+#include "DisplayModes.h"
+#include "GameApp.h"
+#include "Globals.h"
+#include "qvxmath/Vec3.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
@@ -14,8 +18,6 @@
 #include "qvxgame/GameCore.h"
 #include "qvxgame/MouseCursor.h"
 #include "qvxgame/StaticObject3D.h"
-
-CLoadProgress* mLoadProgress = nullptr;
 
 const wchar_t* const CLoadProgress::kObjectNames[kObjectCount] = {
     L"S_startscreen",   L"WS_startscreen",   L"S_startscreenBlur",   L"WS_startscreenBlur",
@@ -65,7 +67,7 @@ bool CLoadProgress::Init() {
   ReleaseObjects();
   for (int i = 0; i < kObjectCount; ++i) {
     mObjects[i].object = new qvxgame::CStaticObject3D(mGameCore);
-    if (mObjects[i].object->LoadModel(kModelFile, kObjectNames[i], 11, 0) < 0) {
+    if (mObjects[i].object->LoadModel(kModelFile, kObjectNames[i], 11, 0) <= 0) {
       KEST_LOG_ERROR(L"Load objects load progress. Object = %s", kObjectNames[i]);
       return false;
     }
@@ -82,10 +84,45 @@ float CLoadProgress::BarScale(float percent, float startPercent) {
 
 void CLoadProgress::PumpMessages() {
   qvxcore::CWindowSystem* window = mGameCore ? mGameCore->GetWindow() : nullptr;
-  if (window)
-    while (window->PeekMessageWindow() == 1) {
-    }
-  ShellRepairRotatedDisplay();
+  // Until no message is left; a close ends the pumping at once, and a
+  // source that never runs dry (a replayed journal's idle close) cannot
+  // hold loading here.
+  for (int i = 0; window && i < 1000 && !mCancel; ++i)
+    if (window->PeekMessageWindow() != 1) break;
+  RepairRotatedDisplay(window);
+}
+
+namespace {
+
+void UpdateCursorPosition() {
+  if (!mCursor || !mInputSys) return;
+  int x = 0, y = 0;
+  mInputSys->GetMousePos(x, y);
+  mCursor->SetPosition2D(qvxmath::Vec3(static_cast<float>(x), static_cast<float>(y), 0.0f), 1);
+}
+
+}  // namespace
+
+void CLoadProgress::RepairRotatedDisplay(qvxcore::CWindowSystem* window) {
+  // A device left unusable by a rotated desktop: swap the stored desktop
+  // size and let the application correct the display, a bounded number of
+  // times 100 ms apart while the window keeps its messages flowing.
+  for (int attempt = 0; attempt < 50 && mApp && mRenderSys; ++attempt) {
+    if (mRenderSys->TestCooperativeLevel() != qvxcore::RS_INVALID_CALL) return;
+    int w = 0, h = 0;
+    mRenderSys->GetDesktopSize(w, h);
+    KEST_LOG_INFO(L"LoadProgres. w = %i h = %i wb = %i hb = %i", w, h, mDesktopWidth, mDesktopHeight);
+    if ((w > h) == (mDesktopWidth > mDesktopHeight)) return;
+    KEST_LOG_INFO(L"LoadProgres. Correct display");
+    std::swap(mDesktopWidth, mDesktopHeight);
+    if (window) window->UpdateSizeDesktop(1);
+    if (mApp->CorrectDisplay()) return;
+    std::swap(mDesktopWidth, mDesktopHeight);
+    if (window) window->UpdateSizeDesktop(1);
+    platform::SleepMs(100);
+    for (int i = 0; window && i < 1000 && !mCancel; ++i)
+      if (window->PeekMessageWindow() != 1) break;
+  }
 }
 
 void CLoadProgress::DrawObjects() {
@@ -103,7 +140,7 @@ bool CLoadProgress::Step(bool insideFrame) {
   if (mCursor) {
     mCursor->SetCursor(L"cur_def", 0);
     mCursor->SetVisible(1);
-    ShellUpdateCursorPosition();
+    UpdateCursorPosition();
   }
   if (mCancel) return false;
   if (!insideFrame) {
@@ -122,9 +159,9 @@ bool CLoadProgress::Step(bool insideFrame) {
 
   float animDt = 0.0f;
   const bool deviceLost = mRenderSys && mRenderSys->IsDeviceLost();
-  if (ShellIsActive() && !deviceLost) {
+  if ((!mApp || mApp->IsActive()) && !deviceLost) {
     animDt = dt;
-    ShellInitCamera();
+    InitCamera();
   }
 
   if (!mLogosFinished) {

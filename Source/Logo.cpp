@@ -5,6 +5,7 @@
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
+#include "qvxfile/FileSystem.h"
 
 namespace {
 constexpr float kDesignWidth = 1280.0f;
@@ -33,6 +34,8 @@ bool CLogo::Load(const std::wstring& folder, qvxcore::CRenderSystem* render, qvx
       for (const wchar_t* ext : {L".jpg", L".tga"}) {
         qvxcore::CTexture texture;
         const std::wstring name = base + ext;
+        // The sequence ends at the first gap: probing for it is not an error.
+        if (!qvxfile::DataFileExists(name)) continue;
         if (mRender->LoadTextureReal(name, texture, 1, 0) >= 0) {
           int w = 0, h = 0;
           if (mRender->GetTextureRealSize(texture, w, h)) {

@@ -3,7 +3,7 @@
 #include "Game.h"
 #include "GameConsole.h"
 #include "GameStates.h"
-#include "ShellLink.h"
+#include "Globals.h"
 #include "qvxgame/BaseObject.h"
 
 namespace {
