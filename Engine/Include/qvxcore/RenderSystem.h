@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvxcore/Font.h"
+#include "qvxcore/Mesh.h"
 #include "qvxcore/RenderSetingsManager.h"
 #include "qvxcore/Texture.h"
 #include "qvxcore/VertexBuffer.h"
@@ -61,15 +62,7 @@ class CAddapterInfo {
   void ReleaseMode(SDisplayModeI*& modes);
 };
 
-struct SColorValue {
-  float r = 0, g = 0, b = 0, a = 0;
-};
-
-// Laid out like the D3D9 material and light records.
-struct SMaterial {
-  SColorValue Diffuse, Ambient, Specular, Emissive;
-  float Power = 0;
-};
+// SColorValue and SMaterial (laid out like the D3D9 records) come from Mesh.h.
 
 struct SVector3 {
   float x = 0, y = 0, z = 0;
