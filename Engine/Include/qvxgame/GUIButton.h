@@ -1,0 +1,13 @@
+#pragma once
+// A push button: its looks follow hover, press and the enable flag; a click
+// fires its command. It may carry a caption (Text / TextKey).
+#include "qvxgame/GUIBaseObject.h"
+
+namespace qvxgame {
+
+class CGUIButton : public CGUIBaseObject {
+ public:
+  explicit CGUIButton(CGameCore* core, CGUIBaseObject* parent = nullptr);
+};
+
+}  // namespace qvxgame

@@ -1,0 +1,7 @@
+#include "qvxgame/GUISprite.h"
+
+namespace qvxgame {
+
+CGUISprite::CGUISprite(CGameCore* core, CGUIBaseObject* parent) : CGUIBaseObject(core, parent, EGUIKind::Sprite) {}
+
+}  // namespace qvxgame
