@@ -2,11 +2,14 @@
 // effect files.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ParticleEngine/ParticleEffect.h"
 #include "Support/TestSupport.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/Random.h"
+#include "qvxgame/BaseGeometryObject.h"
 #include "qvxgame/BaseParamInitEmiter.h"
 #include "qvxgame/ParticleStateManager.h"
 #include "qvxgame/ParticleSystem.h"
@@ -233,6 +236,115 @@ TEST_F(ParticleTest, BadEffectFilesAreRefused) {
   TiXmlDocument doc;
   ASSERT_TRUE(doc.Parse("<Properties Infinity=\"1\"/>"));
   EXPECT_LT(effect.Load(doc.RootElement(), L"", 0), 0);
+}
+
+qvxmath::Mat4 Translation(float x, float y, float z) {
+  qvxmath::Mat4 m;
+  qvxmath::Mat4Identity(m);
+  m.m[12] = x;
+  m.m[13] = y;
+  m.m[14] = z;
+  return m;
+}
+
+// A scene holds its objects as base pointers and finds their kinds by cast.
+TEST_F(ParticleTest, SystemWorksThroughTheSceneObjectBase) {
+  std::unique_ptr<CBaseObject> owned = std::make_unique<CParticleSystem>(&mList);
+  CBaseObject* object = owned.get();
+  auto* geometry = dynamic_cast<CBaseGeometryObject*>(object);
+  auto* system = dynamic_cast<CParticleSystem*>(object);
+  ASSERT_NE(geometry, nullptr);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(dynamic_cast<ParticleEngine::CParticleEffect*>(object), nullptr);
+
+  // The scene loader's call: properties and the scene's model file.
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.Parse("<Properties Emiter=\"part_find_sel\" Y=\"3\" Play=\"1\"/>"));
+  EXPECT_EQ(object->Load(doc.RootElement(), std::wstring(L"scene.qvxm"), 0), 0);
+  EXPECT_TRUE(object->GetName().empty());  // the string is a file, not a name
+  EXPECT_EQ(object->Load(doc.RootElement(), 0), 0);
+  EXPECT_EQ(system->GetEmiterCount(), 1);  // a second load replaces the first
+  EXPECT_EQ(object->Load(0), 1);
+  EXPECT_EQ(object->Update(0.0f, nullptr), 0);
+  ASSERT_EQ(system->GetParticleCount(), 2);
+
+  geometry->SetWorldMatrix3D(Translation(0, 0, 5));
+  object->SetAlpha(0.5f);
+  EXPECT_FLOAT_EQ(object->GetAlpha(), 0.5f);
+  EXPECT_EQ(object->Render(), 0);
+  ASSERT_EQ(system->GetDrawLog().size(), 1u);
+  EXPECT_FLOAT_EQ(system->GetDrawLog()[0].alpha, 0.5f);
+  EXPECT_FLOAT_EQ(system->GetDrawLog()[0].transform.m[14], 5.0f);
+  object->SetVisible(0);
+  EXPECT_EQ(object->GetVisible(), 0);
+  object->Render();
+  EXPECT_EQ(system->GetDrawLog().size(), 1u);
+
+  object->Stop(1);
+  EXPECT_EQ(system->GetParticleCount(), 0);
+  object->Update(0.5f, nullptr);
+  EXPECT_EQ(system->GetParticleCount(), 0);  // stopped, not only emptied
+  object->Release(0);
+  EXPECT_EQ(system->GetEmiterCount(), 0);
+  EXPECT_FLOAT_EQ(object->GetAlpha(), 1.0f);
+  EXPECT_EQ(object->GetVisible(), 1);
+  EXPECT_FLOAT_EQ(geometry->GetWorldMatrix3D().m[14], 0.0f);
+}
+
+TEST_F(ParticleTest, EffectWorksThroughTheSceneObjectBase) {
+  std::unique_ptr<CBaseObject> owned = std::make_unique<ParticleEngine::CParticleEffect>(&mList);
+  CBaseObject* object = owned.get();
+  auto* geometry = dynamic_cast<CBaseGeometryObject*>(object);
+  auto* effect = dynamic_cast<ParticleEngine::CParticleEffect*>(object);
+  ASSERT_NE(geometry, nullptr);
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(dynamic_cast<CParticleSystem*>(object), nullptr);
+
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.Parse("<Properties Path=\"Data\\Particles\\HINT\" Infinity=\"1\"/>"));
+  EXPECT_EQ(object->Load(doc.RootElement(), std::wstring(L"scene.qvxm"), 0), 0);
+  EXPECT_TRUE(effect->IsPlaying());
+  EXPECT_TRUE(effect->IsInfinite());
+
+  // Moving the effect through the base moves its emitters.
+  geometry->SetPosition3D(50, 0, 0);
+  object->Update(0.0f, nullptr);
+  ASSERT_EQ(effect->GetSystem().GetParticleCount(), 2);
+  for (const auto& p : effect->GetSystem().GetParticles()) EXPECT_FLOAT_EQ(p.position.x, 60.0f);
+  geometry->AddPositionX3D(100);
+  int frames = 0;
+  while (effect->GetSystem().GetParticleCount() == 2 && frames++ < 60) object->Update(1.0f / 60, nullptr);
+  int fresh = 0;
+  for (const auto& p : effect->GetSystem().GetParticles())
+    if (p.age < 0.02f) {
+      ++fresh;
+      EXPECT_NEAR(p.position.x, 160.0f, 0.5f);
+    }
+  EXPECT_EQ(fresh, 2);
+
+  // Looks and matrices reach the particles.
+  geometry->SetWorldMatrix3D(Translation(0, 0, 5));
+  EXPECT_FLOAT_EQ(effect->GetSystem().GetWorldMatrix3D().m[14], 5.0f);
+  object->SetAlpha(0.25f);
+  EXPECT_FLOAT_EQ(object->GetAlpha(), 0.25f);
+  EXPECT_EQ(object->Render(), 0);
+  ASSERT_FALSE(effect->GetSystem().GetDrawLog().empty());
+  EXPECT_FLOAT_EQ(effect->GetSystem().GetDrawLog().back().alpha, 0.25f);
+  EXPECT_FLOAT_EQ(effect->GetSystem().GetDrawLog().back().transform.m[14], 5.0f);
+  const size_t draws = effect->GetSystem().GetDrawLog().size();
+  object->SetVisible(0);
+  EXPECT_EQ(object->GetVisible(), 0);
+  object->Render();
+  EXPECT_EQ(effect->GetSystem().GetDrawLog().size(), draws);
+
+  object->Stop(1);
+  EXPECT_FALSE(effect->IsPlaying());
+  EXPECT_EQ(effect->GetSystem().GetParticleCount(), 0);
+  object->Release(0);
+  EXPECT_FALSE(effect->IsLoaded());
+  EXPECT_FLOAT_EQ(geometry->GetPosition3D().x, 0.0f);
+  EXPECT_FLOAT_EQ(effect->GetSystem().GetAlpha(), 1.0f);
+  EXPECT_EQ(effect->GetSystem().GetVisible(), 1);
 }
 
 }  // namespace

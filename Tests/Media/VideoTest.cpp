@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "Backend/Null/NullAudio.h"
 #include "Support/TestSupport.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
+#include "qvxgame/BaseGeometryObject.h"
 #include "qvxgame/GameSoundSystem.h"
 #include "qvxgame/VideoObject3D.h"
 #include "qvxvideo/TheoraClip.h"
@@ -238,6 +240,71 @@ TEST_F(VideoObjectTest, LoadFromProperties) {
   EXPECT_EQ(video.GetName(), L"Lift");
   EXPECT_EQ(video.GetWidth(), 160);
   EXPECT_EQ(video.GetHeight(), 88);
+}
+
+// A scene holds its objects as base pointers and finds their kinds by cast.
+TEST_F(VideoObjectTest, WorksThroughTheSceneObjectBase) {
+  std::unique_ptr<CBaseObject> owned = std::make_unique<CVideoObject3D>(&mPlayer);
+  CBaseObject* object = owned.get();
+  auto* geometry = dynamic_cast<CBaseGeometryObject*>(object);
+  auto* video = dynamic_cast<CVideoObject3D*>(object);
+  ASSERT_NE(geometry, nullptr);
+  ASSERT_NE(video, nullptr);
+
+  // The scene loader's call: properties and the scene's model file.
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.Parse("<Properties File=\"Data\\Video\\DemoClip.ogv\" Name=\"Lift\"/>"));
+  EXPECT_EQ(object->Load(doc.RootElement(), std::wstring(L"scene.qvxm"), 0), 0);
+  EXPECT_EQ(object->GetName(), L"Lift");  // from the properties, not the file
+  EXPECT_EQ(object->Load(doc.RootElement(), 0), 0);
+  EXPECT_EQ(object->Load(0), 1);
+
+  object->Pause();  // not playing: nothing to hold
+  EXPECT_FALSE(object->IsPaused());
+  ASSERT_TRUE(video->Play(0));
+  EXPECT_EQ(object->Update(0.5f, nullptr), 0);
+  EXPECT_EQ(video->GetFrameIndex(), 7);
+  object->Pause();
+  EXPECT_TRUE(object->IsPaused());
+  EXPECT_TRUE(mNull->Streams()[video->GetAudioStream()].paused);
+  object->Update(0.5f, nullptr);
+  EXPECT_EQ(video->GetFrameIndex(), 7);
+  object->UnPause();
+  EXPECT_FALSE(mNull->Streams()[video->GetAudioStream()].paused);
+  object->Update(0.5f, nullptr);
+  EXPECT_EQ(video->GetFrameIndex(), 15);
+
+  // Looks and place come from the base.
+  object->SetAlpha(0.25f);
+  geometry->SetRender2D(true);
+  geometry->SetPosition3D(10, 20, 30);
+  object->SetVisible(0);
+  EXPECT_EQ(object->GetVisible(), 0);
+  EXPECT_EQ(object->Render(), 0);
+  EXPECT_TRUE(video->GetDrawLog().empty());
+  object->SetVisible(1);
+  object->Render();
+  ASSERT_EQ(video->GetDrawLog().size(), 1u);
+  const auto& r = video->GetDrawLog()[0];
+  EXPECT_FLOAT_EQ(r.alpha, 0.25f);
+  EXPECT_TRUE(r.render2D);
+  EXPECT_FLOAT_EQ(r.transform.m[12], 10.0f);
+  EXPECT_FLOAT_EQ(r.transform.m[13], 20.0f);
+  EXPECT_FLOAT_EQ(r.transform.m[14], 30.0f);
+
+  EXPECT_EQ(object->UnLoad(0), 1);
+  EXPECT_TRUE(video->IsStopped());
+  EXPECT_TRUE(video->HasClip());
+  object->Release(0);
+  EXPECT_FALSE(video->HasClip());
+  EXPECT_FLOAT_EQ(object->GetAlpha(), 1.0f);
+  EXPECT_FALSE(geometry->GetRender2D());
+  EXPECT_FLOAT_EQ(geometry->GetPosition3D().x, 0.0f);
+
+  // Deleting through the base leaves the player.
+  ASSERT_EQ(mPlayer.GetClips().size(), 1u);
+  owned.reset();
+  EXPECT_TRUE(mPlayer.GetClips().empty());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class CGUIMessageBox : public CGUIForm {
   CGUIMessageBox(CGameCore* core, CGUIBaseObject* parent = nullptr);
 
   long LoadProperty(const TiXmlElement* element, int flags) override;
+  void Release(int flags = 0) override;
 
   // Empty texts, no buttons, no check box; the box is hidden.
   void Clear();

@@ -5,6 +5,9 @@
 // stopped or removed. States: 0 stop (its particles live on), 1 emit, 3 end
 // and remove.
 //
+// Particles and emitters live in the system's own space, drawn with its
+// temporary matrix (for a scene's system, the scene's world matrix).
+//
 // Drawing: Render records, per emitter with live particles, what one draw of
 // its quads would be (GetDrawLog); the render system takes over from there
 // once a device is attached.
@@ -12,21 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "qvxgame/BaseGeometryObject.h"
 #include "qvxgame/GeometryRegion3D.h"
 #include "qvxgame/ParticleStateManager.h"
 #include "qvxmath/Mat4.h"
 #include "qvxmath/Vec3.h"
 
-class TiXmlElement;
-
 namespace qvxgame {
 
-class CGameCore;
 class CBaseParamInitEmiter;
 
 enum EEmiterState { EMITER_STOP = 0, EMITER_EMIT = 1, EMITER_END = 3 };
 
-class CParticleSystem {
+class CParticleSystem : public CBaseGeometryObject {
  public:
   struct SParticle {
     qvxmath::Vec3 position;
@@ -42,11 +43,12 @@ class CParticleSystem {
     std::wstring renderSetting;
     int particles = 0;
     float alpha = 1;
+    qvxmath::Mat4 transform;  // the system's temporary matrix
   };
 
   explicit CParticleSystem(CGameCore* core);
   explicit CParticleSystem(const CParticleStateManager* emiters);
-  virtual ~CParticleSystem();
+  ~CParticleSystem() override;
   CParticleSystem(const CParticleSystem&) = delete;
   CParticleSystem& operator=(const CParticleSystem&) = delete;
 
@@ -54,10 +56,14 @@ class CParticleSystem {
   int Init(int capacity);
   // From a scene's effect list: Properties keys Emiter (a name of the
   // emitter list, required), X, Y, Z (its place) and Play (1: emits at once).
-  virtual long Load(const TiXmlElement* properties, const std::wstring& sceneFile, int flags);
-  virtual long Load(int flags);
-  virtual long UnLoad(int flags);
-  virtual void Release(int flags = 0);
+  // Replaces the emitters and particles. The string the scene loader hands
+  // on is its model file, of no use to a particle system.
+  long Load(const TiXmlElement* properties, int flags) override;
+  long Load(const TiXmlElement* properties, const std::wstring& sceneFile, int flags) override;
+  int Load(int flags) override;
+  int UnLoad(int flags) override;
+  // Removes every emitter and particle and resets the object.
+  void Release(int flags = 0) override;
 
   // Returns the new emitter's id (1 and up), -1 when none can be made.
   int AddEmiter(const CBaseParamInitEmiter& params, float startTime);
@@ -69,18 +75,12 @@ class CParticleSystem {
   // Removes every emitter and particle.
   void Clear();
 
-  virtual int Update(float dt, void* cursor);
-  virtual int Render();
-  virtual void SetWorldMatrix3D(const qvxmath::Mat4& matrix) { mWorld = matrix; }
-  const qvxmath::Mat4& GetWorldMatrix() const { return mWorld; }
-  virtual void SetAlpha(float alpha) { mAlpha = alpha; }
-  virtual float GetAlpha() const { return mAlpha; }
-  virtual void SetVisible(int visible) { mVisible = visible != 0; }
-  virtual int GetVisible() const { return mVisible ? 1 : 0; }
+  long Update(float dt, CMouseCursor* cursor) override;
+  long Render() override;
   // Every emitter emits; Stop(flags) stops them all, and with flags set also
   // removes the live particles.
-  virtual void Play(int flags);
-  virtual void Stop(int flags);
+  void Play(int flags);
+  void Stop(int flags) override;
 
   int GetEmiterCount() const { return static_cast<int>(mEmiters.size()); }
   int GetParticleCount() const { return static_cast<int>(mParticles.size()); }
@@ -120,9 +120,6 @@ class CParticleSystem {
   std::vector<SEmiter> mEmiters;
   std::vector<SParticle> mParticles;
   std::vector<SDrawRecord> mDrawLog;
-  qvxmath::Mat4 mWorld;
-  float mAlpha = 1;
-  bool mVisible = true;
 };
 
 }  // namespace qvxgame

@@ -6,14 +6,16 @@
 //
 // Drawing: the current frame is kept as CPU pixels (GetFrameRgba). UploadFrame
 // and Render are the hooks where the render system takes the picture as a
-// texture and draws the quad; until a render device is attached they record
-// what they would do (GetUploadCount, GetDrawLog).
+// texture and draws the quad with the object's temporary matrix; until a
+// render device is attached they record what they would do (GetUploadCount,
+// GetDrawLog).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-class TiXmlElement;
+#include "qvxgame/BaseGeometryObject.h"
+#include "qvxmath/Mat4.h"
 
 namespace qvxvideo {
 class CVideoPlayer;
@@ -22,9 +24,7 @@ class CTheoraClip;
 
 namespace qvxgame {
 
-class CGameCore;
-
-class CVideoObject3D {
+class CVideoObject3D : public CBaseGeometryObject {
  public:
   struct SDrawRecord {
     long long frame = -1;
@@ -32,22 +32,28 @@ class CVideoObject3D {
     int height = 0;
     float alpha = 1;
     bool render2D = false;
+    qvxmath::Mat4 transform;  // the object's temporary matrix
   };
 
   explicit CVideoObject3D(CGameCore* core);
   // A clip on a given player (tests and tools); the player may be null.
   explicit CVideoObject3D(qvxvideo::CVideoPlayer* player);
-  virtual ~CVideoObject3D();
+  ~CVideoObject3D() override;
   CVideoObject3D(const CVideoObject3D&) = delete;
   CVideoObject3D& operator=(const CVideoObject3D&) = delete;
 
   // From a scene's effect list: the Properties keys File (required), Name,
   // Width and Height (the clip's own size when absent). 0, or a negative
-  // result when the clip cannot be made.
-  virtual long Load(const TiXmlElement* properties, const std::wstring& sceneFile, int flags);
-  virtual long Load(int flags);
-  virtual long UnLoad(int flags);
-  virtual void Release(int flags = 0);
+  // result when the clip cannot be made. The string the scene loader hands
+  // on is its model file; a clip has no use for it (its name comes from the
+  // properties).
+  long Load(const TiXmlElement* properties, int flags) override;
+  long Load(const TiXmlElement* properties, const std::wstring& sceneFile, int flags) override;
+  int Load(int flags) override;
+  // Stops playback; the clip stays open.
+  int UnLoad(int flags) override;
+  // Closes the clip and resets the object.
+  void Release(int flags = 0) override;
 
   // Opens "file" (a data name; video folders are searched) to be drawn at
   // width x height. False when the file is missing or not a Theora clip.
@@ -56,26 +62,18 @@ class CVideoObject3D {
   // Plays once / looped from "startTime" seconds.
   bool Play(float startTime);
   bool PlayLoop(float startTime);
-  virtual void Stop(int flags = 0);
-  virtual void Pause();
-  virtual void UnPause();
+  void Stop(int flags = 0) override;
+  // Holds the picture and the sound track; only a playing clip pauses.
+  void Pause() override;
+  void UnPause() override;
   bool IsStopped() const { return !mPlaying; }
-  bool IsPaused() const { return mPaused; }
   bool IsLooping() const { return mLoop; }
 
-  virtual int Update(float dt, void* cursor);
-  virtual int Render();
+  long Update(float dt, CMouseCursor* cursor) override;
+  long Render() override;
 
   void SetVolume(float volume);
   float GetVolume() const { return mVolume; }
-  virtual void SetAlpha(float alpha) { mAlpha = alpha; }
-  virtual float GetAlpha() const { return mAlpha; }
-  virtual void SetRender2D(int on) { mRender2D = on != 0; }
-  bool GetRender2D() const { return mRender2D; }
-  virtual void SetVisible(int visible) { mVisible = visible != 0; }
-  virtual int GetVisible() const { return mVisible ? 1 : 0; }
-  const std::wstring& GetName() const { return mName; }
-  void SetName(const std::wstring& name) { mName = name; }
 
   // Playback state.
   double GetTime() const { return mTime; }
@@ -106,6 +104,8 @@ class CVideoObject3D {
   virtual void UploadFrame();
 
  private:
+  // Closes the clip and its sound track, keeping the object's place and looks.
+  void CloseClip();
   bool Start(float startTime, bool loop);
   bool Restart();
   void SkipTo(double time);
@@ -115,17 +115,12 @@ class CVideoObject3D {
 
   qvxvideo::CVideoPlayer* mPlayer = nullptr;
   std::unique_ptr<qvxvideo::CTheoraClip> mClip;
-  std::wstring mName;
   std::wstring mFile;
   int mWidth = 0;
   int mHeight = 0;
   bool mPlaying = false;
-  bool mPaused = false;
   bool mLoop = false;
-  bool mVisible = true;
-  bool mRender2D = false;
   bool mHaveFrame = false;
-  float mAlpha = 1;
   float mVolume = 1;
   double mTime = 0;
   double mBase = 0;  // clip time of the current pass's start (looping)

@@ -23,7 +23,9 @@ bool HasExtension(const std::wstring& path) {
 }  // namespace
 
 CParticleEffect::CParticleEffect(qvxgame::CGameCore* core)
-    : mDefinitions(core ? core->GetParticleStateManager() : nullptr), mSystem(mDefinitions) {}
+    : CBaseGeometryObject(core),
+      mDefinitions(core ? core->GetParticleStateManager() : nullptr),
+      mSystem(mDefinitions) {}
 
 CParticleEffect::CParticleEffect(const qvxgame::CParticleStateManager* emiters)
     : mDefinitions(emiters), mSystem(emiters) {}
@@ -31,7 +33,11 @@ CParticleEffect::CParticleEffect(const qvxgame::CParticleStateManager* emiters)
 CParticleEffect::~CParticleEffect() = default;
 
 long CParticleEffect::Load(const TiXmlElement* properties, const std::wstring&, int flags) {
-  Release(0);
+  return Load(properties, flags);
+}
+
+long CParticleEffect::Load(const TiXmlElement* properties, int flags) {
+  ClearEffect();
   if (!properties) {
     KEST_LOG_ERROR(L"Null xml element.");
     return kEFail;
@@ -46,23 +52,32 @@ long CParticleEffect::Load(const TiXmlElement* properties, const std::wstring&, 
   return LoadEffect(path->ValueUtf8(), inf ? inf->IntValue() : 0, nullptr, flags) ? 0 : kEFail;
 }
 
-long CParticleEffect::Load(int) { return 1; }
+int CParticleEffect::Load(int) { return 1; }
 
-long CParticleEffect::UnLoad(int) {
+int CParticleEffect::UnLoad(int) {
   mSystem.Clear();
   mPlaying = false;
   return 1;
 }
 
-void CParticleEffect::Release(int) {
+void CParticleEffect::ClearEffect() {
   mSystem.Clear();
   mEmiters.clear();
   mPlaying = false;
   mTime = mPendingDt = mDuration = 0;
 }
 
+void CParticleEffect::Release(int flags) {
+  ClearEffect();
+  mPath.clear();
+  mInfinity = false;
+  mSynchronised = false;
+  mSystem.Release(flags);
+  CBaseGeometryObject::Release(flags);
+}
+
 bool CParticleEffect::LoadEffect(const std::wstring& path, int infinity, const qvxmath::Mat4* matrix, int) {
-  Release(0);
+  ClearEffect();
   std::wstring file = path;
   if (!HasExtension(file) && !qvxfile::DataFileExists(file)) file += L".xml";
   TiXmlDocument doc(file);
@@ -106,7 +121,7 @@ bool CParticleEffect::LoadEffect(const std::wstring& path, int infinity, const q
   }
   mPath = path;
   mInfinity = infinity != 0;
-  if (matrix) mPosition = qvxmath::Vec3(matrix->m[12], matrix->m[13], matrix->m[14]);
+  if (matrix) SetPosition3D(matrix->m[12], matrix->m[13], matrix->m[14]);
   Start(0);
   return true;
 }
@@ -124,12 +139,21 @@ void CParticleEffect::Stop(int flags) {
   mSystem.Stop(flags);
 }
 
-void CParticleEffect::SetPosition3D(const qvxmath::Vec3& position) {
-  mPosition = position;
+void CParticleEffect::UpdateTempMatrix() {
+  CBaseGeometryObject::UpdateTempMatrix();
   for (auto& e : mEmiters) mSystem.SetEmiterPosition(e.id, mPosition + e.offset);
+  mSystem.SetWorldMatrix3D(mLocation * mWorld);
 }
 
-void CParticleEffect::SetAlpha(float alpha) { mSystem.SetAlpha(alpha); }
+void CParticleEffect::SetAlpha(float alpha) {
+  CBaseGeometryObject::SetAlpha(alpha);
+  mSystem.SetAlpha(alpha);
+}
+
+void CParticleEffect::SetVisible(int visible) {
+  CBaseGeometryObject::SetVisible(visible);
+  mSystem.SetVisible(visible);
+}
 
 void CParticleEffect::Step(float dt) {
   if (mPlaying) {
@@ -151,7 +175,7 @@ void CParticleEffect::Step(float dt) {
   mSystem.Update(dt, nullptr);
 }
 
-int CParticleEffect::Update(float dt, void*) {
+long CParticleEffect::Update(float dt, qvxgame::CMouseCursor*) {
   if (mSynchronised)
     mPendingDt += dt;
   else
@@ -159,7 +183,7 @@ int CParticleEffect::Update(float dt, void*) {
   return 0;
 }
 
-int CParticleEffect::Render() {
+long CParticleEffect::Render() {
   if (mSynchronised) {
     Step(mPendingDt);
     mPendingDt = 0;

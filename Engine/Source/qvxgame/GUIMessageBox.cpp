@@ -10,6 +10,7 @@ namespace qvxgame {
 
 CGUIMessageBox::CGUIMessageBox(CGameCore* core, CGUIBaseObject* parent) : CGUIForm(core, parent) {
   mKind = EGUIKind::MessageBox;
+  mVisible = 0;  // closed until VisibleBox opens it
 }
 
 long CGUIMessageBox::LoadProperty(const TiXmlElement* e, int flags) {
@@ -18,6 +19,12 @@ long CGUIMessageBox::LoadProperty(const TiXmlElement* e, int flags) {
   if (r < 0) return r;
   Clear();
   return 0;
+}
+
+void CGUIMessageBox::Release(int flags) {
+  CGUIForm::Release(flags);
+  Bind();  // the controls are gone
+  mVisible = 0;
 }
 
 void CGUIMessageBox::Bind() {

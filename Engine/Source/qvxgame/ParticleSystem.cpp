@@ -19,13 +19,9 @@ constexpr int kMaxCapacity = 1 << 20;
 }  // namespace
 
 CParticleSystem::CParticleSystem(CGameCore* core)
-    : mDefinitions(core ? core->GetParticleStateManager() : nullptr) {
-  qvxmath::Mat4Identity(mWorld);
-}
+    : CBaseGeometryObject(core), mDefinitions(core ? core->GetParticleStateManager() : nullptr) {}
 
-CParticleSystem::CParticleSystem(const CParticleStateManager* emiters) : mDefinitions(emiters) {
-  qvxmath::Mat4Identity(mWorld);
-}
+CParticleSystem::CParticleSystem(const CParticleStateManager* emiters) : mDefinitions(emiters) {}
 
 CParticleSystem::~CParticleSystem() = default;
 
@@ -38,8 +34,12 @@ int CParticleSystem::Init(int capacity) {
   return 1;
 }
 
-long CParticleSystem::Load(const TiXmlElement* properties, const std::wstring&, int) {
-  Release(0);
+long CParticleSystem::Load(const TiXmlElement* properties, const std::wstring&, int flags) {
+  return Load(properties, flags);
+}
+
+long CParticleSystem::Load(const TiXmlElement* properties, int) {
+  Clear();
   if (!properties) {
     KEST_LOG_ERROR(L"Null xml element.");
     return kEFail;
@@ -62,9 +62,13 @@ long CParticleSystem::Load(const TiXmlElement* properties, const std::wstring&, 
   return 0;
 }
 
-long CParticleSystem::Load(int) { return 1; }
-long CParticleSystem::UnLoad(int) { return 1; }
-void CParticleSystem::Release(int) { Clear(); }
+int CParticleSystem::Load(int) { return 1; }
+int CParticleSystem::UnLoad(int) { return 1; }
+
+void CParticleSystem::Release(int flags) {
+  Clear();
+  CBaseGeometryObject::Release(flags);
+}
 
 int CParticleSystem::AddEmiter(const CBaseParamInitEmiter& params, float startTime) {
   SEmiterInfo info;
@@ -211,7 +215,7 @@ void CParticleSystem::Burst(SEmiter& e) {
   }
 }
 
-int CParticleSystem::Update(float dt, void*) {
+long CParticleSystem::Update(float dt, CMouseCursor*) {
   if (dt < 0) dt = 0;
   // Particles age and move; the dead are swapped out.
   for (size_t i = 0; i < mParticles.size();) {
@@ -283,7 +287,7 @@ int CParticleSystem::GetEmiterState(int id) const {
   return e->ending ? EMITER_END : e->state;
 }
 
-int CParticleSystem::Render() {
+long CParticleSystem::Render() {
   if (!mVisible || mParticles.empty()) return 0;
   for (const SEmiter& e : mEmiters) {
     int n = GetParticleCount(e.id);
@@ -294,6 +298,7 @@ int CParticleSystem::Render() {
     r.renderSetting = e.info.renderSetting;
     r.particles = n;
     r.alpha = mAlpha;
+    r.transform = mTemp;
     mDrawLog.push_back(r);
   }
   return 0;

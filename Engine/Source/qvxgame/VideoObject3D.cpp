@@ -19,19 +19,26 @@ const long kEFail = static_cast<long>(static_cast<int32_t>(0x80004005u));
 const std::vector<uint8_t> kNoPixels;
 }  // namespace
 
-CVideoObject3D::CVideoObject3D(CGameCore* core) : CVideoObject3D(core ? core->GetVideoPlayer() : nullptr) {}
+CVideoObject3D::CVideoObject3D(CGameCore* core)
+    : CBaseGeometryObject(core), mPlayer(core ? core->GetVideoPlayer() : nullptr) {
+  if (mPlayer) mPlayer->Register(this);
+}
 
 CVideoObject3D::CVideoObject3D(qvxvideo::CVideoPlayer* player) : mPlayer(player) {
   if (mPlayer) mPlayer->Register(this);
 }
 
 CVideoObject3D::~CVideoObject3D() {
-  Release(0);
+  CloseClip();
   if (mPlayer) mPlayer->Unregister(this);
 }
 
 long CVideoObject3D::Load(const TiXmlElement* properties, const std::wstring&, int flags) {
-  Release(0);
+  return Load(properties, flags);
+}
+
+long CVideoObject3D::Load(const TiXmlElement* properties, int flags) {
+  CloseClip();
   if (!properties) {
     KEST_VIDEO_LOG_ERROR(L"Null xml element.");
     return kEFail;
@@ -51,23 +58,32 @@ long CVideoObject3D::Load(const TiXmlElement* properties, const std::wstring&, i
   return 0;
 }
 
-long CVideoObject3D::Load(int) { return 1; }
+int CVideoObject3D::Load(int) { return 1; }
 
-long CVideoObject3D::UnLoad(int) {
+int CVideoObject3D::UnLoad(int) {
   Stop(0);
   return 1;
 }
 
-void CVideoObject3D::Release(int) {
+void CVideoObject3D::CloseClip() {
   CloseAudio();
   mClip.reset();
-  mPlaying = mPaused = mHaveFrame = false;
+  mPlaying = mHaveFrame = false;
+  mPaused = false;
   mTime = mBase = 0;
 }
 
+void CVideoObject3D::Release(int flags) {
+  CloseClip();
+  mFile.clear();
+  mWidth = mHeight = 0;
+  mLoop = false;
+  CBaseGeometryObject::Release(flags);
+}
+
 bool CVideoObject3D::CreateClip(int width, int height, const std::wstring& name, const std::wstring& file, int) {
-  Release(0);
-  mName = name;
+  CloseClip();
+  SetName(name);
   mFile = file;
   std::vector<uint8_t> bytes;
   if (!qvxfile::ReadDataFile(file, bytes, qvxfile::FT_VIDEO)) {
@@ -153,16 +169,16 @@ void CVideoObject3D::Stop(int) {
 
 void CVideoObject3D::Pause() {
   if (!mPlaying) return;
-  mPaused = true;
+  CBaseGeometryObject::Pause();
   RefreshPause();
 }
 
 void CVideoObject3D::UnPause() {
-  mPaused = false;
+  CBaseGeometryObject::UnPause();
   RefreshPause();
 }
 
-int CVideoObject3D::Update(float dt, void*) {
+long CVideoObject3D::Update(float dt, CMouseCursor*) {
   if (!mPlaying || mPaused || !mClip || (mPlayer && mPlayer->IsFrozen())) return 0;
   long long before = mClip->GetFrameIndex();
   double baseBefore = mBase;
@@ -173,7 +189,7 @@ int CVideoObject3D::Update(float dt, void*) {
   return 0;
 }
 
-int CVideoObject3D::Render() {
+long CVideoObject3D::Render() {
   if (!mVisible || !mHaveFrame || !mClip) return 0;
   SDrawRecord r;
   r.frame = mClip->GetFrameIndex();
@@ -181,6 +197,7 @@ int CVideoObject3D::Render() {
   r.height = mHeight;
   r.alpha = mAlpha;
   r.render2D = mRender2D;
+  r.transform = mTemp;
   mDrawLog.push_back(r);
   return 0;
 }
