@@ -80,6 +80,8 @@ class CWindowSystem {
   // True from the moment the window starts being destroyed.
   bool IsDelete() const { return mDeleting || mDestroyed; }
   void DestroyWnd();
+  // Raises the window above the others and gives it the focus.
+  void BringToFront();
   bool IsFullScreen() const { return mFullScreen; }
   // The window handle given to the window procedure; null without a window.
   void* GetHandle() const { return mDestroyed || !mOpen ? nullptr : const_cast<CWindowSystem*>(this); }

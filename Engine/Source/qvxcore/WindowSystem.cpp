@@ -143,6 +143,10 @@ void CWindowSystem::DestroyWnd() {
   mOpen = false;
 }
 
+void CWindowSystem::BringToFront() {
+  if (mOpen && !mDestroyed) kest::backend::GetBackend().RaiseWindow();
+}
+
 intptr_t CWindowSystem::Call(unsigned message, uintptr_t wParam, intptr_t lParam) {
   if (mDestroyed) return 0;
   if (mProc) return mProc(GetHandle(), message, wParam, lParam);
