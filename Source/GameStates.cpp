@@ -7,4 +7,3 @@ int mReturnGameState = GS_MAIN_MENU;
 int mExitRequest = 0;
 int mExitMenuShown = 0;
 int mStateUnderExitMenu = 0;
-float mTimeScale = 1.0f;
