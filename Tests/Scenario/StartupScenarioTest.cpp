@@ -28,11 +28,7 @@ size_t Find(const std::vector<std::string>& entries, const std::string& want, si
 
 TEST(StartupScenario, StartsInOrderWritesBothSectionsAndEndsCleanly) {
   testsupport::CGameSession game(KEST_BINARY_DIR "/demo");
-<<<<<<< HEAD
   testsupport::SGameRun run = game.Run("# start, past the logos and the loading bar, and leave\nframes 900\nclose\n");
-=======
-  testsupport::SGameRun run = game.Run("# start and leave\nframes 3\nwait 0.5\nclose\n");
->>>>>>> main
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
 
@@ -41,13 +37,6 @@ TEST(StartupScenario, StartsInOrderWritesBothSectionsAndEndsCleanly) {
   const std::string html = game.ReadUserFile("log.html");
   auto entries = testsupport::LogEntries(html);
   ASSERT_FALSE(entries.empty());
-<<<<<<< HEAD
-  EXPECT_EQ(entries.front().substr(0, entries.front().find('|', 5)), "info|WinMain. Beg.");
-  EXPECT_TRUE(HasEntry({entries.back()}, "WinApp. OK."));
-  // A normal quit logs "Update game." as its one error entry.
-  for (const auto& e : entries)
-    if (e.find("error|") != std::string::npos) EXPECT_NE(e.find("Update game."), std::string::npos) << e;
-=======
 
   const char* order[] = {"info|WinMain. Beg.",
                          "info|GameApp Constructor",
@@ -92,9 +81,10 @@ TEST(StartupScenario, StartsInOrderWritesBothSectionsAndEndsCleanly) {
 
   const std::string ini = game.ReadUserFile("game.ini");
   for (const char* key : {"[Video]", "FullScreen=1", "Width=1920", "Height=1080", "RefreshRate=60", "Wide=0",
-                          "[Game]", "SoundVolume=1.000000", "MusikVolume=1.000000", "EffectVolume=1.000000",
-                          "PlayerName="})
+                          "[Game]", "SoundVolume=1.000000", "MusikVolume=1.000000", "EffectVolume=1.000000"})
     EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
+  // Without a profile no player name is written.
+  EXPECT_EQ(ini.find("PlayerName"), std::string::npos) << ini;
 }
 
 TEST(StartupScenario, StoredWindowedModeIsUsedAndKept) {
@@ -102,7 +92,7 @@ TEST(StartupScenario, StoredWindowedModeIsUsedAndKept) {
   testsupport::WriteFile(game.UserDataFolder() / "game.ini",
                          "[Video]\nFullScreen=0\nWidth=800\nHeight=600\nRefreshRate=99\nWide=1\n"
                          "[Game]\nSoundVolume=0.5\nPlayerName=Mira\n");
-  testsupport::SGameRun run = game.Run("frames 2\nclose\n");
+  testsupport::SGameRun run = game.Run("frames 900\nclose\n");
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::string ini = game.ReadUserFile("game.ini");
@@ -156,7 +146,6 @@ TEST(StartupScenario, ASecondStartLeavesTheRunningGameAloneAndExitsWithZero) {
 
   ::kill(first, SIGTERM);
   game.Wait(first, firstOut, 30);
->>>>>>> main
 }
 
 }  // namespace

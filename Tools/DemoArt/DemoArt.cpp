@@ -18,9 +18,6 @@ int main(int argc, char** argv) {
   ok = WriteDemoModels(folder) && ok;
   ok = WriteDemoSounds(folder) && ok;
   ok = WriteDemoClip(folder) && ok;
-<<<<<<< HEAD
   ok = WriteDemoLoading(folder) && ok;
-=======
->>>>>>> main
   return ok ? 0 : 1;
 }
