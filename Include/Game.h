@@ -50,34 +50,34 @@ extern int mSoundLoadCount;
 
 // The interface forms, null until LoadInterface made them. Each is a plain
 // layout form until its own class exists.
-using CInterfaceForm = qvxgame::CBaseObject;
-extern CInterfaceForm* mMainMenu;
-extern CInterfaceForm* mUserMenu;
-extern CInterfaceForm* mUserNameMenu;
-extern CInterfaceForm* mUserDeleteMenu;
-extern CInterfaceForm* mUserExistMenu;
-extern CInterfaceForm* mUserNameMenuMnogo;
-extern CInterfaceForm* mOptionsMenu;
-extern CInterfaceForm* mSaveOptionsMenu;
-extern CInterfaceForm* mSelectDifficultyMenu;
-extern CInterfaceForm* mEscMenu;
-extern CInterfaceForm* mExitMenu;
-extern CInterfaceForm* mGamePanel;
-extern CInterfaceForm* mHintMenu;
-extern CInterfaceForm* mRegionHintMenu;
-extern CInterfaceForm* mMiniGameHintMenu;
-extern CInterfaceForm* mDnevnik;
-extern CInterfaceForm* mLibrary;
-extern CInterfaceForm* mMap;
-extern CInterfaceForm* mRolikInterfaceMenu;
-extern CInterfaceForm* mUserDestroyMenu;
-extern CInterfaceForm* mNoSoundMenu;
-extern CInterfaceForm* mBeyondMenu;
-extern CInterfaceForm* mBonusDisableMenu;
-extern CInterfaceForm* mExtrasMenu;
-extern CInterfaceForm* mPlayMenu;
-extern CInterfaceForm* mWarningMenu;
-extern CInterfaceForm* mWinMenu;
-extern CInterfaceForm* mWallpaperMenu;
-extern CInterfaceForm* mDataWindow;
-extern CInterfaceForm* mBadWindowModeMenu;
+using CShellForm = qvxgame::CBaseObject;
+#include "Interface/UserMenu.h"
+#include "Interface/UserNameMenu.h"
+#include "Interface/UserDeleteMenu.h"
+#include "Interface/UserExistMenu.h"
+#include "Interface/UserNameMenuMnogo.h"
+#include "Interface/OptionsMenu.h"
+#include "Interface/SaveOptionsMenu.h"
+#include "Interface/SelectDifficultyMenu.h"
+#include "Interface/EscMenu.h"
+#include "Interface/ExitMenu.h"
+#include "Interface/UserDestroyMenu.h"
+#include "Interface/NoSoundMenu.h"
+#include "Interface/BeyondMenu.h"
+#include "Interface/BonusDisableMenu.h"
+#include "Interface/WallpaperMenu.h"
+#include "Interface/BadWindowModeMenu.h"
+extern CShellForm* mMainMenu;
+extern CShellForm* mGamePanel;
+extern CShellForm* mHintMenu;
+extern CShellForm* mRegionHintMenu;
+extern CShellForm* mMiniGameHintMenu;
+extern CShellForm* mDnevnik;
+extern CShellForm* mLibrary;
+extern CShellForm* mMap;
+extern CShellForm* mRolikInterfaceMenu;
+extern CShellForm* mExtrasMenu;
+extern CShellForm* mPlayMenu;
+extern CShellForm* mWarningMenu;
+extern CShellForm* mWinMenu;
+extern CShellForm* mDataWindow;

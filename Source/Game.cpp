@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include <type_traits>
+
 #include <cwchar>
 #include <string>
 
@@ -30,36 +32,20 @@
 qvxcore::CTimer mGameTimer;
 int mSoundLoadCount = 0;
 
-CInterfaceForm* mMainMenu = nullptr;
-CInterfaceForm* mUserMenu = nullptr;
-CInterfaceForm* mUserNameMenu = nullptr;
-CInterfaceForm* mUserDeleteMenu = nullptr;
-CInterfaceForm* mUserExistMenu = nullptr;
-CInterfaceForm* mUserNameMenuMnogo = nullptr;
-CInterfaceForm* mOptionsMenu = nullptr;
-CInterfaceForm* mSaveOptionsMenu = nullptr;
-CInterfaceForm* mSelectDifficultyMenu = nullptr;
-CInterfaceForm* mEscMenu = nullptr;
-CInterfaceForm* mExitMenu = nullptr;
-CInterfaceForm* mGamePanel = nullptr;
-CInterfaceForm* mHintMenu = nullptr;
-CInterfaceForm* mRegionHintMenu = nullptr;
-CInterfaceForm* mMiniGameHintMenu = nullptr;
-CInterfaceForm* mDnevnik = nullptr;
-CInterfaceForm* mLibrary = nullptr;
-CInterfaceForm* mMap = nullptr;
-CInterfaceForm* mRolikInterfaceMenu = nullptr;
-CInterfaceForm* mUserDestroyMenu = nullptr;
-CInterfaceForm* mNoSoundMenu = nullptr;
-CInterfaceForm* mBeyondMenu = nullptr;
-CInterfaceForm* mBonusDisableMenu = nullptr;
-CInterfaceForm* mExtrasMenu = nullptr;
-CInterfaceForm* mPlayMenu = nullptr;
-CInterfaceForm* mWarningMenu = nullptr;
-CInterfaceForm* mWinMenu = nullptr;
-CInterfaceForm* mWallpaperMenu = nullptr;
-CInterfaceForm* mDataWindow = nullptr;
-CInterfaceForm* mBadWindowModeMenu = nullptr;
+CShellForm* mMainMenu = nullptr;
+CShellForm* mGamePanel = nullptr;
+CShellForm* mHintMenu = nullptr;
+CShellForm* mRegionHintMenu = nullptr;
+CShellForm* mMiniGameHintMenu = nullptr;
+CShellForm* mDnevnik = nullptr;
+CShellForm* mLibrary = nullptr;
+CShellForm* mMap = nullptr;
+CShellForm* mRolikInterfaceMenu = nullptr;
+CShellForm* mExtrasMenu = nullptr;
+CShellForm* mPlayMenu = nullptr;
+CShellForm* mWarningMenu = nullptr;
+CShellForm* mWinMenu = nullptr;
+CShellForm* mDataWindow = nullptr;
 
 namespace {
 
@@ -84,18 +70,20 @@ class CLayoutForm : public qvxgame::CBaseObject {
 };
 
 // --- the forms' operations the controller uses -------------------------------
-void ShowForm(CInterfaceForm* form) {
+CShellForm* Shell(CShellForm* form) { return form; }
+void ShowForm(CShellForm* form) {
+  if (auto* own = dynamic_cast<CInterfaceForm*>(form)) own->Show();
   if (form) form->SetVisible(1);
 }
-bool IsVisible(const CInterfaceForm* form) { return form && form->GetVisible(); }
-void UpdateForm(CInterfaceForm* form, float dt) {
+bool IsVisible(const CShellForm* form) { return form && form->GetVisible(); }
+void UpdateForm(CShellForm* form, float dt) {
   if (form) form->Update(dt, mCursor);
 }
-void RenderForm(CInterfaceForm* form) {
+void RenderForm(CShellForm* form) {
   if (form) form->Render();
 }
-long ReInitForm(CInterfaceForm* form) { return form ? 0 : 0; }
-void ReLoadFormTexts(CInterfaceForm* form) { (void)form; }
+long ReInitForm(CShellForm* form) { return form ? 0 : 0; }
+void ReLoadFormTexts(CShellForm* form) { (void)form; }
 void OpenMainMenu() { ShowForm(mMainMenu); }
 void UpdatePlayerName() {}
 // 0 once the start screen has finished; a plain main menu has none.
@@ -179,9 +167,16 @@ bool LoadForm(TForm*& global, const wchar_t* file, int flags, const wchar_t* fai
     global = nullptr;
     return true;
   }
-  auto* form = new CLayoutForm(mGameCore);
-  global = form;
-  if (form->LoadFile(path, flags) < 0) {
+  long loaded = -1;
+  if constexpr (std::is_same_v<TForm, CShellForm>) {
+    auto* form = new CLayoutForm(mGameCore);
+    global = form;
+    loaded = form->LoadFile(path, flags);
+  } else {
+    global = new TForm(mGameCore, nullptr);
+    loaded = global->Load(path, flags);
+  }
+  if (loaded < 0) {
     if (!failure) {
       // Optional forms may be absent from the data.
       delete global;
@@ -192,6 +187,12 @@ bool LoadForm(TForm*& global, const wchar_t* file, int flags, const wchar_t* fai
     return false;
   }
   return true;
+}
+
+// Loads the form kept in Global (each form class is made as itself).
+template <auto& Global>
+bool LoadFormEntry(const wchar_t* file, int flags, const wchar_t* failure) {
+  return LoadForm(Global, file, flags, failure);
 }
 
 bool Steps(int count) {
@@ -346,47 +347,47 @@ bool CGame::LoadParticles() {
 
 bool CGame::LoadInterface() {
   struct SForm {
-    CInterfaceForm** global;
+    bool (*load)(const wchar_t*, int, const wchar_t*);
     const wchar_t* file;
     int flags;
     const wchar_t* failure;  // null: optional
     int steps;
   };
   const SForm forms[] = {
-      {&mMainMenu, L"MainMenu.xml", 3, L"Load main menu.", 1},
-      {&mUserMenu, L"UserMenu.xml", 9, L"Load user menu.", 1},
-      {&mUserNameMenu, L"UserNameMenu.xml", 9, L"Load user name menu.", 1},
-      {&mUserDeleteMenu, L"UserDeleteMenu.xml", 9, L"Load user delete menu.", 1},
-      {&mUserExistMenu, L"UserExistMenu.xml", 9, L"Load user exist menu.", 1},
-      {&mUserNameMenuMnogo, L"UserNameMenuMnogo.xml", 9, L"Load user exist menu.", 1},
-      {&mOptionsMenu, L"OptionsMenu.xml", 9, L"Load options menu.", 1},
-      {&mSaveOptionsMenu, L"SaveOptionsMenu.xml", 9, L"Load save options menu.", 1},
-      {&mSelectDifficultyMenu, L"SelectDifficultyMenu.xml", 9, L"Load save options menu.", 1},
-      {&mEscMenu, L"EscMenu.xml", 9, L"Load esc menu.", 2},
-      {&mExitMenu, L"ExitMenu.xml", 9, L"Load exit menu.", 1},
-      {&mGamePanel, L"GamePanel.xml", 9, L"Load game panel.", 1},
-      {&mHintMenu, L"HintMenu.xml", 0, L"Load hint menu", 1},
-      {&mRegionHintMenu, L"HintMenu.xml", 0, L"Load hint menu", 1},
-      {&mMiniGameHintMenu, L"HintMenu.xml", 0, L"Load hint menu", 1},
-      {&mDnevnik, L"Dnevnik.xml", 9, L"Load Dnevnik menu", 1},
-      {&mLibrary, L"Library.xml", 9, L"Load Library menu", 1},
-      {&mMap, L"Map.xml", 9, L"Load Map menu", 1},
-      {&mRolikInterfaceMenu, L"RolikInterfaceMenu.xml", 1, L"Load RolikInterfaceMenu", 1},
-      {&mUserDestroyMenu, L"UserDestroyMenu.xml", 9, L"Load UserDestroyMenu", 1},
-      {&mNoSoundMenu, L"NoSound.xml", 9, L"Load NoSoundMenu", 1},
-      {&mBeyondMenu, L"BeyondMenu.xml", 9, L"Load BeyondMenu", 1},
-      {&mBonusDisableMenu, L"BonusDisable.xml", 9, L"Load BonusDisableMenu", 1},
-      {&mExtrasMenu, L"ExtrasMenu.xml", 9, L"Load Extras menu", 1},
-      {&mPlayMenu, L"PlayMenu.xml", 9, L"Load PlayMenu", 1},
-      {&mWarningMenu, L"WarningMenu.xml", 9, L"Load WarningMenu", 0},
-      {&mWinMenu, L"WinMenu.xml", 9, L"Load WinMenu", 1},
-      {&mWallpaperMenu, L"WallpaperOkMenu.xml", 9, L"Load WallpaperMenu", 1},
-      {&mDataWindow, L"DataWindow.xml", 9, nullptr, 0},
-      {&mBadWindowModeMenu, L"BadWindowMode.xml", 9, nullptr, 1},
+      {&LoadFormEntry<mMainMenu>, L"MainMenu.xml", 3, L"Load main menu.", 1},
+      {&LoadFormEntry<mUserMenu>, L"UserMenu.xml", 9, L"Load user menu.", 1},
+      {&LoadFormEntry<mUserNameMenu>, L"UserNameMenu.xml", 9, L"Load user name menu.", 1},
+      {&LoadFormEntry<mUserDeleteMenu>, L"UserDeleteMenu.xml", 9, L"Load user delete menu.", 1},
+      {&LoadFormEntry<mUserExistMenu>, L"UserExistMenu.xml", 9, L"Load user exist menu.", 1},
+      {&LoadFormEntry<mUserNameMenuMnogo>, L"UserNameMenuMnogo.xml", 9, L"Load user exist menu.", 1},
+      {&LoadFormEntry<mOptionsMenu>, L"OptionsMenu.xml", 9, L"Load options menu.", 1},
+      {&LoadFormEntry<mSaveOptionsMenu>, L"SaveOptionsMenu.xml", 9, L"Load save options menu.", 1},
+      {&LoadFormEntry<mSelectDifficultyMenu>, L"SelectDifficultyMenu.xml", 9, L"Load save options menu.", 1},
+      {&LoadFormEntry<mEscMenu>, L"EscMenu.xml", 9, L"Load esc menu.", 2},
+      {&LoadFormEntry<mExitMenu>, L"ExitMenu.xml", 9, L"Load exit menu.", 1},
+      {&LoadFormEntry<mGamePanel>, L"GamePanel.xml", 9, L"Load game panel.", 1},
+      {&LoadFormEntry<mHintMenu>, L"HintMenu.xml", 0, L"Load hint menu", 1},
+      {&LoadFormEntry<mRegionHintMenu>, L"HintMenu.xml", 0, L"Load hint menu", 1},
+      {&LoadFormEntry<mMiniGameHintMenu>, L"HintMenu.xml", 0, L"Load hint menu", 1},
+      {&LoadFormEntry<mDnevnik>, L"Dnevnik.xml", 9, L"Load Dnevnik menu", 1},
+      {&LoadFormEntry<mLibrary>, L"Library.xml", 9, L"Load Library menu", 1},
+      {&LoadFormEntry<mMap>, L"Map.xml", 9, L"Load Map menu", 1},
+      {&LoadFormEntry<mRolikInterfaceMenu>, L"RolikInterfaceMenu.xml", 1, L"Load RolikInterfaceMenu", 1},
+      {&LoadFormEntry<mUserDestroyMenu>, L"UserDestroyMenu.xml", 9, L"Load UserDestroyMenu", 1},
+      {&LoadFormEntry<mNoSoundMenu>, L"NoSound.xml", 9, L"Load NoSoundMenu", 1},
+      {&LoadFormEntry<mBeyondMenu>, L"BeyondMenu.xml", 9, L"Load BeyondMenu", 1},
+      {&LoadFormEntry<mBonusDisableMenu>, L"BonusDisable.xml", 9, L"Load BonusDisableMenu", 1},
+      {&LoadFormEntry<mExtrasMenu>, L"ExtrasMenu.xml", 9, L"Load Extras menu", 1},
+      {&LoadFormEntry<mPlayMenu>, L"PlayMenu.xml", 9, L"Load PlayMenu", 1},
+      {&LoadFormEntry<mWarningMenu>, L"WarningMenu.xml", 9, L"Load WarningMenu", 0},
+      {&LoadFormEntry<mWinMenu>, L"WinMenu.xml", 9, L"Load WinMenu", 1},
+      {&LoadFormEntry<mWallpaperMenu>, L"WallpaperOkMenu.xml", 9, L"Load WallpaperMenu", 1},
+      {&LoadFormEntry<mDataWindow>, L"DataWindow.xml", 9, nullptr, 0},
+      {&LoadFormEntry<mBadWindowModeMenu>, L"BadWindowMode.xml", 9, nullptr, 1},
   };
   for (const SForm& f : forms) {
-    if (!LoadForm(*f.global, f.file, f.flags, f.failure)) return false;
-    if (f.global == &mMainMenu) UpdatePlayerName();
+    if (!f.load(f.file, f.flags, f.failure)) return false;
+    if (f.load == &LoadFormEntry<mMainMenu>) UpdatePlayerName();
     if (!Steps(f.steps)) return false;
   }
   return true;
@@ -657,12 +658,12 @@ bool CGame::Update(float dt) {
     case GS_USER_TOO_MANY:
     case GS_SAVE_OPTIONS: {
       UpdateStartScreen(dt);
-      CInterfaceForm* form = mGameState == GS_USER_MENU      ? mUserMenu
-                             : mGameState == GS_USER_DELETE   ? mUserDeleteMenu
-                             : mGameState == GS_USER_EXIST    ? mUserExistMenu
-                             : mGameState == GS_USER_TOO_MANY ? mUserNameMenuMnogo
-                             : mGameState == GS_SAVE_OPTIONS  ? mSaveOptionsMenu
-                                                              : mUserNameMenu;
+      CShellForm* form = mGameState == GS_USER_MENU      ? Shell(mUserMenu)
+                             : mGameState == GS_USER_DELETE   ? Shell(mUserDeleteMenu)
+                             : mGameState == GS_USER_EXIST    ? Shell(mUserExistMenu)
+                             : mGameState == GS_USER_TOO_MANY ? Shell(mUserNameMenuMnogo)
+                             : mGameState == GS_SAVE_OPTIONS  ? Shell(mSaveOptionsMenu)
+                                                              : Shell(mUserNameMenu);
       UpdateForm(form, dt);
       break;
     }
@@ -677,7 +678,7 @@ bool CGame::Update(float dt) {
       break;
     case GS_GAME: {
       bool overlay = false;
-      for (CInterfaceForm* form : {mSelectDifficultyMenu, mBeyondMenu, mDataWindow}) {
+      for (CShellForm* form : std::initializer_list<CShellForm*>{mSelectDifficultyMenu, mBeyondMenu, mDataWindow}) {
         if (IsVisible(form)) {
           UpdateForm(form, dt);
           overlay = true;
@@ -768,11 +769,11 @@ bool CGame::Render() {
     case GS_USER_EXIST:
     case GS_USER_TOO_MANY: {
       RenderForm(mMainMenu);
-      CInterfaceForm* form = mGameState == GS_USER_MENU      ? mUserMenu
-                             : mGameState == GS_USER_DELETE   ? mUserDeleteMenu
-                             : mGameState == GS_USER_EXIST    ? mUserExistMenu
-                             : mGameState == GS_USER_TOO_MANY ? mUserNameMenuMnogo
-                                                              : mUserNameMenu;
+      CShellForm* form = mGameState == GS_USER_MENU      ? Shell(mUserMenu)
+                             : mGameState == GS_USER_DELETE   ? Shell(mUserDeleteMenu)
+                             : mGameState == GS_USER_EXIST    ? Shell(mUserExistMenu)
+                             : mGameState == GS_USER_TOO_MANY ? Shell(mUserNameMenuMnogo)
+                                                              : Shell(mUserNameMenu);
       RenderForm(form);
       break;
     }
@@ -786,9 +787,9 @@ bool CGame::Render() {
         RenderForm(mMainMenu);
       else
         LogicRender();
-      RenderForm(mGameState == GS_SAVE_OPTIONS ? mSaveOptionsMenu
+      RenderForm(mGameState == GS_SAVE_OPTIONS ? Shell(mSaveOptionsMenu)
                  : mGameState == GS_CREDITS    ? nullptr
-                                               : mOptionsMenu);
+                                               : Shell(mOptionsMenu));
       break;
     case GS_ESC_MENU:
       LogicRender();
@@ -817,7 +818,7 @@ bool CGame::Render() {
 bool CGame::ReInit() {
   if (LogicExists() && !LogicReInit()) KEST_LOG_ERROR(L"Logic ReInit.");
   const struct {
-    CInterfaceForm* form;
+    CShellForm* form;
     const wchar_t* failure;
   } forms[] = {
       {mGamePanel, L"GamePanel ReInit"},
@@ -858,8 +859,7 @@ bool CGame::ReInit() {
 
 void CGame::ReLoadTexts() {
   if (LogicExists()) LogicReLoadTexts();
-  for (CInterfaceForm* form :
-       {mGamePanel, mMainMenu, mUserMenu, mUserNameMenu, mUserDeleteMenu, mUserExistMenu, mUserNameMenuMnogo,
+  for (CShellForm* form : std::initializer_list<CShellForm*>{mGamePanel, mMainMenu, mUserMenu, mUserNameMenu, mUserDeleteMenu, mUserExistMenu, mUserNameMenuMnogo,
         mOptionsMenu, mSaveOptionsMenu, mSelectDifficultyMenu, mEscMenu, mExitMenu, mHintMenu, mRegionHintMenu,
         mMiniGameHintMenu, mDnevnik, mLibrary, mMap, mRolikInterfaceMenu, mUserDestroyMenu, mBadWindowModeMenu,
         mNoSoundMenu, mBeyondMenu, mExtrasMenu, mPlayMenu, mWarningMenu, mWinMenu, mDataWindow, mWallpaperMenu,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "Game.h"
 #include "GameConsole.h"
 #include "GameStates.h"
@@ -12,10 +14,7 @@ namespace {
 class StateMachine : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (CInterfaceForm** f : Forms()) {
-      *f = new qvxgame::CBaseObject(nullptr);
-      (*f)->SetVisible(0);
-    }
+    Forms(true);
     mGameState = GS_MAIN_MENU;
     mNextGameState = GS_MAIN_MENU;
     mReturnGameState = GS_MAIN_MENU;
@@ -24,17 +23,28 @@ class StateMachine : public ::testing::Test {
     mModeChange = 0;
   }
   void TearDown() override {
-    for (CInterfaceForm** f : Forms()) {
-      delete *f;
-      *f = nullptr;
-    }
+    Forms(false);
     mExitMenuShown = 0;
     mExitRequest = 0;
     mGameState = mNextGameState = GS_LOADING;
   }
-  static std::vector<CInterfaceForm**> Forms() {
-    return {&mMainMenu, &mUserMenu, &mUserNameMenu, &mEscMenu, &mOptionsMenu, &mExtrasMenu, &mSaveOptionsMenu,
-            &mExitMenu, &mUserDeleteMenu, &mUserExistMenu, &mUserNameMenuMnogo};
+  // Makes (or deletes) each form as its own class, hidden.
+  template <class T>
+  static void Form(T*& global, bool make) {
+    delete global;
+    global = nullptr;
+    if (!make) return;
+    if constexpr (std::is_same_v<T, CShellForm>) {
+      global = new qvxgame::CBaseObject(nullptr);
+    } else {
+      global = new T(nullptr, nullptr);
+    }
+    global->SetVisible(0);
+  }
+  static void Forms(bool make) {
+    Form(mMainMenu, make), Form(mUserMenu, make), Form(mUserNameMenu, make), Form(mEscMenu, make);
+    Form(mOptionsMenu, make), Form(mExtrasMenu, make), Form(mSaveOptionsMenu, make), Form(mExitMenu, make);
+    Form(mUserDeleteMenu, make), Form(mUserExistMenu, make), Form(mUserNameMenuMnogo, make);
   }
   CGame mGameObject;
 };
@@ -51,20 +61,20 @@ TEST_F(StateMachine, RequestingTheCurrentStateRunsNoEnterAction) {
 TEST_F(StateMachine, EnterActionsShowTheStatesForm) {
   const struct {
     int from, request, after;
-    CInterfaceForm** shown;
+    qvxgame::CBaseObject* (*shown)();
   } cases[] = {
-      {GS_MAIN_MENU, GS_USER_MENU, GS_USER_MENU, &mUserMenu},
-      {GS_USER_MENU, GS_USER_NAME_NEW, GS_USER_NAME_NEW, &mUserNameMenu},
-      {GS_MAIN_MENU, GS_USER_NAME_FIRST, GS_USER_NAME_FIRST, &mUserNameMenu},
-      {GS_GAME, GS_ESC_MENU, GS_ESC_MENU, &mEscMenu},
-      {GS_ESC_MENU, GS_OPTIONS, GS_OPTIONS, &mOptionsMenu},
-      {GS_VIDEO_APPLY, GS_SAVE_OPTIONS, GS_SAVE_OPTIONS, &mSaveOptionsMenu},
-      {GS_USER_MENU, GS_USER_DELETE, GS_USER_DELETE, &mUserDeleteMenu},
-      {GS_USER_NAME_NEW, GS_USER_EXIST, GS_USER_EXIST, &mUserExistMenu},
-      {GS_USER_MENU, GS_USER_TOO_MANY, GS_USER_TOO_MANY, &mUserNameMenuMnogo},
-      {GS_LOADING, GS_LOADED, GS_LOADED, &mMainMenu},
-      {GS_LOADED, GS_MAIN_MENU_START, GS_MAIN_MENU, &mMainMenu},
-      {GS_GAME, GS_EXTRAS_IN_GAME, GS_GAME, &mExtrasMenu},
+      {GS_MAIN_MENU, GS_USER_MENU, GS_USER_MENU, []() -> qvxgame::CBaseObject* { return mUserMenu; }},
+      {GS_USER_MENU, GS_USER_NAME_NEW, GS_USER_NAME_NEW, []() -> qvxgame::CBaseObject* { return mUserNameMenu; }},
+      {GS_MAIN_MENU, GS_USER_NAME_FIRST, GS_USER_NAME_FIRST, []() -> qvxgame::CBaseObject* { return mUserNameMenu; }},
+      {GS_GAME, GS_ESC_MENU, GS_ESC_MENU, []() -> qvxgame::CBaseObject* { return mEscMenu; }},
+      {GS_ESC_MENU, GS_OPTIONS, GS_OPTIONS, []() -> qvxgame::CBaseObject* { return mOptionsMenu; }},
+      {GS_VIDEO_APPLY, GS_SAVE_OPTIONS, GS_SAVE_OPTIONS, []() -> qvxgame::CBaseObject* { return mSaveOptionsMenu; }},
+      {GS_USER_MENU, GS_USER_DELETE, GS_USER_DELETE, []() -> qvxgame::CBaseObject* { return mUserDeleteMenu; }},
+      {GS_USER_NAME_NEW, GS_USER_EXIST, GS_USER_EXIST, []() -> qvxgame::CBaseObject* { return mUserExistMenu; }},
+      {GS_USER_MENU, GS_USER_TOO_MANY, GS_USER_TOO_MANY, []() -> qvxgame::CBaseObject* { return mUserNameMenuMnogo; }},
+      {GS_LOADING, GS_LOADED, GS_LOADED, []() -> qvxgame::CBaseObject* { return mMainMenu; }},
+      {GS_LOADED, GS_MAIN_MENU_START, GS_MAIN_MENU, []() -> qvxgame::CBaseObject* { return mMainMenu; }},
+      {GS_GAME, GS_EXTRAS_IN_GAME, GS_GAME, []() -> qvxgame::CBaseObject* { return mExtrasMenu; }},
   };
   for (const auto& c : cases) {
     TearDown();
@@ -74,7 +84,7 @@ TEST_F(StateMachine, EnterActionsShowTheStatesForm) {
     mGameObject.ApplyState();
     EXPECT_EQ(mGameState, c.after) << c.from << " -> " << c.request;
     EXPECT_EQ(mNextGameState, c.after) << c.from << " -> " << c.request;
-    EXPECT_TRUE((*c.shown)->GetVisible()) << c.from << " -> " << c.request;
+    EXPECT_TRUE(c.shown()->GetVisible()) << c.from << " -> " << c.request;
   }
 }
 
