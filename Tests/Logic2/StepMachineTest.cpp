@@ -220,6 +220,7 @@ TEST_F(CStoryTest, EscapeDuringAMiniGameAsksForTheMainMenu) {
 TEST_F(CStoryTest, ThePauseMenuExitCoversSavesAndRevealsTheMenu) {
   LoadCatalogue();
   mCurrentUser.StepName = L"Step_003";
+  mCurrentUser.Progress = Logic.EpisodInfos.at(L"Chapter1");
   Begin();
   ASSERT_EQ(Logic.State, LS_EPISOD);
   int menuOpened = 0;
