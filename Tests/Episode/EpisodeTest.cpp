@@ -23,6 +23,12 @@ namespace {
 class CStandInLevel : public CBaseLevel, public IEpisodeLevel {
  public:
   explicit CStandInLevel(const wchar_t* name) { SetName(name); }
+  // The scene's own overloads stay reachable beside the ones recorded here.
+  using CBaseLevel::GetMode;
+  using CBaseLevel::IsItemMenuOpen;
+  using CBaseLevel::RunAction;
+  using CBaseLevel::SetObjectVisibleInRegion;
+  using CBaseLevel::SetSeriesVisibleInRegion;
   std::vector<std::wstring> Calls;
   std::vector<std::pair<std::wstring, int>> Updates;  // SetObjectUpdateEverywhere
   bool StartOk = true;
