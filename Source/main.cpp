@@ -1,4 +1,4 @@
 // The program's entry: everything happens in WinMain.
-int WinMain();
+#include "WinMain.h"
 
 int main() { return WinMain(); }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Backend/Null/NullBackend.h"
+#include "Backend/Sdl/SdlBackend.h"
 #include "Platform/VirtualTime.h"
 #include "qvxcore/Log.h"
 
@@ -20,6 +21,8 @@ std::unique_ptr<IBackend> MakeNull() { return std::make_unique<CNullBackend>(pla
 std::unique_ptr<IBackend> CreateBackend(const std::string& name) {
   if (name == "null") return MakeNull();
   if (name != "sdl") KEST_LOG_WARNING(L"Unknown backend %hs, using the default", name.c_str());
+  auto sdl = std::make_unique<SdlBackend>();
+  if (sdl->Start()) return sdl;
   KEST_LOG_WARNING(L"SDL backend not available, running headless");
   return MakeNull();
 }

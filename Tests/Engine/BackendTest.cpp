@@ -223,6 +223,10 @@ TEST(BackendSelection, NullUsesThePlatformFrameTime) {
 }
 
 TEST(BackendSelection, SdlFallsBackToHeadlessWithAWarning) {
+  // No video driver can open: the SDL backend must give way to the headless one.
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   for (const char* name : {"sdl", "nonsense"}) {
     int warnings = Warnings();
     auto backend = kest::backend::CreateBackend(name);
@@ -230,6 +234,8 @@ TEST(BackendSelection, SdlFallsBackToHeadlessWithAWarning) {
     EXPECT_TRUE(backend->IsHeadless()) << name;
     EXPECT_GT(Warnings(), warnings) << name;
   }
+  if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(BackendSelection, ProcessWideBackendFollowsTheEnvironmentAndCanBeReplaced) {

@@ -1,0 +1,495 @@
+#include "Backend/Sdl/SdlRender.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "qvxcore/Log.h"
+
+namespace kest::backend {
+
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uWorld;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform mat4 uTex0;
+uniform mat4 uTex1;
+uniform int uTexMode0;  // 0 plain, 1 transformed, 2 camera space transformed
+uniform int uTexMode1;
+uniform int uLighting;
+uniform int uVertexColor;
+uniform int uLightOn;
+uniform vec4 uMatDiffuse;
+uniform vec4 uMatAmbient;
+uniform vec4 uMatEmissive;
+uniform vec4 uAmbient;
+uniform vec4 uLightDiffuse;
+uniform vec4 uLightAmbient;
+uniform vec3 uLightDir;
+out vec4 vColor;
+out vec2 vUv0;
+out vec2 vUv1;
+vec2 texCoord(int mode, mat4 m, vec4 camPos) {
+  if (mode == 0) return aUv;
+  vec4 src = mode == 2 ? vec4(camPos.xyz, 1.0) : vec4(aUv, 1.0, 0.0);
+  return (m * src).xy;
+}
+void main() {
+  // Row-vector matrices arrive as their transposes, so they apply from the left.
+  vec4 world = uWorld * vec4(aPos, 1.0);
+  vec4 cam = uView * world;
+  vec4 clip = uProj * cam;
+  // Depth runs 0..w in the game's projection; GL wants -w..w.
+  clip.z = 2.0 * clip.z - clip.w;
+  gl_Position = clip;
+  if (uLighting != 0) {
+    vec4 diffuse = uVertexColor != 0 ? aColor : uMatDiffuse;
+    vec3 n = mat3(uWorld) * aNormal;
+    n = length(n) > 1e-6 ? normalize(n) : vec3(0.0);
+    vec3 c = uMatEmissive.rgb + uMatAmbient.rgb * uAmbient.rgb;
+    if (uLightOn != 0) {
+      c += uMatAmbient.rgb * uLightAmbient.rgb;
+      c += diffuse.rgb * uLightDiffuse.rgb * max(dot(n, -normalize(uLightDir)), 0.0);
+    }
+    vColor = vec4(clamp(c, 0.0, 1.0), diffuse.a);
+  } else {
+    vColor = uVertexColor != 0 ? aColor : vec4(1.0);
+  }
+  vUv0 = texCoord(uTexMode0, uTex0, cam);
+  vUv1 = texCoord(uTexMode1, uTex1, cam);
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv0;
+in vec2 vUv1;
+uniform sampler2D uSampler0;
+uniform sampler2D uSampler1;
+uniform ivec3 uColorOp;  // op, arg1, arg2 of stage 0
+uniform ivec3 uAlphaOp;
+uniform ivec3 uColorOp1;
+uniform ivec3 uAlphaOp1;
+uniform vec4 uFactor;
+uniform int uAlphaTest;   // compare function + 1, 0 off
+uniform float uAlphaRef;
+out vec4 fragColor;
+vec4 arg(int a, vec4 tex, vec4 current) {
+  if (a == 0) return vColor;
+  if (a == 1) return current;
+  if (a == 2) return tex;
+  return uFactor;
+}
+vec4 combine(int op, vec4 a1, vec4 a2, vec4 tex, vec4 current) {
+  if (op == 1) return a1;
+  if (op == 2) return a2;
+  if (op == 3) return a1 * a2;
+  if (op == 4) return min(a1 * a2 * 2.0, 1.0);
+  if (op == 5) return min(a1 * a2 * 4.0, 1.0);
+  if (op == 6) return min(a1 + a2, 1.0);
+  if (op == 7) return clamp(a1 + a2 - 0.5, 0.0, 1.0);
+  if (op == 8) return clamp(a1 - a2, 0.0, 1.0);
+  if (op == 9) return mix(a2, a1, vColor.a);
+  if (op == 10) return mix(a2, a1, tex.a);
+  if (op == 11) return mix(a2, a1, uFactor.a);
+  return current;
+}
+vec4 stage(ivec3 c, ivec3 a, vec4 tex, vec4 current) {
+  vec4 rgb = combine(c.x, arg(c.y, tex, current), arg(c.z, tex, current), tex, current);
+  vec4 alp = a.x == 0 ? current : combine(a.x, arg(a.y, tex, current), arg(a.z, tex, current), tex, current);
+  return vec4(rgb.rgb, alp.a);
+}
+bool passes(int f, float a, float r) {
+  if (f == 1) return false;
+  if (f == 2) return a < r;
+  if (f == 3) return abs(a - r) < 0.5 / 255.0;
+  if (f == 4) return a <= r;
+  if (f == 5) return a > r;
+  if (f == 6) return abs(a - r) >= 0.5 / 255.0;
+  if (f == 7) return a >= r;
+  return true;
+}
+void main() {
+  vec4 current = vColor;
+  if (uColorOp.x != 0) {
+    current = stage(uColorOp, uAlphaOp, texture(uSampler0, vUv0), current);
+    if (uColorOp1.x != 0) current = stage(uColorOp1, uAlphaOp1, texture(uSampler1, vUv1), current);
+  }
+  if (uAlphaTest != 0 && !passes(uAlphaTest, current.a, uAlphaRef)) discard;
+  fragColor = current;
+}
+)";
+
+enum Loc {
+  L_WORLD, L_VIEW, L_PROJ, L_TEX0, L_TEX1, L_TEXMODE0, L_TEXMODE1, L_LIGHTING, L_VERTEXCOLOR,
+  L_LIGHTON, L_MATDIFFUSE, L_MATAMBIENT, L_MATEMISSIVE, L_AMBIENT, L_LIGHTDIFFUSE, L_LIGHTAMBIENT,
+  L_LIGHTDIR, L_SAMPLER0, L_SAMPLER1, L_COLOROP, L_ALPHAOP, L_COLOROP1, L_ALPHAOP1, L_FACTOR,
+  L_ALPHATEST, L_ALPHAREF, L_COUNT
+};
+const char* kLocNames[L_COUNT] = {
+    "uWorld", "uView", "uProj", "uTex0", "uTex1", "uTexMode0", "uTexMode1", "uLighting", "uVertexColor",
+    "uLightOn", "uMatDiffuse", "uMatAmbient", "uMatEmissive", "uAmbient", "uLightDiffuse", "uLightAmbient",
+    "uLightDir", "uSampler0", "uSampler1", "uColorOp", "uAlphaOp", "uColorOp1", "uAlphaOp1", "uFactor",
+    "uAlphaTest", "uAlphaRef"};
+
+unsigned Compile(GLenum kind, const char* src) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+    KEST_LOG_ERROR(L"Shader compile: %hs", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLenum GlBlend(BlendFactor f) {
+  switch (f) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::SrcColor: return GL_SRC_COLOR;
+    case BlendFactor::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestAlpha: return GL_DST_ALPHA;
+    case BlendFactor::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::DestColor: return GL_DST_COLOR;
+    case BlendFactor::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
+  }
+  return GL_ONE;
+}
+
+GLenum GlCompare(CompareFunc f) {
+  switch (f) {
+    case CompareFunc::Never: return GL_NEVER;
+    case CompareFunc::Less: return GL_LESS;
+    case CompareFunc::Equal: return GL_EQUAL;
+    case CompareFunc::LessEqual: return GL_LEQUAL;
+    case CompareFunc::Greater: return GL_GREATER;
+    case CompareFunc::NotEqual: return GL_NOTEQUAL;
+    case CompareFunc::GreaterEqual: return GL_GEQUAL;
+    case CompareFunc::Always: return GL_ALWAYS;
+  }
+  return GL_ALWAYS;
+}
+
+GLenum GlPrimitive(PrimitiveType t) {
+  switch (t) {
+    case PrimitiveType::PointList: return GL_POINTS;
+    case PrimitiveType::LineList: return GL_LINES;
+    case PrimitiveType::LineStrip: return GL_LINE_STRIP;
+    case PrimitiveType::TriangleList: return GL_TRIANGLES;
+    case PrimitiveType::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case PrimitiveType::TriangleFan: return GL_TRIANGLE_FAN;
+  }
+  return GL_TRIANGLES;
+}
+
+void Color4(const uint32_t argb, float out[4]) {
+  out[0] = float((argb >> 16) & 0xFF) / 255.0f;
+  out[1] = float((argb >> 8) & 0xFF) / 255.0f;
+  out[2] = float(argb & 0xFF) / 255.0f;
+  out[3] = float(argb >> 24) / 255.0f;
+}
+
+int SamplerIndex(const StageState& s) { return (s.linear ? 4 : 0) | (s.clampU ? 2 : 0) | (s.clampV ? 1 : 0); }
+
+}  // namespace
+
+SdlRender::~SdlRender() { Release(); }
+
+bool SdlRender::Init(int width, int height) {
+  if (mReady) {
+    Resize(width, height);
+    return true;
+  }
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) return false;
+  mProgram = glCreateProgram();
+  glAttachShader(mProgram, vs);
+  glAttachShader(mProgram, fs);
+  glLinkProgram(mProgram);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(mProgram, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(mProgram, sizeof log - 1, nullptr, log);
+    KEST_LOG_ERROR(L"Shader link: %hs", log);
+    glDeleteProgram(mProgram);
+    mProgram = 0;
+    return false;
+  }
+  for (int i = 0; i < L_COUNT; ++i) mLoc[i] = glGetUniformLocation(mProgram, kLocNames[i]);
+  glUseProgram(mProgram);
+  glUniform1i(mLoc[L_SAMPLER0], 0);
+  glUniform1i(mLoc[L_SAMPLER1], 1);
+
+  glGenVertexArrays(1, &mVao);
+  glBindVertexArray(mVao);
+  glGenBuffers(1, &mVbo);
+  glGenBuffers(1, &mIbo);
+  glBindBuffer(GL_ARRAY_BUFFER, mVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  // ARGB in a little-endian word is B, G, R, A in memory.
+  glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+
+  glGenSamplers(8, mSamplers);
+  for (int i = 0; i < 8; ++i) {
+    bool linear = i & 4;
+    glSamplerParameteri(mSamplers[i], GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(mSamplers[i], GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(mSamplers[i], GL_TEXTURE_WRAP_S, (i & 2) ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glSamplerParameteri(mSamplers[i], GL_TEXTURE_WRAP_T, (i & 1) ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  }
+  const uint8_t white[4] = {255, 255, 255, 255};
+  mWhiteTex = CreateTexture(1, 1, white);
+  if (!MakeTarget(width, height)) return false;
+  mReady = true;
+  mLastValid = false;
+  return true;
+}
+
+bool SdlRender::MakeTarget(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (mFbo && width == mWidth && height == mHeight) return true;
+  if (mFbo) glDeleteFramebuffers(1, &mFbo);
+  if (mColorTex) glDeleteTextures(1, &mColorTex);
+  if (mDepthRb) glDeleteRenderbuffers(1, &mDepthRb);
+  mWidth = width;
+  mHeight = height;
+  glGenTextures(1, &mColorTex);
+  glBindTexture(GL_TEXTURE_2D, mColorTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenRenderbuffers(1, &mDepthRb);
+  glBindRenderbuffer(GL_RENDERBUFFER, mDepthRb);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &mFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColorTex, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mDepthRb);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    KEST_LOG_ERROR(L"Frame buffer %i x %i incomplete", width, height);
+    return false;
+  }
+  glViewport(0, 0, width, height);
+  return true;
+}
+
+void SdlRender::Release() {
+  if (!mProgram && !mFbo) return;
+  if (mWhiteTex) glDeleteTextures(1, &mWhiteTex);
+  glDeleteSamplers(8, mSamplers);
+  if (mVbo) glDeleteBuffers(1, &mVbo);
+  if (mIbo) glDeleteBuffers(1, &mIbo);
+  if (mVao) glDeleteVertexArrays(1, &mVao);
+  if (mFbo) glDeleteFramebuffers(1, &mFbo);
+  if (mColorTex) glDeleteTextures(1, &mColorTex);
+  if (mDepthRb) glDeleteRenderbuffers(1, &mDepthRb);
+  if (mProgram) glDeleteProgram(mProgram);
+  mWhiteTex = mVbo = mIbo = mVao = mFbo = mColorTex = mDepthRb = mProgram = 0;
+  mVboSize = mIboSize = 0;
+  std::memset(mSamplers, 0, sizeof mSamplers);
+  mReady = false;
+}
+
+void SdlRender::Resize(int width, int height) {
+  if (!mReady) return;
+  MakeTarget(width, height);
+}
+
+unsigned SdlRender::CreateTexture(int width, int height, const uint8_t* rgba) {
+  if (width <= 0 || height <= 0) return 0;
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  return id;
+}
+
+bool SdlRender::UpdateTexture(unsigned id, int width, int height, const uint8_t* rgba) {
+  if (!id || !glIsTexture(id)) return false;
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return true;
+}
+
+void SdlRender::DeleteTexture(unsigned id) {
+  if (!id) return;
+  GLuint t = id;
+  glDeleteTextures(1, &t);
+}
+
+void SdlRender::SetViewport(int x, int y, int width, int height) {
+  if (!mReady) return;
+  // The game counts rows from the top; GL from the bottom.
+  glViewport(x, mHeight - (y + height), width, height);
+}
+
+void SdlRender::Clear(bool color, bool depth, uint32_t argb, float z) {
+  if (!mReady) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+  GLbitfield bits = 0;
+  if (color) {
+    float c[4];
+    Color4(argb, c);
+    glClearColor(c[0], c[1], c[2], c[3]);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    glClearDepth(z);
+    glDepthMask(GL_TRUE);
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  if (bits) glClear(bits);
+  mLastValid = false;
+}
+
+void SdlRender::BeginFrame() {
+  if (!mReady) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+  glUseProgram(mProgram);
+  glBindVertexArray(mVao);
+  mLastValid = false;
+}
+
+void SdlRender::EndFrame() {
+  if (mReady) glFlush();
+}
+
+void SdlRender::ApplyState(const DrawState& s) {
+  if (mLastValid && std::memcmp(&s, &mLast, sizeof s) == 0) return;
+  if (s.blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GlBlend(s.srcBlend), GlBlend(s.destBlend));
+  } else {
+    glDisable(GL_BLEND);
+  }
+  if (s.depthTest) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GlCompare(s.depthFunc));
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+  GLboolean cw = s.colorWrite ? GL_TRUE : GL_FALSE;
+  glColorMask(cw, cw, cw, cw);
+  if (s.cull == CullMode::None) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    // Drop the triangles with the named winding on screen.
+    glFrontFace(s.cull == CullMode::CounterClockwise ? GL_CW : GL_CCW);
+    glCullFace(GL_BACK);
+  }
+  glUniformMatrix4fv(mLoc[L_WORLD], 1, GL_FALSE, s.world);
+  glUniformMatrix4fv(mLoc[L_VIEW], 1, GL_FALSE, s.view);
+  glUniformMatrix4fv(mLoc[L_PROJ], 1, GL_FALSE, s.proj);
+  for (int i = 0; i < 2; ++i) {
+    const StageState& st = s.stage[i];
+    int mode = st.transformCount >= 2 ? (st.texCoordCameraPos ? 2 : 1) : (st.texCoordCameraPos ? 2 : 0);
+    glUniformMatrix4fv(mLoc[i ? L_TEX1 : L_TEX0], 1, GL_FALSE, st.texMatrix);
+    glUniform1i(mLoc[i ? L_TEXMODE1 : L_TEXMODE0], mode);
+    glUniform3i(mLoc[i ? L_COLOROP1 : L_COLOROP], int(st.colorOp), int(st.colorArg1), int(st.colorArg2));
+    glUniform3i(mLoc[i ? L_ALPHAOP1 : L_ALPHAOP], int(st.alphaOp), int(st.alphaArg1), int(st.alphaArg2));
+    glActiveTexture(GL_TEXTURE0 + i);
+    glBindTexture(GL_TEXTURE_2D, st.texture ? st.texture : mWhiteTex);
+    glBindSampler(i, mSamplers[SamplerIndex(st)]);
+  }
+  glUniform1i(mLoc[L_LIGHTING], s.lighting ? 1 : 0);
+  glUniform1i(mLoc[L_VERTEXCOLOR], s.vertexHasColor ? 1 : 0);
+  glUniform1i(mLoc[L_LIGHTON], s.lightOn ? 1 : 0);
+  glUniform4fv(mLoc[L_MATDIFFUSE], 1, s.materialDiffuse);
+  glUniform4fv(mLoc[L_MATAMBIENT], 1, s.materialAmbient);
+  glUniform4fv(mLoc[L_MATEMISSIVE], 1, s.materialEmissive);
+  glUniform4fv(mLoc[L_AMBIENT], 1, s.ambient);
+  glUniform4fv(mLoc[L_LIGHTDIFFUSE], 1, s.lightDiffuse);
+  glUniform4fv(mLoc[L_LIGHTAMBIENT], 1, s.lightAmbient);
+  glUniform3fv(mLoc[L_LIGHTDIR], 1, s.lightDir);
+  float f[4];
+  Color4(s.textureFactor, f);
+  glUniform4fv(mLoc[L_FACTOR], 1, f);
+  glUniform1i(mLoc[L_ALPHATEST], s.alphaTest ? int(s.alphaFunc) + 1 : 0);
+  glUniform1f(mLoc[L_ALPHAREF], s.alphaRef);
+  mLast = s;
+  mLastValid = true;
+}
+
+void SdlRender::Draw(const DrawState& state, PrimitiveType type, const Vertex* vertices, int vertexCount,
+                     const uint32_t* indices, int indexCount) {
+  if (!mReady || !vertices || vertexCount <= 0) return;
+  ApplyState(state);
+  size_t vbytes = size_t(vertexCount) * sizeof(Vertex);
+  glBindBuffer(GL_ARRAY_BUFFER, mVbo);
+  if (vbytes > mVboSize) {
+    mVboSize = vbytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mVboSize), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), vertices);
+  if (indices && indexCount > 0) {
+    size_t ibytes = size_t(indexCount) * sizeof(uint32_t);
+    if (ibytes > mIboSize) {
+      mIboSize = ibytes * 2;
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mIboSize), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), indices);
+    glDrawElements(GlPrimitive(type), indexCount, GL_UNSIGNED_INT, nullptr);
+  } else {
+    glDrawArrays(GlPrimitive(type), 0, vertexCount);
+  }
+}
+
+bool SdlRender::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+  if (!mReady) return false;
+  width = mWidth;
+  height = mHeight;
+  std::vector<uint8_t> raw(size_t(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, mFbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  rgba.resize(raw.size());
+  const size_t row = size_t(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&rgba[size_t(y) * row], &raw[size_t(height - 1 - y) * row], row);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the picture is opaque
+  return true;
+}
+
+void SdlRender::PresentToWindow() {
+  if (!mReady) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, mFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+}
+
+}  // namespace kest::backend

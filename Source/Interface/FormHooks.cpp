@@ -1,0 +1,3 @@
+#include "Interface/FormHooks.h"
+
+SFormHooks mFormHooks;
