@@ -3,6 +3,7 @@
 #include "TiXml/TiXml.h"
 #include "qvxcore/DefaultInit.h"
 #include "qvxcore/Log.h"
+#include "qvxcore/RenderSystem.h"
 #include "qvxfile/FileSystem.h"
 #include "qvxgame/TextManager.h"
 
@@ -248,10 +249,56 @@ bool CAppConfig::InitTextManager(qvxgame::CTextManager* texts, const wchar_t* la
   return true;
 }
 
+namespace {
+
+// Registers one configured font with the render system under a language code.
+bool AddConfigFont(qvxcore::CRenderSystem* render, const SConfigFont& font, const std::wstring& code) {
+  if (!font.FontName.empty()) {
+    for (const SConfigSubFont& sub : font.SubFonts) {
+      if (!sub.FileEffect.empty()) {
+        if (render->AddResourceFontEffect(font.FontName, sub.FileFont, sub.FileEffect, sub.FileMetrik, code) < 0) {
+          KEST_LOG_ERROR(L"No add ResourceFontEffect %s.", sub.FileFont.c_str());
+          return false;
+        }
+      } else if (render->AddResourceFont(font.FontName, sub.FileFont, sub.FileMetrik, code) < 0) {
+        KEST_LOG_ERROR(L"No add ResourceFont %s.", sub.FileFont.c_str());
+        return false;
+      }
+    }
+    return true;
+  }
+  if (!font.FileEffect.empty()) {
+    if (render->AddResourceFontEffect(font.FileFont, font.FileEffect, font.FileMetrik, code) < 0) {
+      KEST_LOG_ERROR(L"No add ResourceFontEffect %s.", font.FileFont.c_str());
+      return false;
+    }
+  } else if (render->AddResourceFont(font.FileFont, font.FileMetrik, code) < 0) {
+    KEST_LOG_ERROR(L"No add ResourceFont %s.", font.FileFont.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CAppConfig::InitRenderSystem(qvxcore::CRenderSystem* renderSystem, const wchar_t* language) const {
   if (!renderSystem) return false;
-  (void)language;
-  // Render settings files and fonts are registered here once the render
-  // system can take them.
+  for (const std::wstring& file : mRenderSettingFiles) {
+    if (renderSystem->LoadSetingsFromXml(file, 1) < 0) {
+      KEST_LOG_ERROR(L"Init render setings. File %s", file.c_str());
+      return false;
+    }
+  }
+  for (const SConfigFont& font : mFonts)
+    if (!AddConfigFont(renderSystem, font, L"en")) return false;
+  const SConfigLanguage* block = FindLanguage(language);
+  if (block) {
+    // The block's own name is its language code.
+    std::wstring code;
+    for (const auto& [name, lang] : mLanguages)
+      if (&lang == block) code = name;
+    for (const SConfigFont& font : block->mFonts)
+      if (!AddConfigFont(renderSystem, font, code)) return false;
+  }
   return true;
 }

@@ -387,7 +387,21 @@ void SdlRender::EndFrame() {
 }
 
 void SdlRender::ApplyState(const DrawState& s) {
-  if (mLastValid && std::memcmp(&s, &mLast, sizeof s) == 0) return;
+  // Sprites mostly change only the world matrix between draws.
+  const size_t matrices = offsetof(DrawState, blend);
+  if (mLastValid && std::memcmp(reinterpret_cast<const char*>(&s) + matrices,
+                                reinterpret_cast<const char*>(&mLast) + matrices, sizeof s - matrices) == 0) {
+    if (std::memcmp(s.world, mLast.world, sizeof s.world) != 0)
+      glUniformMatrix4fv(mLoc[L_WORLD], 1, GL_FALSE, s.world);
+    if (std::memcmp(s.view, mLast.view, sizeof s.view) != 0 || std::memcmp(s.proj, mLast.proj, sizeof s.proj) != 0) {
+      glUniformMatrix4fv(mLoc[L_VIEW], 1, GL_FALSE, s.view);
+      glUniformMatrix4fv(mLoc[L_PROJ], 1, GL_FALSE, s.proj);
+    }
+    std::memcpy(mLast.world, s.world, sizeof s.world);
+    std::memcpy(mLast.view, s.view, sizeof s.view);
+    std::memcpy(mLast.proj, s.proj, sizeof s.proj);
+    return;
+  }
   if (s.blend) {
     glEnable(GL_BLEND);
     glBlendFunc(GlBlend(s.srcBlend), GlBlend(s.destBlend));

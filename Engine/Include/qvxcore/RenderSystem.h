@@ -62,8 +62,7 @@ class CAddapterInfo {
   void ReleaseMode(SDisplayModeI*& modes);
 };
 
-// SColorValue and SMaterial (laid out like the D3D9 records) come from Mesh.h.
-
+// Laid out like the D3D9 light record (the material, SMaterial, is in Mesh.h).
 struct SVector3 {
   float x = 0, y = 0, z = 0;
 };
@@ -105,6 +104,9 @@ struct SMeshVertex {
   float u = 0, v = 0;
   uint32_t color = 0xFFFFFFFF;  // ARGB; used when the draw says the mesh has colours
 };
+
+// Writes RGBA8 rows (from the top) as a PNG file; false on failure.
+bool WritePngFile(const std::string& file, int width, int height, const uint8_t* rgba);
 
 class CRenderSystem {
  public:
@@ -266,6 +268,19 @@ class CRenderSystem {
                        bool hasColor = false, const CTexture* texture = nullptr);
   int GetDrawCallsThisFrame() const { return mFrameDraws; }
 
+  // --- meshes -------------------------------------------------------------------
+  // Draws every part of a mesh with the current world transform: each part
+  // with its material, texture and render setting (the first form), or with
+  // the current material and states (the Ex form). The flags are kept for
+  // callers; negative for an empty mesh.
+  long RenderMesh(const CMesh* mesh, int flags = 0, int useSetings = 1);
+  long RenderMeshEx(const CMesh* mesh, int a = 0, int b = 1, int c = 1, int d = 1, int e = 1);
+  // Loads the textures a mesh names, so its first draw uploads nothing.
+  void PreloadMeshTextures(const CMesh& mesh);
+  // Draws one call of the scene objects' draw hook (Mesh.h). Installed as
+  // the hook while a drawing device is in use; states are restored after.
+  void DrawCall(const SDrawCall& call);
+
   // --- fonts ------------------------------------------------------------------
   CFontManager& GetFontManager() { return *mFonts; }
   long AddResourceFont(const std::wstring& fontName, const std::wstring& file, const std::wstring& metric,
@@ -308,6 +323,10 @@ class CRenderSystem {
   void Submit(int type, const void* verts, int count, const uint32_t* idx, int idxCount, bool hasColor);
   void EnsureDevice();
   unsigned Upload(STextureRec& rec, const uint8_t* rgba);
+  const CTexture* TextureByName(const std::wstring& name);
+  long DrawPart(const SSubMesh& part, bool ownStates, float alpha);
+  void SaveState();
+  void RestoreState();
 
   bool mInit = false;
   bool mDeviceLost = false;
@@ -323,9 +342,11 @@ class CRenderSystem {
   float mWideX = 1, mWideY = 1;
 
   float mWorld[16], mView[16], mProj[16], mTex[2][16];
-  std::map<int, uint32_t> mRS;
-  std::map<int, uint32_t> mTSS[2];
-  std::map<int, uint32_t> mSS[2];
+  // States by their D3D numbers; numbers outside these ranges are ignored.
+  static constexpr int kRenderStates = 256, kStageStates = 33, kSamplerStates = 14;
+  uint32_t mRS[kRenderStates] = {};
+  uint32_t mTSS[2][kStageStates] = {};
+  uint32_t mSS[2][kSamplerStates] = {};
   SMaterial mMaterial;
   SLight mLight;
   bool mLightOn = false;
@@ -346,6 +367,11 @@ class CRenderSystem {
   unsigned mNextTexture = 1;
   std::wstring mTextureSaveDirectory;
   std::vector<std::string> mPendingShots;
+  std::map<std::wstring, CTexture> mMeshTextures;  // textures meshes name, by lower-case name
+  std::vector<SMeshVertex> mMeshScratch;
+  bool mHookInstalled = false;
+  struct SSaved;
+  std::unique_ptr<SSaved> mSaved;
 };
 
 }  // namespace qvxcore

@@ -72,8 +72,16 @@ SOpenFace OpenFace(const std::string& path, int size, bool bold, bool italic) {
   SOpenFace f;
   auto data = std::make_unique<std::vector<uint8_t>>();
   bool ok = false;
-  if (!path.empty() && path[0] == '/') ok = ReadDisk(path, *data);
-  else ok = qvxfile::ReadDataFile(std::wstring(path.begin(), path.end()), *data);
+  if (!path.empty() && path[0] == '/') {
+    // Outside the data tree only the system's installed faces are read.
+    if (path.rfind("/usr/share/fonts/", 0) != 0 || path.find("/../") != std::string::npos) {
+      KEST_LOG_WARNING(L"Font face %hs is outside the data and the system fonts; not read", path.c_str());
+      return f;
+    }
+    ok = ReadDisk(path, *data);
+  } else {
+    ok = qvxfile::ReadDataFile(std::wstring(path.begin(), path.end()), *data);
+  }
   if (!ok || data->size() > size_t(INT32_MAX)) return f;
   SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
   f.font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;

@@ -272,6 +272,15 @@ CRenderSystem::~CRenderSystem() {
 CRenderSystem* CRenderSystem::Active() { return gActive; }
 
 void CRenderSystem::EnsureDevice() {
+  if (mDevice && mDevice != mOwnDevice.get()) {
+    // The backend's device goes with its window: when the window closed
+    // first, its textures are gone and drawing falls back to recording.
+    kest::backend::IBackend& b = kest::backend::GetBackend();
+    if (!b.HasWindow() || b.Render() != mDevice) {
+      for (auto& [id, rec] : mTextures) rec.device = 0;
+      mDevice = nullptr;
+    }
+  }
   if (mDevice) return;
   kest::backend::IBackend& backend = kest::backend::GetBackend();
   kest::backend::IRenderDevice* dev = backend.HasWindow() ? backend.Render() : nullptr;
@@ -320,6 +329,12 @@ long CRenderSystem::Init(void*, const SDevInitParams& params) {
   ResetStates();
   mInit = true;
   mDeviceLost = false;
+  // Scene objects draw through the hook once a real device draws; headless,
+  // their calls stay recorded for the tests that read them.
+  if (mDevice != mOwnDevice.get()) {
+    SetDrawHook([this](const SDrawCall& call) { DrawCall(call); });
+    mHookInstalled = true;
+  }
   return RS_OK;
 }
 
@@ -341,7 +356,14 @@ long CRenderSystem::ReInit(void* window, const SDevInitParams& params, int) {
 }
 
 void CRenderSystem::Release() {
+  if (mHookInstalled) {
+    SetDrawHook(nullptr);
+    mHookInstalled = false;
+  }
+  for (auto& [name, tex] : mMeshTextures) ReleaseTexture(tex);
+  mMeshTextures.clear();
   mFonts->Release();
+  if (mDevice) EnsureDevice();
   if (mDevice)
     for (auto& [id, rec] : mTextures)
       if (rec.device) mDevice->DeleteTexture(rec.device);
@@ -361,12 +383,14 @@ long CRenderSystem::Clear() { return Clear(0xFF000000); }
 
 long CRenderSystem::Clear(uint32_t argb) {
   if (!mInit) return RS_FAIL;
+  EnsureDevice();
   mDevice->Clear(true, true, argb, 1.0f);
   return RS_OK;
 }
 
 long CRenderSystem::Begin() {
   if (!mInit || mDeviceLost) return RS_FAIL;
+  EnsureDevice();
   mDevice->BeginFrame();
   mInFrame = true;
   mFrameDraws = 0;
@@ -375,12 +399,13 @@ long CRenderSystem::Begin() {
 
 long CRenderSystem::End() {
   if (!mInit) return RS_FAIL;
+  EnsureDevice();
   mDevice->EndFrame();
   mInFrame = false;
   std::vector<std::string> shots;
   shots.swap(mPendingShots);
   for (const std::string& shot : shots) SaveScreenshot(shot);
-  if (mDevice != mOwnDevice.get()) kest::backend::GetBackend().Present();
+  kest::backend::GetBackend().Present();
   return RS_OK;
 }
 
@@ -392,11 +417,16 @@ bool CRenderSystem::SaveScreenshot(const std::string& pngFile) {
     KEST_LOG_ERROR(L"Screenshot %hs: no picture", pngFile.c_str());
     return false;
   }
-  if (stbi_write_png(pngFile.c_str(), w, h, 4, rgba.data(), w * 4) == 0) {
+  if (!WritePngFile(pngFile, w, h, rgba.data())) {
     KEST_LOG_ERROR(L"Screenshot %hs: cannot write", pngFile.c_str());
     return false;
   }
   return true;
+}
+
+bool WritePngFile(const std::string& file, int width, int height, const uint8_t* rgba) {
+  if (!rgba || width <= 0 || height <= 0) return false;
+  return stbi_write_png(file.c_str(), width, height, 4, rgba, width * 4) != 0;
 }
 
 // --- modes and sizes ---------------------------------------------------------------
@@ -540,7 +570,9 @@ void CRenderSystem::SetTransform3DWorld2D(const float* m, int use2D) {
 // --- states --------------------------------------------------------------------
 
 void CRenderSystem::ResetStates() {
-  mRS.clear();
+  std::memset(mRS, 0, sizeof mRS);
+  std::memset(mTSS, 0, sizeof mTSS);
+  std::memset(mSS, 0, sizeof mSS);
   mRS[RS_ZENABLE] = 1;
   mRS[RS_ZWRITEENABLE] = 1;
   mRS[RS_ALPHATESTENABLE] = 0;
@@ -558,7 +590,6 @@ void CRenderSystem::ResetStates() {
   mRS[RS_COLORVERTEX] = 1;
   mRS[RS_COLORWRITEENABLE] = 0xF;
   for (int s = 0; s < 2; ++s) {
-    mTSS[s].clear();
     mTSS[s][TSS_COLOROP] = s == 0 ? 4 : 1;
     mTSS[s][TSS_COLORARG1] = 2;
     mTSS[s][TSS_COLORARG2] = 1;
@@ -567,7 +598,6 @@ void CRenderSystem::ResetStates() {
     mTSS[s][TSS_ALPHAARG2] = 1;
     mTSS[s][TSS_TEXCOORDINDEX] = uint32_t(s);
     mTSS[s][TSS_TEXTURETRANSFORMFLAGS] = 0;
-    mSS[s].clear();
     mSS[s][SS_ADDRESSU] = 1;
     mSS[s][SS_ADDRESSV] = 1;
     mSS[s][SS_MAGFILTER] = 2;
@@ -579,38 +609,33 @@ void CRenderSystem::ResetStates() {
   mLightOn = false;
 }
 
-void CRenderSystem::SetRenderState(int state, uint32_t value) { mRS[state] = value; }
+void CRenderSystem::SetRenderState(int state, uint32_t value) {
+  if (state >= 0 && state < kRenderStates) mRS[state] = value;
+}
 
 uint32_t CRenderSystem::GetRenderState(int state) const {
-  auto it = mRS.find(state);
-  return it == mRS.end() ? 0 : it->second;
+  return state >= 0 && state < kRenderStates ? mRS[state] : 0;
 }
 
 void CRenderSystem::SetTextureStageState(int stage, int state, uint32_t value) {
-  if (stage < 0 || stage > 1) return;
-  mTSS[stage][state] = value;
+  if (stage >= 0 && stage < 2 && state >= 0 && state < kStageStates) mTSS[stage][state] = value;
 }
 
 uint32_t CRenderSystem::GetTextureStageState(int stage, int state) const {
-  if (stage < 0 || stage > 1) return 0;
-  auto it = mTSS[stage].find(state);
-  return it == mTSS[stage].end() ? 0 : it->second;
+  return stage >= 0 && stage < 2 && state >= 0 && state < kStageStates ? mTSS[stage][state] : 0;
 }
 
 void CRenderSystem::SetSamplerState(int stage, int state, uint32_t value) {
-  if (stage < 0 || stage > 1) return;
-  mSS[stage][state] = value;
+  if (stage >= 0 && stage < 2 && state >= 0 && state < kSamplerStates) mSS[stage][state] = value;
 }
 
 uint32_t CRenderSystem::GetSamplerState(int stage, int state) const {
-  if (stage < 0 || stage > 1) return 0;
-  auto it = mSS[stage].find(state);
-  return it == mSS[stage].end() ? 0 : it->second;
+  return stage >= 0 && stage < 2 && state >= 0 && state < kSamplerStates ? mSS[stage][state] : 0;
 }
 
-void CRenderSystem::SetZEnable(int on) { mRS[RS_ZENABLE] = on ? 1 : 0; }
+void CRenderSystem::SetZEnable(int on) { mRS[RS_ZENABLE] = on ? 1u : 0u; }
 int CRenderSystem::GetZEnable() const { return GetRenderState(RS_ZENABLE) ? 1 : 0; }
-void CRenderSystem::SetBlendEnable(int on) { mRS[RS_ALPHABLENDENABLE] = on ? 1 : 0; }
+void CRenderSystem::SetBlendEnable(int on) { mRS[RS_ALPHABLENDENABLE] = on ? 1u : 0u; }
 int CRenderSystem::GetBlendEnable() const { return GetRenderState(RS_ALPHABLENDENABLE) ? 1 : 0; }
 void CRenderSystem::SetMaterial(const SMaterial& material) { mMaterial = material; }
 
@@ -815,6 +840,7 @@ bool CRenderSystem::UpdateTextureRGBA(const CTexture& texture, int width, int he
   if (it == mTextures.end() || !rgba) return false;
   it->second.width = it->second.realWidth = width;
   it->second.height = it->second.realHeight = height;
+  EnsureDevice();
   if (!it->second.device) return Upload(it->second, rgba) != 0;
   return mDevice->UpdateTexture(it->second.device, width, height, rgba);
 }
@@ -824,6 +850,7 @@ void CRenderSystem::ReleaseTexture(CTexture& texture) {
   texture.SetId(0);
   if (it == mTextures.end()) return;
   if (--it->second.refs > 0) return;
+  if (mDevice) EnsureDevice();
   if (it->second.device && mDevice) mDevice->DeleteTexture(it->second.device);
   if (!it->second.key.empty()) mTextureByName.erase(it->second.key);
   for (unsigned& t : mStageTex)
@@ -874,6 +901,7 @@ bool CRenderSystem::TextureLoad(unsigned id) {
 void CRenderSystem::TextureUnLoad(unsigned id) {
   auto it = mTextures.find(id);
   if (it == mTextures.end() || it->second.name.empty()) return;  // created textures have no file to come back from
+  if (mDevice) EnsureDevice();
   if (it->second.device && mDevice) mDevice->DeleteTexture(it->second.device);
   it->second.device = 0;
 }
@@ -1061,6 +1089,218 @@ void CRenderSystem::DrawText(const std::wstring& font, const std::wstring& text,
 void CRenderSystem::MeasureText(const std::wstring& font, const std::wstring& text, float& width, float& height) {
   width = height = 0;
   if (CFont* f = GetFont(font)) f->MeasureText(text, width, height);
+}
+
+}  // namespace qvxcore
+
+// --- meshes and the scene objects' draw hook ------------------------------------------
+
+namespace qvxcore {
+
+struct CRenderSystem::SSaved {
+  float world[16], view[16], proj[16], tex[2][16];
+  uint32_t rs[kRenderStates];
+  uint32_t tss[2][kStageStates];
+  uint32_t ss[2][kSamplerStates];
+  SMaterial material;
+  unsigned stageTex[2];
+};
+
+void CRenderSystem::SaveState() {
+  if (!mSaved) mSaved = std::make_unique<SSaved>();
+  SSaved& s = *mSaved;
+  std::memcpy(s.world, mWorld, sizeof mWorld);
+  std::memcpy(s.view, mView, sizeof mView);
+  std::memcpy(s.proj, mProj, sizeof mProj);
+  std::memcpy(s.tex, mTex, sizeof mTex);
+  std::memcpy(s.rs, mRS, sizeof mRS);
+  std::memcpy(s.tss, mTSS, sizeof mTSS);
+  std::memcpy(s.ss, mSS, sizeof mSS);
+  s.material = mMaterial;
+  s.stageTex[0] = mStageTex[0];
+  s.stageTex[1] = mStageTex[1];
+}
+
+void CRenderSystem::RestoreState() {
+  if (!mSaved) return;
+  const SSaved& s = *mSaved;
+  std::memcpy(mWorld, s.world, sizeof mWorld);
+  std::memcpy(mView, s.view, sizeof mView);
+  std::memcpy(mProj, s.proj, sizeof mProj);
+  std::memcpy(mTex, s.tex, sizeof mTex);
+  std::memcpy(mRS, s.rs, sizeof mRS);
+  std::memcpy(mTSS, s.tss, sizeof mTSS);
+  std::memcpy(mSS, s.ss, sizeof mSS);
+  mMaterial = s.material;
+  mStageTex[0] = s.stageTex[0];
+  mStageTex[1] = s.stageTex[1];
+}
+
+const CTexture* CRenderSystem::TextureByName(const std::wstring& name) {
+  if (name.empty()) return nullptr;
+  std::wstring key = name;
+  for (wchar_t& c : key) c = wchar_t(std::towlower(c));
+  auto it = mMeshTextures.find(key);
+  if (it == mMeshTextures.end()) {
+    CTexture t;
+    // A missing file is logged once; the entry stays empty.
+    LoadTexture(name, t, 1, 0);
+    it = mMeshTextures.emplace(key, t).first;
+  }
+  return it->second.IsEmpty() ? nullptr : &it->second;
+}
+
+void CRenderSystem::PreloadMeshTextures(const CMesh& mesh) {
+  for (const SSubMesh& part : mesh.Parts()) {
+    TextureByName(part.texture);
+    TextureByName(part.texture2);
+  }
+}
+
+long CRenderSystem::DrawPart(const SSubMesh& part, bool ownStates, float alpha) {
+  if (part.vertices.empty() || part.indices.size() < 3) return RS_FAIL;
+  if (ownStates) {
+    SMaterial m = part.material;
+    m.Diffuse.a *= alpha * part.alpha;
+    SetMaterial(m);
+    int id = part.renderSetting.empty() ? -1 : GetRenderSetingID(part.renderSetting);
+    if (id >= 0) BindRenderSeting(id, 1, 0, 1);
+    uint32_t filter = part.smooth ? 2 : 1;
+    SetSamplerState(0, SS_MAGFILTER, filter);
+    SetSamplerState(0, SS_MINFILTER, filter);
+  }
+  const CTexture* t0 = TextureByName(part.texture);
+  SetTexture(0, t0);
+  if (!part.texture2.empty()) SetTexture(1, TextureByName(part.texture2));
+  // Unlit draws carry the material's colour and alpha in the vertices.
+  const bool unlit = GetRenderState(RS_LIGHTING) == 0;
+  uint32_t color = 0xFFFFFFFF;
+  if (unlit) {
+    auto byte = [](float f) { return uint32_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const SColorValue& d = mMaterial.Diffuse;
+    color = (byte(d.a) << 24) | (byte(d.r) << 16) | (byte(d.g) << 8) | byte(d.b);
+  }
+  mMeshScratch.resize(part.vertices.size());
+  for (size_t i = 0; i < part.vertices.size(); ++i) {
+    const SVertex& v = part.vertices[i];
+    mMeshScratch[i] = SMeshVertex{v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v, color};
+  }
+  return DrawIndexedMesh(mMeshScratch.data(), int(mMeshScratch.size()), part.indices.data(),
+                         int(part.indices.size()), unlit);
+}
+
+long CRenderSystem::RenderMesh(const CMesh* mesh, int, int) {
+  if (!mesh || mesh->IsEmpty()) return RS_FAIL;
+  long result = RS_OK;
+  for (const SSubMesh& part : mesh->Parts()) {
+    SaveState();
+    if (DrawPart(part, true, 1.0f) < 0) result = RS_FAIL;
+    RestoreState();
+  }
+  return result;
+}
+
+long CRenderSystem::RenderMeshEx(const CMesh* mesh, int, int, int, int, int) {
+  if (!mesh || mesh->IsEmpty()) return RS_FAIL;
+  long result = RS_OK;
+  for (const SSubMesh& part : mesh->Parts())
+    if (DrawPart(part, false, 1.0f) < 0) result = RS_FAIL;
+  return result;
+}
+
+void CRenderSystem::DrawCall(const SDrawCall& call) {
+  SaveState();
+  if (call.render2D) SetTransform3DWorld2D(call.transform.data(), 1);
+  else SetTransform(TS_WORLD, call.transform.data());
+  // What a kind asks of the device beyond the part's own setting.
+  auto blendAlpha = [this] {
+    SetRenderState(RS_ALPHABLENDENABLE, 1);
+    SetRenderState(RS_SRCBLEND, 5);
+    SetRenderState(RS_DESTBLEND, 6);
+  };
+  auto flat = [this] {
+    SetRenderState(RS_LIGHTING, 0);
+    SetRenderState(RS_CULLMODE, 1);
+    SetRenderState(RS_ZENABLE, 0);
+    SetTextureStageState(0, TSS_COLOROP, 4);
+    SetTextureStageState(0, TSS_ALPHAOP, 4);
+  };
+  const SSubMesh* part = call.mesh && call.part < call.mesh->Parts().size() ? &call.mesh->Parts()[call.part] : nullptr;
+  switch (call.kind) {
+    case EDrawKind::Normal:
+    case EDrawKind::Ex:
+      if (part) {
+        if (call.kind == EDrawKind::Normal && part->renderSetting.empty()) {
+          blendAlpha();
+          if (call.render2D) flat();
+        }
+        DrawPart(*part, call.kind == EDrawKind::Normal, call.alpha);
+      }
+      break;
+    case EDrawKind::Overlay:
+    case EDrawKind::OverlayZ:
+      if (part) {
+        flat();
+        SetRenderState(RS_ALPHABLENDENABLE, 1);
+        SetRenderState(RS_SRCBLEND, 5);
+        SetRenderState(RS_DESTBLEND, 2);
+        SetRenderState(RS_ZENABLE, call.kind == EDrawKind::OverlayZ ? 1 : 0);
+        SMaterial m = part->material;
+        m.Diffuse.a = std::clamp(call.alpha, 0.0f, 1.0f) * part->alpha;
+        SetMaterial(m);
+        DrawPart(*part, false, 1.0f);
+      }
+      break;
+    case EDrawKind::Shadow:
+      if (part) {
+        flat();
+        blendAlpha();
+        SMaterial m = part->material;
+        m.Diffuse = call.color;
+        m.Diffuse.a = call.color.a;
+        SetMaterial(m);
+        DrawPart(*part, false, 1.0f);
+      }
+      break;
+    case EDrawKind::Truncate:
+      if (part) {
+        flat();
+        SetRenderState(RS_ZENABLE, 1);
+        SetRenderState(RS_ZWRITEENABLE, 1);
+        SetRenderState(RS_COLORWRITEENABLE, 0);
+        DrawPart(*part, false, 1.0f);
+      }
+      break;
+    case EDrawKind::Sprite: {
+      flat();
+      blendAlpha();
+      SetTransformIdentityWorld2D();
+      SetTexture(0, TextureByName(call.texture));
+      SetSamplerState(0, SS_MAGFILTER, call.smooth ? 2 : 1);
+      SetSamplerState(0, SS_MINFILTER, call.smooth ? 2 : 1);
+      auto byte = [](float f) { return uint32_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      uint32_t c = (byte(call.color.a * call.alpha) << 24) | (byte(call.color.r) << 16) | (byte(call.color.g) << 8) |
+                   byte(call.color.b);
+      float x0 = call.rect[0] - call.rect[2] * 0.5f, x1 = call.rect[0] + call.rect[2] * 0.5f;
+      float z0 = call.rect[1] - call.rect[3] * 0.5f, z1 = call.rect[1] + call.rect[3] * 0.5f;
+      Vertex q[4];
+      q[0].pos[0] = x0; q[0].pos[2] = z0; q[0].uv[0] = call.uv[0]; q[0].uv[1] = call.uv[3];
+      q[1].pos[0] = x1; q[1].pos[2] = z0; q[1].uv[0] = call.uv[2]; q[1].uv[1] = call.uv[3];
+      q[2].pos[0] = x0; q[2].pos[2] = z1; q[2].uv[0] = call.uv[0]; q[2].uv[1] = call.uv[1];
+      q[3].pos[0] = x1; q[3].pos[2] = z1; q[3].uv[0] = call.uv[2]; q[3].uv[1] = call.uv[1];
+      for (Vertex& v : q) v.color = c;
+      DrawVertices(PT_TRIANGLESTRIP, q, 4, true);
+      break;
+    }
+    case EDrawKind::Text: {
+      auto byte = [](float f) { return uint32_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      uint32_t c = (byte(call.color.a * call.alpha) << 24) | (byte(call.color.r) << 16) | (byte(call.color.g) << 8) |
+                   byte(call.color.b);
+      DrawText(L"", call.text, call.rect[0], call.rect[1], c, int(call.rect[2]));
+      break;
+    }
+  }
+  RestoreState();
 }
 
 }  // namespace qvxcore
