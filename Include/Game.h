@@ -1,35 +1,83 @@
 #pragma once
-// The game controller. This first form has no forms and no game states of
-// its own: it loads the "Game" settings at start, quits when the window is
-// closed and writes the settings back at release.
-#include <string>
+// The game controller: creates the game's long-lived objects at start-up
+// (profiles, the story logic, sounds, particles, every interface form) and
+// runs the top-level state machine between the menus and the game.
+#include "GameStates.h"
+#include "qvxcore/Timer.h"
 
-namespace qvxgame { class CGameCore; }
+namespace qvxgame {
+class CGameCore;
+class CBaseObject;
+}  // namespace qvxgame
 
 class CGame {
  public:
-  CGame() = default;
-  virtual ~CGame() = default;
+  CGame();
+  virtual ~CGame();
+  CGame(const CGame&) = delete;
+  CGame& operator=(const CGame&) = delete;
 
+  // Profiles, camera transforms and the first loading step; false on cancel.
   bool Init(qvxgame::CGameCore* core);
-  // Start-up loading; false when it was cancelled.
+  // Every loader in order, then the current profile; false when a loader
+  // fails (logged) or the loading screen reports a cancel (not logged).
   bool StartGame();
-  // False once quitting was asked for.
+  bool LoadSounds();
+  bool LoadParticles();
+  bool LoadInterface();
+
+  // False exactly when the current state is quit.
   bool Update(float dt);
+  // Draws the current state and applies a requested one; always true.
   bool Render();
+  void ApplyState();
+  bool ReInit();
   void Pause();
   void UnPause();
-  // The window's close button: asks to quit; true when the game handles the
-  // close itself (the window stays until the loop ends).
+  // The window's close button: true swallows the close (the next Update quits).
   bool OnClose();
-  bool ReInit();
   bool Release();
-
-  bool IsQuitRequested() const { return mQuit; }
-  const std::wstring& GetPlayerName() const { return mPlayerName; }
-
- private:
-  bool mQuit = false;
-  bool mStarted = false;
-  std::wstring mPlayerName;
+  void UpdateTimeScaleCheat();
+  void ReLoadTexts();
 };
+
+// The sound system's progress callback: a loading step per sound from the
+// second one on; 0 stops the loading (cancelled).
+int SoundLoadProgress(int index, int count);
+
+extern qvxcore::CTimer mGameTimer;
+extern int mSoundLoadCount;
+
+// The interface forms, null until LoadInterface made them. Each is a plain
+// layout form until its own class exists.
+using CShellForm = qvxgame::CBaseObject;
+#include "Interface/UserMenu.h"
+#include "Interface/UserNameMenu.h"
+#include "Interface/UserDeleteMenu.h"
+#include "Interface/UserExistMenu.h"
+#include "Interface/UserNameMenuMnogo.h"
+#include "Interface/OptionsMenu.h"
+#include "Interface/SaveOptionsMenu.h"
+#include "Interface/SelectDifficultyMenu.h"
+#include "Interface/EscMenu.h"
+#include "Interface/ExitMenu.h"
+#include "Interface/UserDestroyMenu.h"
+#include "Interface/NoSoundMenu.h"
+#include "Interface/BeyondMenu.h"
+#include "Interface/BonusDisableMenu.h"
+#include "Interface/WallpaperMenu.h"
+#include "Interface/BadWindowModeMenu.h"
+extern CShellForm* mMainMenu;
+extern CShellForm* mGamePanel;
+extern CShellForm* mHintMenu;
+extern CShellForm* mRegionHintMenu;
+extern CShellForm* mMiniGameHintMenu;
+extern CShellForm* mDnevnik;
+extern CShellForm* mLibrary;
+extern CShellForm* mMap;
+extern CShellForm* mRolikInterfaceMenu;
+extern CShellForm* mExtrasMenu;
+extern CShellForm* mPlayMenu;
+extern CShellForm* mWarningMenu;
+extern CShellForm* mWinMenu;
+extern CShellForm* mDataWindow;

@@ -46,5 +46,3 @@ extern int mExitRequest;
 extern int mExitMenuShown;
 // The state under the exit confirmation.
 extern int mStateUnderExitMenu;
-// Game-time multiplier (developer keys only).
-extern float mTimeScale;

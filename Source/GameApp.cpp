@@ -43,15 +43,6 @@ CGameApp::~CGameApp() {
   mFrameLimiter.Stop();
 }
 
-// --- console (the developer console fills these in) ---------------------------
-
-bool CGameApp::LoadConsole() { return true; }
-void CGameApp::RenderConsole() {}
-void CGameApp::ReInitConsole() {}
-void CGameApp::UpdateConsole(float) {}
-void CGameApp::OpenConsole() {}
-void CGameApp::HandleCheats() {}
-
 // --- start-up ---------------------------------------------------------------
 
 bool CGameApp::Init(const std::wstring& settingsFile) {

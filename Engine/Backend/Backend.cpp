@@ -41,4 +41,13 @@ void SetBackend(std::unique_ptr<IBackend> backend) {
   g_backend = std::move(backend);
 }
 
+DisplayMode StandInDesktopMode() { return DisplayMode{1920, 1080, 32, 60}; }
+
+std::vector<DisplayMode> StandInDisplayModes() {
+  return {
+      {800, 600, 32, 60},   {1024, 768, 32, 60},  {1280, 720, 32, 60},  {1280, 960, 32, 60},
+      {1280, 1024, 32, 60}, {1366, 768, 32, 60},  {1600, 900, 32, 60},  {1920, 1080, 32, 60},
+  };
+}
+
 }  // namespace kest::backend

@@ -97,6 +97,11 @@ class IBackend {
   virtual IAudioDevice* Audio() = 0;    // may be null when no audio device opens
 };
 
+// The desktop and mode list of a machine without a real display: the null
+// backend always, and the SDL backend when its driver reports none.
+DisplayMode StandInDesktopMode();
+std::vector<DisplayMode> StandInDisplayModes();
+
 // Creates the backend the environment asks for: KEST_BACKEND=null or sdl
 // (default sdl; falls back to null with a log entry when no video driver opens).
 std::unique_ptr<IBackend> CreateBackend(const std::string& name);

@@ -28,7 +28,7 @@ size_t Find(const std::vector<std::string>& entries, const std::string& want, si
 
 TEST(StartupScenario, StartsInOrderWritesBothSectionsAndEndsCleanly) {
   testsupport::CGameSession game(KEST_BINARY_DIR "/demo");
-  testsupport::SGameRun run = game.Run("# start and leave\nframes 3\nwait 0.5\nclose\n");
+  testsupport::SGameRun run = game.Run("# start, past the logos and the loading bar, and leave\nframes 900\nclose\n");
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
 
@@ -81,9 +81,10 @@ TEST(StartupScenario, StartsInOrderWritesBothSectionsAndEndsCleanly) {
 
   const std::string ini = game.ReadUserFile("game.ini");
   for (const char* key : {"[Video]", "FullScreen=1", "Width=1920", "Height=1080", "RefreshRate=60", "Wide=0",
-                          "[Game]", "SoundVolume=1.000000", "MusikVolume=1.000000", "EffectVolume=1.000000",
-                          "PlayerName="})
+                          "[Game]", "SoundVolume=1.000000", "MusikVolume=1.000000", "EffectVolume=1.000000"})
     EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
+  // Without a profile no player name is written.
+  EXPECT_EQ(ini.find("PlayerName"), std::string::npos) << ini;
 }
 
 TEST(StartupScenario, StoredWindowedModeIsUsedAndKept) {
@@ -91,7 +92,7 @@ TEST(StartupScenario, StoredWindowedModeIsUsedAndKept) {
   testsupport::WriteFile(game.UserDataFolder() / "game.ini",
                          "[Video]\nFullScreen=0\nWidth=800\nHeight=600\nRefreshRate=99\nWide=1\n"
                          "[Game]\nSoundVolume=0.5\nPlayerName=Mira\n");
-  testsupport::SGameRun run = game.Run("frames 2\nclose\n");
+  testsupport::SGameRun run = game.Run("frames 900\nclose\n");
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::string ini = game.ReadUserFile("game.ini");

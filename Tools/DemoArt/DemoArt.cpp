@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "DemoLoading.h"
 #include "DemoModels.h"
 #include "DemoSound.h"
 
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   ok = WriteDemoModels(folder) && ok;
   ok = WriteDemoSounds(folder) && ok;
   ok = WriteDemoClip(folder) && ok;
+  ok = WriteDemoLoading(folder) && ok;
   return ok ? 0 : 1;
 }

@@ -177,6 +177,10 @@ bool WriteDemoModels(const std::string& demoFolder) {
               BuildGltf({{"B_BorderLeft", -800, 0, 0, {Quad(320, 960, 0, "Data/Textures/demo_border.png")}},
                          {"B_BorderRight", 800, 0, 0, {Quad(320, 960, 0, "Data/Textures/demo_border.png")}}}));
 
+  // The screen dimmer behind dialogs: a black quad over the whole layout.
+  ok &= Write(models / "Q_GP.qvxm",
+              BuildGltf({{"Alpha_ekran", 0, 50, 0, {Quad(1600, 1200, 0, "Data/Textures/demo_border.png", "MT_ALPHA")}}}));
+
   // The cursor set.
   ok &= Write(root / "Data" / "Cursors" / "Cursors.xml",
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"

@@ -34,14 +34,9 @@ void CNullBackend::Sleep(double seconds) {
   if (std::isfinite(seconds) && seconds > 0.0) m_now += seconds;
 }
 
-DisplayMode CNullBackend::GetDesktopMode() { return DisplayMode{1920, 1080, 32, 60}; }
+DisplayMode CNullBackend::GetDesktopMode() { return StandInDesktopMode(); }
 
-std::vector<DisplayMode> CNullBackend::GetDisplayModes() {
-  return {
-      {800, 600, 32, 60},   {1024, 768, 32, 60},  {1280, 720, 32, 60},  {1280, 960, 32, 60},
-      {1280, 1024, 32, 60}, {1366, 768, 32, 60},  {1600, 900, 32, 60},  {1920, 1080, 32, 60},
-  };
-}
+std::vector<DisplayMode> CNullBackend::GetDisplayModes() { return StandInDisplayModes(); }
 
 bool CNullBackend::OpenWindow(const WindowDesc& desc) {
   if (!ValidSize(desc.width, desc.height)) {

@@ -90,16 +90,15 @@ void SdlBackend::Sleep(double seconds) {
 DisplayMode SdlBackend::GetDesktopMode() {
   DisplayMode mode;
   SDL_DisplayMode m;
-  if (mStarted && SDL_GetDesktopDisplayMode(0, &m) == 0) {
+  // Drivers without a screen (offscreen, dummy) report a 0 x 0 desktop.
+  if (mStarted && SDL_GetDesktopDisplayMode(0, &m) == 0 && m.w > 0 && m.h > 0) {
     mode.width = m.w;
     mode.height = m.h;
     mode.bitsPerPixel = BitsOf(m.format);
     mode.refreshRate = m.refresh_rate > 0 ? m.refresh_rate : 60;
-  } else {
-    mode.width = 1280;
-    mode.height = 960;
+    return mode;
   }
-  return mode;
+  return StandInDesktopMode();
 }
 
 std::vector<DisplayMode> SdlBackend::GetDisplayModes() {
@@ -108,12 +107,12 @@ std::vector<DisplayMode> SdlBackend::GetDisplayModes() {
     int n = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < n; ++i) {
       SDL_DisplayMode m;
-      if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+      if (SDL_GetDisplayMode(0, i, &m) != 0 || m.w <= 0 || m.h <= 0) continue;
       DisplayMode d{m.w, m.h, BitsOf(m.format), m.refresh_rate > 0 ? m.refresh_rate : 60};
       modes.push_back(d);
     }
   }
-  if (modes.empty()) modes.push_back(GetDesktopMode());
+  if (modes.empty()) modes = StandInDisplayModes();
   return modes;
 }
 

@@ -65,13 +65,19 @@ class CFileSystem {
   static CFileSystem* Active();
 
  private:
+  struct SEntry {
+    std::string real;    // the name inside the mounted tree
+    bool loose = false;  // a plain file under the data root, read without the pack layer
+  };
   void IndexTree();
   std::string Lookup(const std::string& normalised) const;
+  const SEntry* ResolveEntry(const std::wstring& name, int typeBits) const;
 
   bool mInit = false;
   bool mOwnsPhysfs = false;
   std::string mRoot;
-  std::map<std::string, std::string> mIndex;  // lower-case path -> real path
+  std::map<std::string, SEntry> mIndex;  // lower-case path -> entry
+  const SEntry* Find(const std::string& lower) const;
   struct SSearchPath {
     std::string folder;  // normalised, lower-case
     int language;

@@ -1,6 +1,11 @@
 #include "qvxfile/FileSystem.h"
 
+#include <fcntl.h>
 #include <physfs.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <filesystem>
@@ -95,6 +100,27 @@ std::optional<std::string> NormalizeLogged(const std::wstring& name) {
   if (!n && !name.empty()) KEST_LOG_ERROR(L"Refused data path %s: absolute or outside the data folder", name.c_str());
   return n;
 }
+// A plain file of the data root: one open, one size query, one read.
+bool ReadLooseFile(const std::string& path, std::vector<uint8_t>& out) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (ok && done < out.size()) {
+      ssize_t got = ::read(fd, out.data() + done, out.size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) ok = false;
+      else done += static_cast<size_t>(got);
+    }
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
+}
+
 }  // namespace
 
 CFileSystem::CFileSystem() = default;
@@ -183,48 +209,59 @@ void CFileSystem::IndexTree() {
       if (st.filetype == PHYSFS_FILETYPE_DIRECTORY) {
         if (dir.depth + 1 < kMaxIndexDepth) stack.push_back({full, dir.depth + 1});
       } else if (st.filetype == PHYSFS_FILETYPE_REGULAR) {
-        mIndex.emplace(Lower(full), full);  // the first of two names differing in case wins
+        const char* dirOf = PHYSFS_getRealDir(full.c_str());
+        SEntry entry{full, dirOf && mRoot == dirOf};
+        mIndex.emplace(Lower(full), std::move(entry));  // the first of two names differing in case wins
       }
     }
     PHYSFS_freeList(list);
   }
 }
 
-std::string CFileSystem::Lookup(const std::string& lower) const {
+const CFileSystem::SEntry* CFileSystem::Find(const std::string& lower) const {
   auto it = mIndex.find(lower);
-  return it == mIndex.end() ? std::string() : it->second;
+  return it == mIndex.end() ? nullptr : &it->second;
 }
 
-std::string CFileSystem::Resolve(const std::wstring& name, int typeBits) const {
-  if (!mInit) return {};
+std::string CFileSystem::Lookup(const std::string& lower) const {
+  const SEntry* e = Find(lower);
+  return e ? e->real : std::string();
+}
+
+const CFileSystem::SEntry* CFileSystem::ResolveEntry(const std::wstring& name, int typeBits) const {
+  if (!mInit) return nullptr;
   auto n = NormalizeLogged(name);
-  if (!n) return {};
+  if (!n) return nullptr;
   std::string lower = Lower(*n);
-  std::string found = Lookup(lower);
-  if (!found.empty()) return found;
+  if (const SEntry* e = Find(lower)) return e;
   for (const auto& p : mPaths) {
     if (typeBits != FT_ANY && !(p.types & typeBits)) continue;
-    found = Lookup(p.folder + "/" + lower);
-    if (!found.empty()) return found;
+    if (const SEntry* e = Find(p.folder + "/" + lower)) return e;
   }
   // A name given with folders may still be found by its file name alone.
   std::string base = BaseName(lower);
   if (base != lower) {
     for (const auto& p : mPaths) {
       if (typeBits != FT_ANY && !(p.types & typeBits)) continue;
-      found = Lookup(p.folder + "/" + base);
-      if (!found.empty()) return found;
+      if (const SEntry* e = Find(p.folder + "/" + base)) return e;
     }
   }
-  return {};
+  return nullptr;
+}
+
+std::string CFileSystem::Resolve(const std::wstring& name, int typeBits) const {
+  const SEntry* e = ResolveEntry(name, typeBits);
+  return e ? e->real : std::string();
 }
 
 bool CFileSystem::FileExist(const std::wstring& name, int typeBits) const { return !Resolve(name, typeBits).empty(); }
 
 bool CFileSystem::ReadFile(const std::wstring& name, std::vector<uint8_t>& out, int typeBits) const {
   out.clear();
-  std::string real = Resolve(name, typeBits);
-  if (real.empty()) return false;
+  const SEntry* entry = ResolveEntry(name, typeBits);
+  if (!entry) return false;
+  const std::string& real = entry->real;
+  if (entry->loose && ReadLooseFile(mRoot + "/" + real, out)) return true;
   PHYSFS_File* f = PHYSFS_openRead(real.c_str());
   if (!f) {
     KEST_LOG_ERROR(L"Cannot open %s: %hs", name.c_str(), PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
@@ -266,9 +303,9 @@ std::vector<std::string> CFileSystem::ListFolder(const std::wstring& folder) con
   auto n = NormalizeLogged(folder);
   if (!n) return names;
   std::string prefix = Lower(*n) + "/";
-  for (const auto& [lower, real] : mIndex)
+  for (const auto& [lower, entry] : mIndex)
     if (lower.compare(0, prefix.size(), prefix) == 0 && lower.find('/', prefix.size()) == std::string::npos)
-      names.push_back(real);
+      names.push_back(entry.real);
   return names;
 }
 

@@ -1,0 +1,4 @@
+#include "Levels/BaseLevel.h"
+
+CBaseLevel::CBaseLevel() = default;
+CBaseLevel::~CBaseLevel() = default;

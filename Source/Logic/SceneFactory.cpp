@@ -1,0 +1,112 @@
+#include "Logic/SceneFactory.h"
+
+#include <new>
+
+#include "Levels/BaseLevel.h"
+#include "Logic/BaseEpisod.h"
+#include "Regions/BaseRegion.h"
+#include "qvxcore/GltfReader.h"
+
+namespace {
+
+template <class T>
+struct SFactoryEntry {
+  const wchar_t* file;
+  const wchar_t* className;
+  T* (*create)();
+};
+
+// The scene classes of their own are not written yet: until each exists its
+// entry makes the base class, so every scene still loads from its files.
+template <class T>
+T* MakeBase() {
+  return new (std::nothrow) T();
+}
+
+const SFactoryEntry<CBaseLevel> kLevels[] = {
+    {L"Back_1.xml", L"CLevel_1", MakeBase<CBaseLevel>},
+    {L"Back_2_MG.xml", L"CLevel_2_MG", MakeBase<CBaseLevel>},
+    {L"Back_2_Hog.xml", L"CLevel_2_Hog", MakeBase<CBaseLevel>},
+    {L"Back_2.xml", L"CLevel_2", MakeBase<CBaseLevel>},
+    {L"Back_4_MG2.xml", L"CLevel_4_MG2", MakeBase<CBaseLevel>},
+    {L"Back_4_MG.xml", L"CLevel_4_MG", MakeBase<CBaseLevel>},
+    {L"Back_5.xml", L"CLevel_5", MakeBase<CBaseLevel>},
+    {L"Back_6.xml", L"CLevel_6", MakeBase<CBaseLevel>},
+    {L"Back_7.xml", L"CLevel_7", MakeBase<CBaseLevel>},
+    {L"Back_08_MG.xml", L"CLevel_08_MG", MakeBase<CBaseLevel>},
+    {L"Back_9_MG.xml", L"CLevel_9_MG", MakeBase<CBaseLevel>},
+    {L"Back_10_MG.xml", L"CLevel_10_MG", MakeBase<CBaseLevel>},
+    {L"Back_10_Hog.xml", L"CLevel_10_Hog", MakeBase<CBaseLevel>},
+    {L"Back_12_MG17.xml", L"CLevel_12_MG17", MakeBase<CBaseLevel>},
+    {L"Back_14_MG.xml", L"CLevel_14_MG", MakeBase<CBaseLevel>},
+    {L"Back_17_MG.xml", L"CLevel_17_MG", MakeBase<CBaseLevel>},
+    {L"Back_18_MG9.xml", L"CLevel_18_MG9", MakeBase<CBaseLevel>},
+    {L"Back_19.xml", L"CLevel_19", MakeBase<CBaseLevel>},
+    {L"Back_24_MG11.xml", L"CLevel_24_MG11", MakeBase<CBaseLevel>},
+    {L"Back_24_MG15.xml", L"CLevel_24_MG15", MakeBase<CBaseLevel>},
+    {L"Back_25.xml", L"CLevel_25", MakeBase<CBaseLevel>},
+    {L"Back_26_MG.xml", L"CLevel_26_MG", MakeBase<CBaseLevel>},
+    {L"Back_26_MG2.xml", L"CLevel_26_MG2", MakeBase<CBaseLevel>},
+    {L"Back_27_MG1.xml", L"CLevel_27_MG1", MakeBase<CBaseLevel>},
+    {L"Back_28_MG1.xml", L"CLevel_28_MG1", MakeBase<CBaseLevel>},
+    {L"Back_32_MG1.xml", L"CLevel_32_MG1", MakeBase<CBaseLevel>},
+    {L"Back_32_MG2.xml", L"CLevel_32_MG2", MakeBase<CBaseLevel>},
+    {L"Back_33_MG1.xml", L"CLevel_33_MG1", MakeBase<CBaseLevel>},
+    {L"Back_33_MG2.xml", L"CLevel_33_MG2", MakeBase<CBaseLevel>},
+    {L"Back_34.xml", L"CLevel_34", MakeBase<CBaseLevel>},
+    {L"Back_35.xml", L"CLevel_35", MakeBase<CBaseLevel>},
+    {L"Back_35_MG1.xml", L"CLevel_35_MG1", MakeBase<CBaseLevel>},
+    {L"Back_35_1.xml", L"CLevel_35_1", MakeBase<CBaseLevel>},
+    {L"Back_36_MG.xml", L"CLevel_36_MG", MakeBase<CBaseLevel>},
+    {L"Back_37_Hog.xml", L"CLevel_37_Hog", MakeBase<CBaseLevel>},
+    {L"Back_39_MG.xml", L"CLevel_39_MG", MakeBase<CBaseLevel>},
+    {L"Back_41_MG25.xml", L"CLevel_41_MG25", MakeBase<CBaseLevel>},
+    {L"Back_42MG1.xml", L"CLevel_42MG1", MakeBase<CBaseLevel>},
+    {L"Back_47_MG_2.xml", L"CLevel_47_MG_2", MakeBase<CBaseLevel>},
+    {L"Back_48_1.xml", L"CLevel_48_1", MakeBase<CBaseLevel>},
+    {L"Back_50_MG1.xml", L"CLevel_50_MG1", MakeBase<CBaseLevel>},
+    {L"Back_55_MG7.xml", L"CLevel_55_MG7", MakeBase<CBaseLevel>},
+};
+
+const SFactoryEntry<CBaseRegion> kRegions[] = {
+    {L"Back_1_reg_1.xml", L"CRegion_1_1", MakeBase<CBaseRegion>},
+    {L"Back_2_1_reg_2.xml", L"CRegion_2_2", MakeBase<CBaseRegion>},
+    {L"Back_15_reg_4.xml", L"CRegion_15_4", MakeBase<CBaseRegion>},
+    {L"Back_30_reg_2.xml", L"CRegion_30_2", MakeBase<CBaseRegion>},
+    {L"Back_35_reg_1.xml", L"CRegion_35_1", MakeBase<CBaseRegion>},
+    {L"Back_35_reg_2.xml", L"CRegion_35_2", MakeBase<CBaseRegion>},
+    {L"Back_37_reg_1.xml", L"CRegion_37_1", MakeBase<CBaseRegion>},
+    {L"Back_45_reg_1.xml", L"CRegion_45_1", MakeBase<CBaseRegion>},
+    {L"Back_55_reg_2.xml", L"CRegion_55_2", MakeBase<CBaseRegion>},
+};
+
+template <class T, size_t N>
+const SFactoryEntry<T>* FindEntry(const SFactoryEntry<T> (&table)[N], const std::wstring& file) {
+  for (const auto& e : table)
+    if (qvxcore::SameNameNoCase(file, e.file)) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+CBaseLevel* CreateLevel(const std::wstring& file) {
+  const auto* e = FindEntry(kLevels, file);
+  return e ? e->create() : MakeBase<CBaseLevel>();
+}
+
+CBaseRegion* CreateRegion(const std::wstring& file) {
+  const auto* e = FindEntry(kRegions, file);
+  return e ? e->create() : MakeBase<CBaseRegion>();
+}
+
+CBaseEpisod* CreateEpisod(const std::wstring&) { return new (std::nothrow) CBaseEpisod(); }
+
+const wchar_t* LevelClassFor(const std::wstring& file) {
+  const auto* e = FindEntry(kLevels, file);
+  return e ? e->className : nullptr;
+}
+
+const wchar_t* RegionClassFor(const std::wstring& file) {
+  const auto* e = FindEntry(kRegions, file);
+  return e ? e->className : nullptr;
+}

@@ -1,0 +1,4 @@
+#include "Regions/BaseRegion.h"
+
+CBaseRegion::CBaseRegion() = default;
+CBaseRegion::~CBaseRegion() = default;
