@@ -3,19 +3,10 @@
 // it: it is made by the factory and reads its scene file at start-up.
 #include <string>
 
-#include "qvxgame/BaseObject.h"
+#include "Levels/BaseBack.h"
 
-class CBaseRegion : public qvxgame::CBaseObject {
+class CBaseRegion : public CBaseBack {
  public:
   CBaseRegion();
   ~CBaseRegion() override;
-
-  // Start-up loading of the scene file at "path"; false when it does not
-  // read as XML.
-  virtual bool LoadBack(const std::wstring& path);
-
-  const std::wstring& GetXmlPath() const { return mXmlPath; }
-
- protected:
-  std::wstring mXmlPath;
 };

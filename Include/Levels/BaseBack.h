@@ -1,0 +1,397 @@
+#pragma once
+// A scene (a "back"): the common base of levels and close-ups. It holds the
+// object table read from the scene file, the interaction groups, the models
+// and click areas made at start-up, the effect objects, form children and
+// path objects made on each visit, and the operations through which scene
+// code reaches, draws and saves its objects.
+//
+// Ownership of an entry's render object: a static model made at start-up is
+// the entry's (OwnsObject 1) until Release; an effect object is the entry's
+// until UnLoad deletes it (OwnsObject 0); a child of the scene's form is the
+// form's (FormBound 1) and is never deleted by the scene.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Logic/ActionStep.h"
+#include "Objects/BaseEffect.h"
+#include "qvxgame/BaseObject.h"
+#include "qvxgame/GroupPathObject.h"
+#include "qvxmath/Mat4.h"
+#include "qvxmath/Vec3.h"
+
+class TiXmlElement;
+class CBaseEpisod;
+class CBaseMiniGame;
+struct SBaseSaveInfo;
+struct SObjectSaveInfo;
+
+namespace qvxgame {
+class CGameCore;
+class CGUIForm;
+class CBaseGeometryObject;
+class CStaticObject3D;
+class CTriangleObject3D;
+class CParticleSystem;
+class CGManagerAmbientSound;
+class CGManagerSound;
+}  // namespace qvxgame
+
+class CMaxAnim;
+
+// Developer switch: when 1 a scene draws only the entries whose State is 1.
+extern int mShowOpenObjectsOnly;
+
+// One entry of a scene's object table.
+struct SBackObject {
+  qvxgame::CBaseGeometryObject* Object = nullptr;
+  qvxgame::CStaticObject3D* TruncateMask = nullptr;  // not owned
+  CMaxAnim* TruncateAnim = nullptr;                  // not owned
+  qvxgame::CTriangleObject3D* Triangle = nullptr;
+  std::wstring NameModel;
+  std::wstring TriangleModel;
+  int Visible = 1;
+  int VisibleTri = 0;
+  int State = 0;  // 0 closed, 1 open, 3 done
+  int NeedsModel = 1;
+  float RotateSpeed = 0.0f;
+  int FollowsView = 1;
+  int Render2D = 0;
+  int ZEnable = 0;
+  int CustomRender = 0;
+  int Update = 1;
+  int RenderKind = 0;  // 0 normal, 1 highlighted, 2 top, 3 top highlighted
+  int OwnsObject = 1;
+  int AlwaysPick = 0;
+  int FormBound = 0;
+  int IsVideo = 0;
+  int DebugHidden = 0;
+};
+
+struct SSimpleObject {
+  std::wstring Name;
+  int Entry = -1;
+  int SelEntry = -1;
+};
+
+struct SKusok {
+  int Num = 0;
+  int Entry = -1;
+  int SelEntry = -1;
+};
+
+struct SComplexObject {
+  std::wstring Name;
+  std::vector<SKusok> Pieces;
+  std::vector<SKusok> ActivePieces;
+};
+
+struct SPathEntry {
+  int Index = -1;
+  int StartVisible = -1;
+  int EndVisible = -1;
+  int LoadTransf = -1;
+  int SaveEndPos = -1;
+  int StartSmooth = -1;
+  int EndSmooth = -1;
+  std::wstring Track;  // the group path's track the object follows
+};
+
+struct SPathObject {
+  std::wstring Name;
+  qvxgame::CGroupPathObject Path;
+  std::vector<SPathEntry> Entries;
+};
+
+struct SRunningPath {
+  int Path = -1;
+  std::wstring EndAction;
+  int Waiting = 0;
+};
+
+struct SPathWait {
+  int Path = -1;
+  std::wstring EndAction;
+};
+
+class CBaseBack : public qvxgame::CBaseObject {
+ public:
+  explicit CBaseBack(qvxgame::CGameCore* core = nullptr);
+  ~CBaseBack() override;
+  CBaseBack(const CBaseBack&) = delete;
+  CBaseBack& operator=(const CBaseBack&) = delete;
+
+  using qvxgame::CBaseObject::Load;
+
+  // ---- life of the scene -------------------------------------------------
+  // Start-up: the scene file, its models and click areas, the sound managers.
+  virtual bool LoadBack(const std::wstring& path);
+  virtual bool LoadLevelXml(const std::wstring& path);
+  virtual bool LoadLogicInfo(const TiXmlElement* level);
+  virtual bool LoadStaticObjects(const std::wstring& file);
+  virtual bool LoadTriangleObjects(const std::wstring& file);
+  // Entering: the effect list, the form (when its file exists) and the paths
+  // once per visit, then every object's Load.
+  int Load(int flags) override;
+  // Leaving: the effect objects are deleted. Always true.
+  int UnLoad(int flags) override;
+  void Release(int flags = 0) override;
+  virtual void ResetObjects();
+  virtual bool ReInit();
+  virtual void ReLoadTexts();
+  virtual void FixPortalTriangles();
+  virtual bool RefreshObjects();
+  std::wstring GetXmlPath() const { return XmlPath; }
+  // The companion file of the scene file: "Back_1.xml" + "_anim" gives
+  // "Back_1_anim.xml".
+  std::wstring GetCompanionPath(const std::wstring& suffix) const;
+
+  // ---- effect list, form and paths ----------------------------------------
+  virtual bool LoadAnimObjects(const std::wstring& path, const std::wstring& modelFile);
+  virtual bool LoadFormObjects(const std::wstring& path, const std::wstring& modelFile,
+                               const std::wstring& triangleFile);
+  virtual bool LoadPathObjects(const std::wstring& path);
+  virtual bool StartPathObject(const std::wstring& name, const std::wstring& endAction, int waiting);
+  virtual bool StopPathGroup(const std::wstring& name, bool runEndAction);
+  virtual void FinishPathGroups(bool all);
+  virtual void UpdatePathObjects(float dt);
+  // Starts the front queued path of mode 7; false when there is none or it
+  // already runs.
+  bool StartPathWait();
+  // Developer switch: hides (or shows again) every entry whose object is of
+  // the class of "kind"; false for an unknown kind.
+  bool EffectTypeToggle(const std::wstring& kind, int hidden);
+
+  // Typed access to entry objects.
+  template <class T>
+  T* GetPointObject(const std::wstring& name);
+  virtual qvxgame::CStaticObject3D* GetStaticObject(const std::wstring& name);
+  virtual qvxgame::CTriangleObject3D* GetTriangleObject(const std::wstring& name);
+
+  // ---- object access -------------------------------------------------------
+  int GetObjectIndex(const std::wstring& name) const;
+  int GetTriangleIndex(const std::wstring& name) const;
+  // NameModel first, then TriangleModel.
+  int FindEntry(const std::wstring& name) const;
+  qvxgame::CBaseGeometryObject* GetObjectByName(const std::wstring& name) const;
+  SBackObject* GetEntry(int index);
+  const SBackObject* GetEntry(int index) const;
+  int GetEntryCount() const { return static_cast<int>(ObjectTable.size()); }
+
+  virtual void SetObjectVisible(const std::wstring& name, int value);
+  virtual void SetObjectUpdate(const std::wstring& name, int value);
+  virtual void SetTriangleVisible(const std::wstring& name, int value);
+  virtual void SetObjectCustomRender(const std::wstring& name, int value);
+  virtual void SetObjectZEnable(const std::wstring& name, int value);
+  virtual void SetObjectRender2D(const std::wstring& name, bool value);
+  virtual void SetEntryRender2D(int index, bool value);
+  virtual void SetRender2DAll(bool value);
+  virtual void ResetObjectTransform(const std::wstring& name);
+
+  virtual void SetObjectUpdateSaved(const std::wstring& name, int value);
+  virtual void SetObjectRender2DSaved(const std::wstring& name, int value);
+  virtual void SetObjectTopRenderSaved(const std::wstring& name, int value);
+  virtual void SetObjectVisibleSaved(const std::wstring& name, int on, const wchar_t* effect, bool reload);
+  virtual void SetTriangleVisibleSaved(const std::wstring& name, int value);
+  virtual bool IsObjectUpdate(const std::wstring& name) const;
+  virtual bool IsObjectVisible(const std::wstring& name) const;
+  virtual bool IsTriangleVisible(const std::wstring& name) const;
+  virtual bool IsObjectUpdateAnywhere(const std::wstring& name);
+  virtual void SetObjectUpdateEverywhere(const std::wstring& name, int value);
+
+  // Twins addressed to a close-up: the base hands them to Parent.
+  virtual void SetObjectUpdateInRegion(const std::wstring& region, const std::wstring& name, int value);
+  virtual void SetObjectRender2DInRegion(const std::wstring& region, const std::wstring& name, int value);
+  virtual void SetObjectTopRenderInRegion(const std::wstring& region, const std::wstring& name, int value);
+  virtual void SetObjectVisibleInRegion(const std::wstring& region, const std::wstring& name, int on,
+                                        const wchar_t* effect, bool reload);
+  virtual void SetTriangleVisibleInRegion(const std::wstring& region, const std::wstring& name, int value);
+  virtual void SetSeriesVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int on,
+                                        const wchar_t* effect, bool reload, int first, int last);
+  virtual void SetSeriesTriangleVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int on,
+                                                int first, int last);
+  virtual bool IsObjectUpdateInRegion(const std::wstring& region, const std::wstring& name);
+  virtual bool IsObjectVisibleInRegion(const std::wstring& region, const std::wstring& name);
+  virtual bool IsTriangleVisibleInRegion(const std::wstring& region, const std::wstring& name);
+
+  // Numbered series prefix + n, n from first to last (see the .cpp).
+  virtual void CollectObjectSeries(const std::wstring& prefix, int first, int last, std::vector<int>& out) const;
+  virtual void SetSeriesVisible(const std::wstring& prefix, int on, const wchar_t* effect, bool reload, int first,
+                                int last);
+  virtual void SetSeriesTriangleVisible(const std::wstring& prefix, int on, int first, int last);
+  virtual void AddZoomObjectSeries(const std::wstring& prefix, int first, int last);
+
+  // ---- per frame and drawing -------------------------------------------------
+  virtual void UpdateObjects(float dt);
+  virtual void ApplySceneMatrix();
+  virtual void ApplyZoomMatrix();
+  virtual float SetAlphaAll(float alpha);
+  virtual void RenderObjects(bool top);
+  virtual void RenderObjectEntry(SBackObject& entry, bool top);
+  virtual void RenderObject(SBackObject& entry);
+  // True in expert play for the names never drawn there.
+  static bool IsExpertHiddenName(const std::wstring& name);
+
+  // ---- saved object state ------------------------------------------------------
+  SBaseSaveInfo& GetSaveInfo();
+  bool HasSaveInfo() const;
+  void ClearSaveInfo();
+  bool PutSavedRecord(const SObjectSaveInfo& record);
+  bool GetSavedRecord(SObjectSaveInfo& record);
+  virtual void RestoreObjectStates();
+
+  void SetSavedVisible(int index, int value);
+  bool GetSavedVisible(int index, int& out);
+  void ClearSavedVisible(int index);
+  void SetSavedState(int index, int value);
+  bool GetSavedState(int index, int& out);
+  void ClearSavedState(int index);
+  void SetSavedPosition(int index, const qvxmath::Vec3& value);
+  void SaveCurrentPosition(int index);
+  bool GetSavedPosition(int index, qvxmath::Vec3& out);
+  void ClearSavedPosition(int index);
+  void SetSavedVisibleTri(int index, int value);
+  bool GetSavedVisibleTri(int index, int& out);
+  void ClearSavedVisibleTri(int index);
+  void SetSavedUpdate(int index, int value);
+  bool GetSavedUpdate(int index, int& out);
+  void ClearSavedUpdate(int index);
+  void SetSavedRender2D(int index, int value);
+  bool GetSavedRender2D(int index, int& out);
+  void ClearSavedRender2D(int index);
+  void SetSavedTopRender(int index, int value);
+  bool GetSavedTopRender(int index, int& out);
+  void ClearSavedTopRender(int index);
+  void SetSavedAlwaysPick(int index, int value);
+  bool GetSavedAlwaysPick(int index, int& out);
+  void ClearSavedAlwaysPick(int index);
+  void SetSavedIntValue(int index, int value);
+  bool GetSavedIntValue(int index, int& out);
+  void ClearSavedIntValue(int index);
+  void SetSavedFloatValue(int index, float value);
+  bool GetSavedFloatValue(int index, float& out);
+  void ClearSavedFloatValue(int index);
+  bool HasSavedObject(int index);
+  void DeleteSavedRecord(int index);
+
+  void SetSavedVisibleByName(const std::wstring& name, int value);
+  bool GetSavedVisibleByName(const std::wstring& name, int& out);
+  void ClearSavedVisibleByName(const std::wstring& name);
+  void SetSavedStateByName(const std::wstring& name, int value);
+  bool GetSavedStateByName(const std::wstring& name, int& out);
+  void ClearSavedStateByName(const std::wstring& name);
+  void SetSavedPositionByName(const std::wstring& name, const qvxmath::Vec3& value);
+  void SaveCurrentPositionByName(const std::wstring& name);
+  bool GetSavedPositionByName(const std::wstring& name, qvxmath::Vec3& out);
+  void ClearSavedPositionByName(const std::wstring& name);
+  void SetSavedVisibleTriByName(const std::wstring& name, int value);
+  bool GetSavedVisibleTriByName(const std::wstring& name, int& out);
+  void ClearSavedVisibleTriByName(const std::wstring& name);
+  void SetSavedUpdateByName(const std::wstring& name, int value);
+  bool GetSavedUpdateByName(const std::wstring& name, int& out);
+  void ClearSavedUpdateByName(const std::wstring& name);
+  void SetSavedRender2DByName(const std::wstring& name, int value);
+  bool GetSavedRender2DByName(const std::wstring& name, int& out);
+  void ClearSavedRender2DByName(const std::wstring& name);
+  void SetSavedTopRenderByName(const std::wstring& name, int value);
+  bool GetSavedTopRenderByName(const std::wstring& name, int& out);
+  void ClearSavedTopRenderByName(const std::wstring& name);
+  void SetSavedAlwaysPickByName(const std::wstring& name, int value);
+  bool GetSavedAlwaysPickByName(const std::wstring& name, int& out);
+  void ClearSavedAlwaysPickByName(const std::wstring& name);
+  void SetSavedIntValueByName(const std::wstring& name, int value);
+  bool GetSavedIntValueByName(const std::wstring& name, int& out);
+  void ClearSavedIntValueByName(const std::wstring& name);
+  void SetSavedFloatValueByName(const std::wstring& name, float value);
+  bool GetSavedFloatValueByName(const std::wstring& name, float& out);
+  void ClearSavedFloatValueByName(const std::wstring& name);
+  bool HasSavedObjectByName(const std::wstring& name);
+  void DeleteSavedRecordByName(const std::wstring& name);
+
+  virtual void DecrementBeg();
+  virtual void DecrementEnd();
+  virtual void DecrementRegionBeg(const std::wstring& region);
+  virtual void DecrementRegionEnd(const std::wstring& region);
+  virtual void OnStepForward(const std::wstring& step);
+  virtual void OnStepBack(const std::wstring& step);
+
+  // ---- hooks the rest of the scene framework fills in ---------------------------
+  // The mode queue; the base knows what mode 7 (a blocking path) needs.
+  virtual void PushMode(int mode, int arg);
+  virtual void PopMode(int arg);
+  virtual void ActivateMode(int arg);
+  virtual void CloseMode(int arg);
+  virtual int GetMode() const;
+  virtual int RunAction(const std::wstring& name, int mode, const wchar_t* filter, int index);
+  virtual void ApplyAlphaCommand(int index, const std::wstring& command);
+  virtual bool AddZoomObject(const std::wstring& kind, const std::wstring& tag, const std::wstring& name);
+  virtual void ResetGroups();
+  virtual void RefreshGroups(bool glints);
+  virtual float SetObjectPulsesAlpha(float alpha);
+  virtual void RenderHighlightedObject(qvxgame::CBaseGeometryObject* object);
+  virtual bool IsItemMenuOpen() const { return !ModeQueue.empty() && ModeQueue.front() == 6; }
+
+  // ---- members ---------------------------------------------------------------------
+  CBaseEpisod* Episode = nullptr;
+  CBaseBack* Parent = nullptr;
+  int Busy = 0;
+  int InputBlocked = 0;
+  std::vector<int> ModeQueue;
+  std::vector<SBackObject> ObjectTable;
+  std::map<std::wstring, int> ObjectIndexByName;
+  std::map<std::wstring, int> ObjectIndexByTriangle;
+  std::map<std::wstring, std::vector<SSimpleObject>> SimpleGroups;
+  std::map<std::wstring, std::vector<SComplexObject>> ComplexGroups;
+  qvxmath::Mat4 SceneMatrix;
+  int AlphaOff = 0;
+  qvxgame::CParticleSystem* GlintSystem = nullptr;  // not owned
+  CBaseMiniGame* HostedMiniGame = nullptr;
+  qvxgame::CBaseGeometryObject* PanelObject = nullptr;  // not owned
+  std::vector<SPathObject> PathObjects;
+  std::vector<SRunningPath> RunningPaths;
+  std::vector<SPathWait> PathWaits;
+  int FindCheat = 0;
+  qvxgame::CGManagerAmbientSound* MusicManager = nullptr;
+  qvxgame::CGManagerAmbientSound* AmbientManager = nullptr;
+  qvxgame::CGManagerSound* SoundEffectManager = nullptr;
+  std::vector<SActionStep> DelayedSteps;
+  int TableLoaded = 0;
+  int EffectsLoaded = 0;
+  std::wstring XmlPath;
+  std::wstring FileRender;
+  std::wstring FileTriangle;
+  qvxgame::CGUIForm* Form = nullptr;
+  int HintShown = 0;
+  int WrongItemTip = 0;
+  float PortalOffsetZ = 0.0f;
+  std::vector<std::wstring> RunningActions;
+
+ protected:
+  // Deletes an entry's render object unless the form owns it.
+  void DropObject(SBackObject& entry);
+  // The saved-state accessors choose the level's or the close-up's record.
+  const wchar_t* SaveName() const { return mName.c_str(); }
+  const wchar_t* ParentName() const;
+  const wchar_t* EntryName(int index) const;
+  const wchar_t* EntryAltName(int index) const;
+  // The 2D height of the interface, for the portal click areas.
+  virtual float GetHeight2D() const;
+
+ private:
+  void ApplyPathStart(const SPathObject& path);
+  void ApplyPathEnd(const SPathObject& path);
+  void AttachPathObjects(SPathObject& path);
+  bool LoadParticleEffectFromFile(SBackObject& entry, const TiXmlElement* properties, const std::wstring& modelFile,
+                                  const std::wstring& nameObj);
+  void LogInvalidCast(const std::wstring& name) const;
+};
+
+template <class T>
+T* CBaseBack::GetPointObject(const std::wstring& name) {
+  qvxgame::CBaseGeometryObject* object = GetObjectByName(name);
+  if (object == nullptr) return nullptr;
+  if (T* typed = EffectCast<T>(object)) return typed;
+  LogInvalidCast(name);
+  return nullptr;
+}
