@@ -278,6 +278,8 @@ class CGamePanel : public qvxgame::CGUIForm {
   virtual void PlayPanelSound(const wchar_t* name);
   virtual void PlayInterfaceSound(const wchar_t* name);
   virtual bool IsMouseButton(int button, int state) const;
+  // Runs a child button for the frame; true when it was clicked.
+  virtual bool Pressed(qvxgame::CGUIBaseObject* button, float dt, qvxgame::CMouseCursor* cursor);
 
  private:
   // Loading helpers.
@@ -293,7 +295,6 @@ class CGamePanel : public qvxgame::CGUIForm {
   void UpdateButtons(float dt, qvxgame::CMouseCursor* cursor);
   void UpdateHintButton(float dt, qvxgame::CMouseCursor* cursor);
   void UpdateSkipButton(float dt, qvxgame::CMouseCursor* cursor);
-  bool Pressed(qvxgame::CGUIBaseObject* button, float dt, qvxgame::CMouseCursor* cursor);
   void UpdateDialog(float dt, qvxgame::CMouseCursor* cursor);
   void UpdateSlide(float dt, qvxgame::CMouseCursor* cursor);
   void UpdatePlaque(float dt, qvxgame::CMouseCursor* cursor);

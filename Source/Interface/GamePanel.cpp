@@ -11,7 +11,9 @@
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
 #include "ParticleEngine/ParticleEffect.h"
+#include "qvxcore/GltfReader.h"
 #include "qvxcore/InputSystem.h"
+#include "qvxfile/FileSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxgame/DialogManager.h"
@@ -30,6 +32,21 @@ namespace {
 
 constexpr const wchar_t* kPanelModels = L"Q_GP.qvxm";
 constexpr const wchar_t* kPanelPicks = L"Q_GP.qvxt";
+
+// Whether a model file holds the sub-object; a missing piece of the panel
+// is skipped quietly or with the panel's own message.
+bool HasSubObject(const std::wstring& file, const std::wstring& name) {
+  if (!qvxfile::DataFileExists(file)) return false;
+  auto scene = qvxcore::LoadGltfFile(file, qvxfile::FT_MODEL);
+  return scene && scene->FindNode(name) >= 0;
+}
+
+void LogMissing(const wchar_t* failure) {
+  if (!failure) return;
+  qvxcore::InitError(L"%s", failure);
+  qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);
+  qvxcore::AddDebugWarning();
+}
 
 // The difficulty form asks the panel for new recharge times through this.
 void PanelSetRechargeTimes() {
@@ -90,12 +107,8 @@ std::unique_ptr<qvxgame::CStaticObject3D> CGamePanel::LoadPanelModel(const std::
                                                                      const std::wstring& name, int flags,
                                                                      const wchar_t* failure) {
   auto model = std::make_unique<qvxgame::CStaticObject3D>(Core());
-  if (!model->LoadModel(file, name, flags, 0)) {
-    if (failure) {
-      qvxcore::InitError(L"%s", failure);
-      qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);
-      qvxcore::AddDebugError();
-    }
+  if (!HasSubObject(file, name) || !model->LoadModel(file, name, flags, 0)) {
+    LogMissing(failure);
     return nullptr;
   }
   return model;
@@ -105,16 +118,15 @@ std::unique_ptr<qvxgame::CTriangleObject3D> CGamePanel::LoadPickArea(const std::
                                                                      const std::wstring& name,
                                                                      const wchar_t* failure) {
   auto area = std::make_unique<qvxgame::CTriangleObject3D>(Core());
-  if (!area->LoadModel(file, name, 9, 0)) {
-    qvxcore::InitError(L"%s", failure);
-    qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);
-    qvxcore::AddDebugError();
+  if (!HasSubObject(file, name) || !area->LoadModel(file, name, 9, 0)) {
+    LogMissing(failure);
     return nullptr;
   }
   return area;
 }
 
 std::unique_ptr<ParticleEngine::CParticleEffect> CGamePanel::LoadPanelEffect(const std::wstring& path) {
+  if (!qvxfile::DataFileExists(path) && !qvxfile::DataFileExists(path + L".xml")) return nullptr;
   auto effect = std::make_unique<ParticleEngine::CParticleEffect>(Core());
   if (!effect->LoadEffect(path, 0, nullptr, 11)) return nullptr;
   return effect;
@@ -253,16 +265,9 @@ long CGamePanel::Load(const std::wstring& file, int flags) {
   qvxgame::CGameCore* core = Core();
   qvxcore::CRenderSystem* render = core ? core->GetRender() : nullptr;
   if (render) {
-    if (render->LoadTexture(L"Strelki_system.tga", mArrowSystemTexture, 1, 0) < 0) {
-      qvxcore::InitError(L"Strelki_system.tga");
-      qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);
-      qvxcore::AddDebugError();
-    }
-    if (render->LoadTexture(L"Strelki.tga", mArrowTexture, 1, 0) < 0) {
-      qvxcore::InitError(L"Strelki.tga");
-      qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);
-      qvxcore::AddDebugError();
-    }
+    for (auto [file, texture] : {std::pair{L"Strelki_system.tga", &mArrowSystemTexture},
+                                 std::pair{L"Strelki.tga", &mArrowTexture}})
+      if (!qvxfile::DataFileExists(file) || render->LoadTexture(file, *texture, 1, 0) < 0) LogMissing(file);
   }
 
   mPoloska = LoadPanelModel(L"Q_GP.QVXM", L"poloska_hog", 11, nullptr);
