@@ -20,6 +20,10 @@ class CBaseMiniGame : public qvxgame::CBaseObject {
   virtual bool ReInit();
   virtual void ReLoadTexts();
   bool IsClosed() const { return mClosed; }
+  // Whether the closed game was solved, and whether it silences the scene's
+  // ambient sounds while it runs.
+  virtual bool IsWon() const { return false; }
+  virtual bool StopsSceneSounds() const { return false; }
   bool IsLoaded() const { return mLoaded; }
 
  protected:
