@@ -72,7 +72,7 @@ using CShellForm = qvxgame::CBaseObject;
 #include "Interface/PlayMenu.h"
 #include "Interface/WarningMenu.h"
 #include "Interface/WinMenu.h"
-extern CShellForm* mGamePanel;
+#include "Interface/GamePanel.h"
 extern CShellForm* mHintMenu;
 extern CShellForm* mRegionHintMenu;
 extern CShellForm* mMiniGameHintMenu;

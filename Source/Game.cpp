@@ -32,7 +32,6 @@
 qvxcore::CTimer mGameTimer;
 int mSoundLoadCount = 0;
 
-CShellForm* mGamePanel = nullptr;
 CShellForm* mHintMenu = nullptr;
 CShellForm* mRegionHintMenu = nullptr;
 CShellForm* mMiniGameHintMenu = nullptr;
