@@ -186,13 +186,14 @@ void LogicUnPause() {
 }
 
 // The step and the episode the story was at after the last update, so the
-// log tells when the story moves on.
+// log tells when the story moves on (steps that pass on within one update,
+// such as a chapter's set-up, are not seen).
 int mTracedStep = -1;
 bool mTracedEpisod = false;
 
 void TraceStory() {
   if (!mLogic) return;
-  const int step = mLogic->CurrentStep;
+  const int step = mLogic->StepStarted ? mLogic->CurrentStep : -1;
   if (step != mTracedStep) {
     mTracedStep = step;
     if (step >= 0 && static_cast<size_t>(step) < mLogic->Steps.size())
