@@ -10,6 +10,7 @@
 #include "qvxcore/VirtualKeys.h"
 #include "qvxcore/RenderSystem.h"
 #include "TiXml/TiXml.h"
+#include "qvxfile/FileSystem.h"
 #include "qvxgame/GUIEditBox.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/StaticObject3D.h"
@@ -54,11 +55,17 @@ bool CGameApp::LoadConsole() {
   }
   mConsoleEdit->SetRender2D(true);
   mConsoleEdit->SetVisible(0);
+  // The console works without its backdrop; a data set without the model
+  // is only noted, a model that is there but does not load is an error.
+  const wchar_t* backFile = L"New_player_window.QVXM";
+  if (!qvxfile::DataFileExists(backFile, qvxfile::FT_MODEL)) {
+    KEST_LOG_WARNING(L"No console backdrop %s", backFile);
+    return true;
+  }
   mConsoleBack = new qvxgame::CStaticObject3D(mGameCore);
-  if (mConsoleBack->LoadModel(L"New_player_window.QVXM", L"Editbox", 11, 0) > 0) {
+  if (mConsoleBack->LoadModel(backFile, L"Editbox", 11, 0) > 0) {
     mConsoleBack->SetPosition3D(-405.0f, 0.0f, 340.0f);
   } else {
-    // The console works without its backdrop.
     delete mConsoleBack;
     mConsoleBack = nullptr;
   }
