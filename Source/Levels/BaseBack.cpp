@@ -417,9 +417,3 @@ int CBaseBack::GetMode() const { return ModeQueue.empty() ? 0 : ModeQueue.front(
 int CBaseBack::RunAction(const std::wstring&, int, const wchar_t*, int) { return 0; }
 void CBaseBack::ApplyAlphaCommand(int, const std::wstring&) {}
 bool CBaseBack::AddZoomObject(const std::wstring&, const std::wstring&, const std::wstring&) { return false; }
-void CBaseBack::ResetGroups() {}
-void CBaseBack::RefreshGroups(bool) {}
-float CBaseBack::SetObjectPulsesAlpha(float alpha) { return alpha; }
-void CBaseBack::RenderHighlightedObject(qvxgame::CBaseGeometryObject* object) {
-  if (object) object->Render();
-}

@@ -1,0 +1,44 @@
+// What the click road asks of the scene's neighbours: the scene's and the
+// chapter's action runners, the game panel, the tutorial box, the tips and
+// the magnifier hold. Each answers the quiet value when its neighbour is
+// missing, so that a scene without a panel or a chapter still picks.
+#include "Globals.h"
+#include "Levels/BaseBack.h"
+#include "Logic/BaseEpisod.h"
+#include "qvxcore/InputSystem.h"
+#include "qvxgame/GManagerSound.h"
+
+int CBaseBack::RunRoadSceneAction(const std::wstring& /*name*/, int /*mode*/, const SActionStep* /*pattern*/,
+                                  int /*flags*/) {
+  // No scene script runner yet: no action takes the event.
+  return 1;
+}
+
+int CBaseBack::RunRoadEpisodeAction(const std::wstring& name, int mode, const SActionStep* pattern, int flags) {
+  return Episode ? Episode->RunAction(name, mode, pattern, flags) : 1;
+}
+
+bool CBaseBack::HasRoadPanel() { return false; }
+bool CBaseBack::IsRoadCursorEmpty() { return true; }
+std::wstring CBaseBack::GetRoadCursorItemName() { return {}; }
+void CBaseBack::RoadTakeItem(const std::wstring& /*name*/, qvxgame::CBaseGeometryObject* /*object*/) {}
+void CBaseBack::RoadReturnItem(int /*how*/) {}
+void CBaseBack::RoadSetCursorKind(int /*kind*/, qvxgame::CBaseGeometryObject* /*arrow*/,
+                                  qvxgame::CBaseGeometryObject* /*area*/) {}
+bool CBaseBack::IsRoadMouseOverPanel(qvxgame::CMouseCursor* /*cursor*/) { return false; }
+void CBaseBack::RoadStartHintFlight(const qvxmath::Vec3& /*point*/, qvxgame::CBaseGeometryObject* /*target*/,
+                                    int /*flight*/) {}
+void CBaseBack::RoadSetHogList(const std::wstring& /*hog*/) {}
+void CBaseBack::RoadDeleteHogPushPredmet() {}
+bool CBaseBack::GetRoadTutorialRect(float& /*left*/, float& /*top*/, float& /*right*/, float& /*bottom*/) {
+  return false;
+}
+void CBaseBack::RoadShowTip(const std::wstring& /*text*/) {}
+void CBaseBack::RoadShowItemTip(const std::wstring& /*item*/) {}
+void CBaseBack::RoadEndZoomHold() {}
+
+bool CBaseBack::IsRoadButtonPressed() { return mInputSys && mInputSys->IsButton(0, qvxcore::INPUT_PRESSED); }
+
+void CBaseBack::PlayRoadClickSound() {
+  if (SoundEffectManager) SoundEffectManager->Play(L"I_Klik_po_iskomomu_obektu", 1.0f, 0.0f, 0);
+}
