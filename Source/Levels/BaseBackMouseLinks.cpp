@@ -8,10 +8,8 @@
 #include "qvxcore/InputSystem.h"
 #include "qvxgame/GManagerSound.h"
 
-int CBaseBack::RunRoadSceneAction(const std::wstring& /*name*/, int /*mode*/, const SActionStep* /*pattern*/,
-                                  int /*flags*/) {
-  // No scene script runner yet: no action takes the event.
-  return 1;
+int CBaseBack::RunRoadSceneAction(const std::wstring& name, int mode, const SActionStep* pattern, int flags) {
+  return RunBackAction(name, mode, pattern, flags);
 }
 
 int CBaseBack::RunRoadEpisodeAction(const std::wstring& name, int mode, const SActionStep* pattern, int flags) {
@@ -33,9 +31,14 @@ void CBaseBack::RoadDeleteHogPushPredmet() {}
 bool CBaseBack::GetRoadTutorialRect(float& /*left*/, float& /*top*/, float& /*right*/, float& /*bottom*/) {
   return false;
 }
-void CBaseBack::RoadShowTip(const std::wstring& /*text*/) {}
-void CBaseBack::RoadShowItemTip(const std::wstring& /*item*/) {}
-void CBaseBack::RoadEndZoomHold() {}
+void CBaseBack::RoadShowTip(const std::wstring& text) { ShowTip(text); }
+void CBaseBack::RoadShowItemTip(const std::wstring& item) { ShowItemTip(item); }
+
+void CBaseBack::RoadEndZoomHold() {
+  if (ZoomHoldState != 2) return;
+  ZoomHoldState = -1;
+  StartZoomOut();
+}
 
 bool CBaseBack::IsRoadButtonPressed() { return mInputSys && mInputSys->IsButton(0, qvxcore::INPUT_PRESSED); }
 

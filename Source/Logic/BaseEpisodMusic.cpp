@@ -68,9 +68,8 @@ void CBaseEpisod::UpdateMusic(float dt) {
   const float volume = (1.0f - t) * MusicVolFrom + t * MusicVolTo;
   if (!HasCurrentMusicTrack()) return;
   qvxgame::CGameSoundSystem* sound = Sound();
-  if (!sound) return;
   const std::wstring& track = MusicTracks[static_cast<size_t>(mCurrentUser.MusicTrack)];
-  if (IsActive(sound->GetSoundState(track))) {
+  if (sound && IsActive(sound->GetSoundState(track))) {
     sound->SetSoundVolume(track, volume);
     return;
   }
@@ -80,8 +79,10 @@ void CBaseEpisod::UpdateMusic(float dt) {
   if (mCurrentUser.MusicFadeTime < 0.0f && State == ES_LEVEL_START && CurrentLevel &&
       EpisodeLevelOf(CurrentLevel).HasActiveObjects()) {
     mCurrentUser.MusicFadeTime = kMusicRestartDelay;
-    sound->SetSoundVolume(track, volume);
-    sound->PlaySound(track, 0.0f, 1);
+    if (sound) {
+      sound->SetSoundVolume(track, volume);
+      sound->PlaySound(track, 0.0f, 1);
+    }
   }
 }
 
