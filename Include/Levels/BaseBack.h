@@ -568,9 +568,9 @@ class CBaseBack : public qvxgame::CBaseObject {
   virtual void HideObject(const std::wstring& tag, const std::wstring& name);
   virtual void HideComplexObject(const std::wstring& tag, const std::wstring& name);
   virtual void SetSimpleObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
-                                      const std::wstring& effect, bool reload);
+                                      const std::wstring& effect, int reload);
   virtual void SetComplexObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
-                                       const std::wstring& effect, bool reload);
+                                       const std::wstring& effect, int reload);
   // Appends every piece of the scene's object to a new progress entry.
   virtual bool CollectComplexPieces(const std::wstring& tag, SSadanieComplex& entry);
   virtual bool IsComplexObjectOpen(const std::wstring& tag, const std::wstring& name);

@@ -409,13 +409,13 @@ void CBaseBack::HideComplexObject(const std::wstring& tag, const std::wstring& n
 }
 
 void CBaseBack::SetSimpleObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
-                                       const std::wstring& effect, bool reload) {
+                                       const std::wstring& effect, int reload) {
   SSimpleObject* object = nullptr;
   if (!FindSimpleObject(tag, name, &object)) return;
   SBackObject* e = GetEntry(object->Entry);
   if (!e) return;
   e->Visible = on;
-  ReloadEntryTransforms(*e, reload);
+  ReloadEntryTransforms(*e, reload != 0);
   if (!effect.empty()) {
     if (EqualsNoCase(effect, L"camera"))
       AddZoomObject(L"simple", tag, name);
@@ -426,7 +426,7 @@ void CBaseBack::SetSimpleObjectVisible(const std::wstring& tag, const std::wstri
 }
 
 void CBaseBack::SetComplexObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
-                                        const std::wstring& effect, bool reload) {
+                                        const std::wstring& effect, int reload) {
   SComplexObject* object = nullptr;
   if (!FindComplexObject(tag, name, &object)) return;
   const bool camera = EqualsNoCase(effect, L"camera");
@@ -434,7 +434,7 @@ void CBaseBack::SetComplexObjectVisible(const std::wstring& tag, const std::wstr
     SBackObject* e = GetEntry(piece.Entry);
     if (!e) continue;
     e->Visible = on;
-    ReloadEntryTransforms(*e, reload);
+    ReloadEntryTransforms(*e, reload != 0);
     if (!effect.empty() && !camera) ApplyAlphaCommand(piece.Entry, effect);
     SetSavedVisible(piece.Entry, on);
   }

@@ -3,10 +3,12 @@
 // the magnifier hold. Each answers the quiet value when its neighbour is
 // missing, so that a scene without a panel or a chapter still picks.
 #include "Globals.h"
+#include "Interface/GamePanel.h"
 #include "Levels/BaseBack.h"
 #include "Logic/BaseEpisod.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxgame/GManagerSound.h"
+#include "qvxgame/StaticObject3D.h"
 
 int CBaseBack::RunRoadSceneAction(const std::wstring& name, int mode, const SActionStep* pattern, int flags) {
   return RunBackAction(name, mode, pattern, flags);
@@ -16,18 +18,34 @@ int CBaseBack::RunRoadEpisodeAction(const std::wstring& name, int mode, const SA
   return Episode ? Episode->RunAction(name, mode, pattern, flags) : 1;
 }
 
-bool CBaseBack::HasRoadPanel() { return false; }
-bool CBaseBack::IsRoadCursorEmpty() { return true; }
-std::wstring CBaseBack::GetRoadCursorItemName() { return {}; }
-void CBaseBack::RoadTakeItem(const std::wstring& /*name*/, qvxgame::CBaseGeometryObject* /*object*/) {}
-void CBaseBack::RoadReturnItem(int /*how*/) {}
-void CBaseBack::RoadSetCursorKind(int /*kind*/, qvxgame::CBaseGeometryObject* /*arrow*/,
-                                  qvxgame::CBaseGeometryObject* /*area*/) {}
-bool CBaseBack::IsRoadMouseOverPanel(qvxgame::CMouseCursor* /*cursor*/) { return false; }
-void CBaseBack::RoadStartHintFlight(const qvxmath::Vec3& /*point*/, qvxgame::CBaseGeometryObject* /*target*/,
-                                    int /*flight*/) {}
-void CBaseBack::RoadSetHogList(const std::wstring& /*hog*/) {}
-void CBaseBack::RoadDeleteHogPushPredmet() {}
+bool CBaseBack::HasRoadPanel() { return mGamePanel != nullptr; }
+bool CBaseBack::IsRoadCursorEmpty() { return mGamePanel == nullptr || mGamePanel->IsCursorEmpty(); }
+std::wstring CBaseBack::GetRoadCursorItemName() {
+  return mGamePanel ? mGamePanel->GetCursorItemName() : std::wstring();
+}
+void CBaseBack::RoadTakeItem(const std::wstring& name, qvxgame::CBaseGeometryObject* object) {
+  if (mGamePanel) mGamePanel->TakeItem(name, object);
+}
+void CBaseBack::RoadReturnItem(int how) {
+  if (mGamePanel) mGamePanel->ReturnItem(how);
+}
+void CBaseBack::RoadSetCursorKind(int kind, qvxgame::CBaseGeometryObject* arrow,
+                                  qvxgame::CBaseGeometryObject* area) {
+  if (mGamePanel) mGamePanel->SetCursorKind(kind, dynamic_cast<qvxgame::CStaticObject3D*>(arrow), area);
+}
+bool CBaseBack::IsRoadMouseOverPanel(qvxgame::CMouseCursor* cursor) {
+  return mGamePanel && mGamePanel->IsMouseOverPanel(cursor, 1);
+}
+void CBaseBack::RoadStartHintFlight(const qvxmath::Vec3& point, qvxgame::CBaseGeometryObject* target,
+                                    int flight) {
+  if (mGamePanel) mGamePanel->StartHintFlight(point, target, flight);
+}
+void CBaseBack::RoadSetHogList(const std::wstring& hog) {
+  if (mGamePanel) mGamePanel->SetHogList(hog);
+}
+void CBaseBack::RoadDeleteHogPushPredmet() {
+  if (mGamePanel) mGamePanel->DeleteHogPushPredmet();
+}
 bool CBaseBack::GetRoadTutorialRect(float& /*left*/, float& /*top*/, float& /*right*/, float& /*bottom*/) {
   return false;
 }
