@@ -509,7 +509,7 @@ int CBaseLevel::RunClickActions(int index, const wchar_t* kind, const wchar_t* t
 
 void CBaseLevel::SetCursorForTag(const std::wstring& tag, int index) {
   if (tag == L"region") {
-    if (mGamePanel) RoadSetCursorKind(4, nullptr, nullptr);
+    if (HasRoadPanel()) RoadSetCursorKind(4, nullptr, nullptr);
     return;
   }
   if (tag == L"portal") {
