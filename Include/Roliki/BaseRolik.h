@@ -34,4 +34,5 @@ class CBaseRolik : public qvxgame::CBaseObject {
   float Time = 0.0f;
   int Phase = 0;
   int HideOnLevel = 0;
+  float TimeToHide = 2.0f;  // seconds of the fade over the next level
 };
