@@ -227,6 +227,8 @@ class CGamePanel : public qvxgame::CGUIForm {
   void UpdateRecharge(float dt);
   void RechargeHintNow();
   const SHintFlight& GetHintFlight(int i) const { return mFlights[i]; }
+  // The four "HINT" effects: flight 0 leading and trailing, then flight 1.
+  const ParticleEngine::CParticleEffect* GetHintEffect(int i) const { return mHintEffects[i].get(); }
   const qvxmath::Vec3& GetHighlightPosition() const { return mHighlightPos; }
   int IsButtonActive() const { return mButtonActive; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a chapter asks of the things around it that are built elsewhere: the
-// operations it calls on its levels, on the in-game panel and on the
-// journal, map and library overlays. Each is a small interface; the real
+// operations it calls on its levels, on the in-game panel, on the
+// journal, map and library overlays and on the scroll text window. Each is a small interface; the real
 // classes implement it and register themselves in the globals below, and
 // tests put stand-ins there. A missing panel or overlay (null) makes every
 // call on it do nothing; a level that does not implement IEpisodeLevel is
@@ -136,6 +136,36 @@ class IEpisodePanel {
   virtual void Render() = 0;
   virtual void RenderTopLayer() = 0;
   virtual void RenderCursorItem() = 0;
+
+  // What the scene's steps and start ask of the panel. Each has the quiet
+  // answer of a panel that cannot do it, so a stand-in needs only the
+  // operations it watches.
+  // The panel mode by its exact name ("push", "hog", "minigame", "dialog",
+  // "hpush", "hog2", "dialog2"); any other name keeps the mode.
+  virtual void SetMode(const std::wstring& /*mode*/, const std::wstring& /*argument*/) {}
+  // The talk script of a dialog: loaded from the file, and marked as ended.
+  virtual void StartDialogScript(const std::wstring& /*file*/) {}
+  virtual void EndDialogScript() {}
+  virtual void ShowJournalGlow(int /*withSound*/) {}
+  virtual void ShowCollectionPlaque() {}
+  // The two push lists of hidden-object scenes; the second one's item flies
+  // in from the point when hasPosition is set.
+  virtual void AddHogPushPredmet(const std::wstring& /*item*/) {}
+  virtual void AddHog2PushPredmet(const std::wstring& /*item*/, const qvxmath::Vec3& /*from*/,
+                                  bool /*hasPosition*/) {}
+  // Stops the running hint flights and the hint on an inventory item.
+  virtual void StopHint() {}
+  // The darkening quads a scene fades with (the full-screen fade, the level
+  // dimmer, the close-up dimmer) and the zoom hole overlay; owned by the panel.
+  virtual qvxgame::CStaticObject3D* GetBackDimmer() { return nullptr; }
+  virtual qvxgame::CStaticObject3D* GetLevelDimmer() { return nullptr; }
+  virtual qvxgame::CStaticObject3D* GetRegionDimmer() { return nullptr; }
+  virtual qvxgame::CStaticObject3D* GetHoleOverlay() { return nullptr; }
+  // The found-item window: false when it cannot open; the update answers -1
+  // to take the item and -2 once closed (also when there is no window).
+  virtual bool ShowFoundItem(const std::wstring& /*item*/) { return false; }
+  virtual int UpdateFoundItemWindow(float /*dt*/, qvxgame::CMouseCursor* /*cursor*/) { return -2; }
+  virtual void RenderFoundItemWindow() {}
 };
 
 // The journal, map and library drawn over the level.
@@ -158,7 +188,17 @@ class IEpisodeMap : public IEpisodeOverlay {
   virtual void RunPendingTravel() = 0;
 };
 
+// The scroll text window shown when a story scroll is picked up.
+class IEpisodeDataWindow {
+ public:
+  virtual ~IEpisodeDataWindow() = default;
+  // Opens on the scroll's text; with fromPoint set it flies in from the
+  // world point (x, y, z).
+  virtual void Show(float x, float y, float z, bool fromPoint, int textNumber) = 0;
+};
+
 extern IEpisodePanel* mEpisodePanel;
+extern IEpisodeDataWindow* mEpisodeDataWindow;
 extern IEpisodeOverlay* mEpisodeJournal;
 extern IEpisodeMap* mEpisodeMap;
 extern IEpisodeOverlay* mEpisodeLibrary;

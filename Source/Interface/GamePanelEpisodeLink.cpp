@@ -1,6 +1,7 @@
 #include "Interface/GamePanelEpisodeLink.h"
 
 #include "Interface/GamePanel.h"
+#include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/EpisodeServices.h"
 
@@ -14,7 +15,10 @@ class CGamePanelEpisodeLink final : public IGamePanelEpisode {
   int GetState() override { return mEpisode->GetState(); }
   int GetLevelMode() override { return mEpisode->GetLevelMode(); }
   bool IsPredmetMenuOpen() override { return mEpisode->IsPredmetMenuOpen(); }
-  bool HasRegionOpen() override { return false; }
+  bool HasRegionOpen() override {
+    CBaseLevel* level = mEpisode->GetCurrentLevel();
+    return level != nullptr && level->CurrentRegion != nullptr;
+  }
   int ShowHint() override { return mEpisode->ShowHint(); }
   int RunAction(const std::wstring& name) override { return mEpisode->RunAction(name, 0, nullptr, -1); }
   int RunCurrentLevelAction(const std::wstring& name) override {
@@ -73,6 +77,25 @@ class CGamePanelForEpisode final : public IEpisodePanel {
   void Render() override { mPanel.Render(); }
   void RenderTopLayer() override { mPanel.RenderTopLayer(); }
   void RenderCursorItem() override { mPanel.RenderCursorItem(); }
+  void SetMode(const std::wstring& mode, const std::wstring& argument) override { mPanel.SetMode(mode, argument); }
+  void StartDialogScript(const std::wstring& file) override { mPanel.StartDialogScript(file); }
+  void EndDialogScript() override { mPanel.EndDialogScript(); }
+  void ShowJournalGlow(int withSound) override { mPanel.ShowJournalGlow(withSound); }
+  void ShowCollectionPlaque() override { mPanel.ShowCollectionPlaque(); }
+  void AddHogPushPredmet(const std::wstring& item) override { mPanel.AddHogPushPredmet(item); }
+  void AddHog2PushPredmet(const std::wstring& item, const qvxmath::Vec3& from, bool hasPosition) override {
+    mPanel.AddHog2PushPredmet(item, hasPosition ? 1 : 0, from);
+  }
+  void StopHint() override { mPanel.StopHint(); }
+  qvxgame::CStaticObject3D* GetBackDimmer() override { return mPanel.GetBackDimmer(); }
+  qvxgame::CStaticObject3D* GetLevelDimmer() override { return mPanel.GetLevelDimmer(); }
+  qvxgame::CStaticObject3D* GetRegionDimmer() override { return mPanel.GetRegionDimmer(); }
+  qvxgame::CStaticObject3D* GetHoleOverlay() override { return mPanel.GetHoleOverlay(); }
+  bool ShowFoundItem(const std::wstring& item) override { return mPanel.ShowFoundItem(item); }
+  int UpdateFoundItemWindow(float dt, qvxgame::CMouseCursor* cursor) override {
+    return mPanel.UpdateFoundItemWindow(dt, cursor);
+  }
+  void RenderFoundItemWindow() override { mPanel.RenderFoundItemWindow(); }
 
  private:
   CGamePanel& mPanel;

@@ -7,6 +7,7 @@
 #include "Logic/BaseEpisod.h"
 #include "Logic/EpisodeServices.h"
 #include "Logic/UserInfo.h"
+#include "qvxgame/StaticObject3D.h"
 
 namespace {
 
@@ -19,11 +20,29 @@ bool Contains(const std::vector<std::wstring>& list, const std::wstring& name) {
 void CBaseBack::ReturnPanelItem(int how) {
   if (mEpisodePanel) mEpisodePanel->ReturnItem(how);
 }
-void CBaseBack::StopPanelHint() {}
+void CBaseBack::StopPanelHint() {
+  if (mEpisodePanel) mEpisodePanel->StopHint();
+}
 void CBaseBack::RunChapterAction(const std::wstring& name) {
   if (Episode) Episode->RunAction(name, 0, nullptr, -1);
 }
-void CBaseBack::TakePanelOverlays() {}
+void CBaseBack::TakePanelOverlays() {
+  // The models belong to the panel; without one the scene keeps none.
+  IEpisodePanel* panel = mEpisodePanel;
+  if (panel == nullptr) {
+    DimmerModel = nullptr;
+    ZoomOverlay = nullptr;
+    FadeScreenModel = nullptr;
+    return;
+  }
+  DimmerModel = Parent ? panel->GetRegionDimmer() : panel->GetLevelDimmer();
+  ZoomOverlay = panel->GetHoleOverlay();
+  if (ZoomOverlay) {
+    ZoomOverlay->SetPosition3D(qvxmath::Vec3(0.0f, 250.0f, 0.0f));
+    ZoomOverlay->SetRender2D(false);
+  }
+  FadeScreenModel = panel->GetBackDimmer();
+}
 
 bool CBaseBack::ExecuteOutsideStep(SActionStep& step, int mode) {
   SUserInfo& user = mCurrentUser;
@@ -42,6 +61,10 @@ bool CBaseBack::ExecuteOutsideStep(SActionStep& step, int mode) {
       }
       if (step.Type == AT_OBJ && !p3.empty()) {
         if (ep) ep->SetObjectVisible(p3, p4, p1, step.par_i1, p2, step.par_i2);
+        return true;
+      }
+      if (step.Type == AT_GAME_PANEL) {
+        if (panel) panel->SetMode(p1, p2);
         return true;
       }
       return false;
@@ -110,6 +133,10 @@ bool CBaseBack::ExecuteOutsideStep(SActionStep& step, int mode) {
       break;
     }
     case AV_ADD:
+      if (step.Type == AT_DIALOG) {
+        if (panel) panel->StartDialogScript(p1);
+        return true;
+      }
       if (step.Type == AT_PREDMET) {
         if (ep == nullptr) return true;
         if (p2 == L"predmet_menu") {
@@ -117,8 +144,16 @@ bool CBaseBack::ExecuteOutsideStep(SActionStep& step, int mode) {
           OpenItemMenu(p1);
         } else if (p2 == L"after_hog") {
           user.PendingPredmetMenu = p1;
-        } else if (p2 == L"hog_panel" || p2 == L"hog2_panel") {
-          // The panel's hidden-object push lists are not reachable yet.
+        } else if (p2 == L"hog_panel") {
+          if (panel) panel->AddHogPushPredmet(p1);
+        } else if (p2 == L"hog2_panel") {
+          // The item flies in from the named scene object; a missing one
+          // adds nothing.
+          if (p3.empty()) {
+            if (panel) panel->AddHog2PushPredmet(p1, qvxmath::Vec3(), false);
+          } else if (qvxgame::CBaseGeometryObject* from = GetObjectByName(p3)) {
+            if (panel) panel->AddHog2PushPredmet(p1, from->GetPosition3D(), true);
+          }
         } else {
           ep->AddPredmet(p1, p2);
         }
@@ -141,6 +176,9 @@ bool CBaseBack::ExecuteOutsideStep(SActionStep& step, int mode) {
       break;
     case AV_RUN:
       switch (step.Type) {
+        case AT_DIALOG:
+          if (panel) panel->EndDialogScript();
+          return true;
         case AT_END:
           if (p1.empty()) return false;
           if (ep) ep->RunLevelEnd(p1, p2);
@@ -176,6 +214,10 @@ bool CBaseBack::ExecuteOutsideStep(SActionStep& step, int mode) {
           return false;
       }
     case AV_STOP:
+      if (step.Type == AT_DIALOG) {
+        if (panel) panel->EndDialogScript();
+        return true;
+      }
       if (step.Type == AT_MUSIC) {
         if (ep) ep->StopMusic(step.par_f1, true);
         return true;
@@ -197,6 +239,7 @@ bool CBaseBack::ExecuteOutsideStep(SActionStep& step, int mode) {
         } else if (!Contains(user.JournalPages, step.par1)) {
           user.JournalPages.push_back(step.par1);
           user.JournalPage = static_cast<int32_t>(user.JournalPages.size());
+          if (panel) panel->ShowJournalGlow(step.par_i1 == 0 ? 1 : 0);
         }
         return true;
       }
@@ -220,9 +263,16 @@ bool CBaseBack::ExecuteOutsideStep(SActionStep& step, int mode) {
         return true;
       }
       if (step.Type == AT_MORF) {
-        if (GetObjectByName(step.par1) == nullptr) return true;
-        if (std::find(user.LibraryScrolls.begin(), user.LibraryScrolls.end(), step.par_i1) == user.LibraryScrolls.end())
-          user.LibraryScrolls.push_back(step.par_i1);
+        qvxgame::CBaseGeometryObject* scroll = GetObjectByName(step.par1);
+        if (scroll == nullptr) return true;
+        if (std::find(user.LibraryScrolls.begin(), user.LibraryScrolls.end(), step.par_i1) != user.LibraryScrolls.end())
+          return true;
+        user.LibraryScrolls.push_back(step.par_i1);
+        if (panel) panel->ShowCollectionPlaque();
+        if (mEpisodeDataWindow) {
+          const qvxmath::Vec3 at = scroll->GetPosition3D();
+          mEpisodeDataWindow->Show(at.x, at.y, at.z, true, step.par_i1);
+        }
         return true;
       }
       return false;

@@ -5,6 +5,8 @@
 
 #include "Helpers.h"
 #include "Levels/BaseBack.h"
+#include "Logic/BaseEpisod.h"
+#include "Logic/EpisodeServices.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxgame/StaticObject3D.h"
@@ -86,9 +88,10 @@ void CBaseBack::ActivateMode(int arg) {
     case 6:
       if (arg) {
         PopMode(arg);
-      } else {
-        // The found-item window belongs to the game panel; without one the
-        // mode ends at once.
+      } else if (mEpisodePanel == nullptr || ItemMenuNames.empty() ||
+                 !mEpisodePanel->ShowFoundItem(ItemMenuNames.front())) {
+        // The found-item window belongs to the game panel; when it cannot
+        // open the mode ends at once.
         PopMode(0);
       }
       break;
@@ -184,12 +187,23 @@ bool CBaseBack::OpenItemMenu(const std::wstring& item) {
   return true;
 }
 
-void CBaseBack::UpdateItemMenu(float, qvxgame::CMouseCursor*) {
+void CBaseBack::UpdateItemMenu(float dt, qvxgame::CMouseCursor* cursor) {
   if (GetMode() != 6) return;
-  PopMode(0);  // no found-item window without the game panel
+  if (mEpisodePanel == nullptr) {
+    PopMode(0);  // no found-item window without the game panel
+    return;
+  }
+  const int result = mEpisodePanel->UpdateFoundItemWindow(dt, cursor);
+  if (result == -1) {
+    if (Episode && !ItemMenuNames.empty()) Episode->AddPredmet(ItemMenuNames.front(), L"p_menu");
+  } else if (result == -2) {
+    PopMode(0);
+  }
 }
 
-void CBaseBack::RenderItemMenu() {}
+void CBaseBack::RenderItemMenu() {
+  if (GetMode() == 6 && mEpisodePanel) mEpisodePanel->RenderFoundItemWindow();
+}
 
 int CBaseBack::OpenTutorial(const std::wstring& name) {
   TutorialName = name;

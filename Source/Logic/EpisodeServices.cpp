@@ -4,6 +4,7 @@
 #include "Logic/ActionStep.h"
 
 IEpisodePanel* mEpisodePanel = nullptr;
+IEpisodeDataWindow* mEpisodeDataWindow = nullptr;
 IEpisodeOverlay* mEpisodeJournal = nullptr;
 IEpisodeMap* mEpisodeMap = nullptr;
 IEpisodeOverlay* mEpisodeLibrary = nullptr;
