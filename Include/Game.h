@@ -67,15 +67,13 @@ using CShellForm = qvxgame::CBaseObject;
 #include "Interface/BonusDisableMenu.h"
 #include "Interface/WallpaperMenu.h"
 #include "Interface/BadWindowModeMenu.h"
+#include "Interface/HintMenu.h"
+#include "Interface/RolikInterfaceMenu.h"
 extern CShellForm* mMainMenu;
 extern CShellForm* mGamePanel;
-extern CShellForm* mHintMenu;
-extern CShellForm* mRegionHintMenu;
-extern CShellForm* mMiniGameHintMenu;
 extern CShellForm* mDnevnik;
 extern CShellForm* mLibrary;
 extern CShellForm* mMap;
-extern CShellForm* mRolikInterfaceMenu;
 extern CShellForm* mExtrasMenu;
 extern CShellForm* mPlayMenu;
 extern CShellForm* mWarningMenu;
