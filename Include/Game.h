@@ -67,15 +67,15 @@ using CShellForm = qvxgame::CBaseObject;
 #include "Interface/BonusDisableMenu.h"
 #include "Interface/WallpaperMenu.h"
 #include "Interface/BadWindowModeMenu.h"
+#include "Interface/MainMenu.h"
+#include "Interface/ExtrasMenu.h"
+#include "Interface/PlayMenu.h"
+#include "Interface/WarningMenu.h"
+#include "Interface/WinMenu.h"
+#include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
 #include "Interface/RolikInterfaceMenu.h"
-extern CShellForm* mMainMenu;
-extern CShellForm* mGamePanel;
 extern CShellForm* mDnevnik;
 extern CShellForm* mLibrary;
 extern CShellForm* mMap;
-extern CShellForm* mExtrasMenu;
-extern CShellForm* mPlayMenu;
-extern CShellForm* mWarningMenu;
-extern CShellForm* mWinMenu;
 extern CShellForm* mDataWindow;

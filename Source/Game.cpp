@@ -32,15 +32,9 @@
 qvxcore::CTimer mGameTimer;
 int mSoundLoadCount = 0;
 
-CShellForm* mMainMenu = nullptr;
-CShellForm* mGamePanel = nullptr;
 CShellForm* mDnevnik = nullptr;
 CShellForm* mLibrary = nullptr;
 CShellForm* mMap = nullptr;
-CShellForm* mExtrasMenu = nullptr;
-CShellForm* mPlayMenu = nullptr;
-CShellForm* mWarningMenu = nullptr;
-CShellForm* mWinMenu = nullptr;
 CShellForm* mDataWindow = nullptr;
 
 namespace {
@@ -80,13 +74,16 @@ void RenderForm(CShellForm* form) {
 }
 long ReInitForm(CShellForm* form) { return form ? 0 : 0; }
 void ReLoadFormTexts(CShellForm* form) { (void)form; }
-void OpenMainMenu() { ShowForm(mMainMenu); }
-void UpdatePlayerName() {}
-// 0 once the start screen has finished; a plain main menu has none.
-int UpdateStartScreen(float dt) {
-  (void)dt;
-  return 0;
+void OpenMainMenu() {
+  if (!mMainMenu) return;
+  mMainMenu->Open();
+  mMainMenu->SetVisible(1);
 }
+void UpdatePlayerName() {
+  if (mMainMenu) mMainMenu->UpdatePlayerName();
+}
+// 0 once the start screen and the intro no longer hold the menu.
+int UpdateStartScreen(float dt) { return mMainMenu ? mMainMenu->UpdateStartScreen(dt, mCursor) : 0; }
 
 // --- the story logic's operations ---------------------------------------------
 bool LogicExists() { return false; }
@@ -527,7 +524,8 @@ void CGame::ApplyState() {
       break;
     case GS_LOADED:
       OpenMainMenu();
-      UpdateStartScreen(0.0f);
+      if (mMainMenu) mMainMenu->ResetStartScreen();
+      if (mMainMenu) mMainMenu->UpdateStartScreen(0.0f, nullptr);
       break;
     case GS_VIDEO_REQUEST_WIDE:
       mModeChange = 2;
@@ -565,7 +563,7 @@ void CGame::ApplyState() {
       ApplyState();
       return;
     case GS_EXTRAS_IN_GAME:
-      ShowForm(mExtrasMenu);
+      if (mExtrasMenu) mExtrasMenu->Show(1);
       mNextGameState = GS_GAME;
       break;
     default:

@@ -17,9 +17,15 @@ class CBaseMiniGame : public qvxgame::CBaseObject {
   virtual long Start();
   // Ends the game: the frame reports closed from now on.
   virtual void Close();
+  // An exclusive game replaces the scene on screen (behind a fade).
+  virtual bool IsExclusive() const { return false; }
   virtual bool ReInit();
   virtual void ReLoadTexts();
   bool IsClosed() const { return mClosed; }
+  // Whether the closed game was solved, and whether it silences the scene's
+  // ambient sounds while it runs.
+  virtual bool IsWon() const { return false; }
+  virtual bool StopsSceneSounds() const { return false; }
   bool IsLoaded() const { return mLoaded; }
 
  protected:

@@ -23,6 +23,10 @@ class CCheatTest : public logic2::CStoryTest {
   void StartAt(const wchar_t* step) {
     LoadCatalogue();
     mCurrentUser.StepName = step;
+    // A chapter resumed at its calculate step carries its saved progress.
+    const std::wstring name(step);
+    if (name == L"Step_003") mCurrentUser.Progress = Logic.EpisodInfos.at(L"Chapter1");
+    if (name == L"Step_007") mCurrentUser.Progress = Logic.EpisodInfos.at(L"Chapter2");
     Begin();
   }
   void Word(const wchar_t* command) {
@@ -121,7 +125,9 @@ TEST_F(CCheatTest, NothingHappensWithoutTheSwitchOrOutsideThePlayingState) {
 TEST_F(CCheatTest, ReloadReadsTheLogicFileAgainAndRestartsTheChapter) {
   StartAt(L"Step_003");
   testsupport::WriteFile(mTree.Path() / "DataLoc/Episodes/Chapter1.xml",
-                         "<Episod Name=\"Chapter1\"><End Value=\"5\"/><Back Name=\"Back_1.xml\"/></Episod>");
+                         "<Episod Name=\"Chapter1\"><End Value=\"5\"/><Actions><Action Name=\"a_episod_start\">"
+                         "<Open Type=\"Level\" par1=\"Back_1.xml\"/></Action></Actions>"
+                         "<Back Name=\"Back_1.xml\"/></Episod>");
   Keys({112, 76});  // F1 + L
   EXPECT_EQ(Logic.EpisodInfos.at(L"Chapter1").End, 5);
   EXPECT_EQ(Logic.CurrentStep, 2);

@@ -72,7 +72,7 @@ class CStoryTest : public ::testing::Test {
   // The running chapter reports itself finished at the next update.
   void FinishEpisod() {
     ASSERT_NE(Logic.Episod, nullptr);
-    Logic.Episod->RequestedState = ES_NONE;
+    Logic.Episod->State = Logic.Episod->RequestedState = ES_NONE;
     Logic.Update(0.1f, nullptr);
   }
 

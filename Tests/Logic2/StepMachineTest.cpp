@@ -127,14 +127,14 @@ TEST_F(CStoryTest, TheBonusCampaignPlaysEveryStepToTheEnd) {
   ASSERT_EQ(Logic.State, LS_EPISOD);
 
   // The pause menu over the chapter and back.
-  Logic.Episod->RequestedState = ES_ESC_MENU_REQUEST;
+  Logic.Episod->State = Logic.Episod->RequestedState = ES_ESC_MENU_REQUEST;
   Logic.Update(0.1f, nullptr);
   EXPECT_EQ(Logic.State, LS_PAUSED);
   EXPECT_EQ(Logic.PrevState, LS_EPISOD);
   EXPECT_EQ(mNextGameState, GS_ESC_MENU);
   Logic.UnPause();
   EXPECT_EQ(Logic.State, LS_EPISOD);
-  Logic.Episod->RequestedState = ES_EXTRAS_REQUEST;
+  Logic.Episod->State = Logic.Episod->RequestedState = ES_EXTRAS_REQUEST;
   Logic.Update(0.1f, nullptr);
   EXPECT_EQ(mNextGameState, GS_EXTRAS_IN_GAME);
   Logic.UnPause();
@@ -220,6 +220,7 @@ TEST_F(CStoryTest, EscapeDuringAMiniGameAsksForTheMainMenu) {
 TEST_F(CStoryTest, ThePauseMenuExitCoversSavesAndRevealsTheMenu) {
   LoadCatalogue();
   mCurrentUser.StepName = L"Step_003";
+  mCurrentUser.Progress = Logic.EpisodInfos.at(L"Chapter1");
   Begin();
   ASSERT_EQ(Logic.State, LS_EPISOD);
   int menuOpened = 0;

@@ -1,0 +1,168 @@
+#pragma once
+// What a chapter asks of the things around it that are built elsewhere: the
+// operations it calls on its levels, on the in-game panel and on the
+// journal, map and library overlays. Each is a small interface; the real
+// classes implement it and register themselves in the globals below, and
+// tests put stand-ins there. A missing panel or overlay (null) makes every
+// call on it do nothing; a level that does not implement IEpisodeLevel is
+// driven through a quiet default whose start always succeeds.
+#include <string>
+#include <vector>
+
+struct SActionStep;
+struct SSadanieComplex;
+class CBaseEpisod;
+class CBaseLevel;
+namespace qvxgame {
+class CMouseCursor;
+class CStaticObject3D;
+}  // namespace qvxgame
+namespace qvxmath { class Vec3; }
+
+// The scene operations a chapter calls on one of its levels.
+class IEpisodeLevel {
+ public:
+  virtual ~IEpisodeLevel() = default;
+
+  // Life of the level inside the chapter.
+  virtual bool InitBack(CBaseEpisod* episode, CBaseLevel* parent) = 0;
+  virtual bool ResetBack(CBaseEpisod* episode) = 0;
+  virtual int StartBack(int flags) = 0;
+  virtual void StopAll() = 0;
+  virtual std::wstring GetXmlPath() const = 0;
+  virtual int DebugCommand(const std::vector<std::wstring>& words) = 0;
+
+  // Actions.
+  virtual int RunAction(const std::wstring& name, int mode, const SActionStep* filter, int mask) = 0;
+  virtual int RunBackAction(const std::wstring& name, int mode, const SActionStep* filter, int mask) = 0;
+  virtual int RunActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
+                                const SActionStep* filter, int mask) = 0;
+  virtual int RunBackActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
+                                    const SActionStep* filter, int mask) = 0;
+  virtual bool HasAction(const std::wstring& name) = 0;
+
+  // Per frame and drawing.
+  virtual void UpdateLevelObjects(float dt) = 0;
+  virtual void UpdatePassive(float dt, qvxgame::CMouseCursor* cursor) = 0;
+  virtual void RenderRegionExtra() = 0;
+  virtual void RenderObjectsAndPanel() = 0;
+  virtual void RenderWithoutPanel() = 0;
+  virtual bool GetShowEpisodeOverlay() = 0;
+  virtual void CloseRegion(const std::wstring& episode) = 0;
+
+  // Sounds of the scene.
+  virtual void FadeOutAmbientSounds() = 0;
+  virtual void FadeOutSceneMusic() = 0;
+  virtual void StopAmbientSoundsNow() = 0;
+  virtual void StopSceneMusicNow() = 0;
+  virtual void RestartAmbientSounds() = 0;
+  virtual void RestartSceneMusic() = 0;
+  virtual void UpdateAmbientSounds(float dt) = 0;
+  virtual void UpdateAmbience(float dt) = 0;
+  virtual void PauseSoundEffects() = 0;
+  virtual void ResumeSoundEffects() = 0;
+  virtual void StopSoundEffects() = 0;
+  virtual void PauseVideos() = 0;
+  virtual void ResumeVideos() = 0;
+  virtual float GetNamedFloat(const std::wstring& name) = 0;
+  virtual void SetNamedFloat(const std::wstring& name, float value) = 0;
+  virtual void RemoveNamedFloat(const std::wstring& name) = 0;
+
+  // Tasks shown by the scene.
+  virtual void ShowObject(const std::wstring& tag, const std::wstring& name, const std::wstring& effect,
+                          int alwaysPick) = 0;
+  virtual void HideObject(const std::wstring& tag, const std::wstring& name) = 0;
+  virtual void HideComplexObject(const std::wstring& tag, const std::wstring& name) = 0;
+  virtual void SetSimpleObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
+                                      const std::wstring& effect, int value) = 0;
+  virtual void SetComplexObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
+                                       const std::wstring& effect, int value) = 0;
+  // Appends the pieces the scene defines for the object; true when it had any.
+  virtual bool CollectComplexPieces(const std::wstring& tag, SSadanieComplex& entry) = 0;
+  virtual void ActivateGroup(const std::wstring& tag, const std::wstring& name, const std::wstring& effect,
+                             int alwaysPick) = 0;
+  virtual void SetObjectUpdateEverywhere(const std::wstring& name, int on) = 0;
+
+  // Objects addressed in the level (empty region) or one of its close-ups.
+  virtual void SetObjectUpdateInRegion(const std::wstring& region, const std::wstring& name, int on) = 0;
+  virtual void SetObjectRender2DInRegion(const std::wstring& region, const std::wstring& name, int on) = 0;
+  virtual void SetObjectTopRenderInRegion(const std::wstring& region, const std::wstring& name, int on) = 0;
+  virtual void SetObjectVisibleInRegion(const std::wstring& region, const std::wstring& name, int on,
+                                        const std::wstring& effect, int value) = 0;
+  virtual void SetTriangleVisibleInRegion(const std::wstring& region, const std::wstring& name, int on) = 0;
+  virtual void SetSeriesVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int i1,
+                                        const std::wstring& effect, int i2, int i3, int i4) = 0;
+  virtual void SetSeriesTriangleVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int i1,
+                                                int i2, int i3) = 0;
+  virtual bool IsObjectUpdateInRegion(const std::wstring& region, const std::wstring& name) = 0;
+  virtual bool IsObjectVisibleInRegion(const std::wstring& region, const std::wstring& name) = 0;
+  virtual bool IsTriangleVisibleInRegion(const std::wstring& region, const std::wstring& name) = 0;
+  virtual int IsTriangleVisibleAnywhere(const std::wstring& name) = 0;
+  virtual void DecrementRegionBeg(const std::wstring& region) = 0;
+  virtual void DecrementRegionEnd(const std::wstring& region) = 0;
+
+  // Questions of the panel and the hint.
+  virtual bool HasActiveObjects() = 0;
+  virtual int ShowHint(int flags) = 0;
+  virtual int IsIdle() = 0;
+  virtual bool IsInteractive() = 0;
+  virtual bool PositionHeldItem(const std::wstring& item, const qvxmath::Vec3& point) = 0;
+  virtual int GetMode() = 0;
+  virtual bool IsItemMenuOpen() = 0;
+  virtual bool OpenItemMenu(const std::wstring& item) = 0;
+  virtual void OnPanelItemCleared(const std::wstring& item) = 0;
+};
+
+// The level's chapter operations; a level without them gets a quiet default.
+IEpisodeLevel& EpisodeLevelOf(CBaseLevel* level);
+
+// The in-game panel's operations a chapter calls.
+class IEpisodePanel {
+ public:
+  virtual ~IEpisodePanel() = default;
+  virtual qvxgame::CStaticObject3D* GetScreenDimmer() = 0;
+  virtual void ClearItemLists() = 0;
+  virtual void SetEpisode(CBaseEpisod* episode) = 0;
+  virtual void ReturnItem(int how) = 0;
+  virtual void AddSimpleObject(const std::wstring& item, const std::wstring& source) = 0;
+  virtual void DeleteSimpleObject(const std::wstring& item) = 0;
+  virtual void SetCursorByName(const std::wstring& name) = 0;
+  virtual void TakeItem(const std::wstring& item) = 0;
+  virtual bool IsCursorItem(const std::wstring& item) = 0;
+  virtual bool IsCursorEmpty() = 0;
+  virtual bool MarkHogObjectFound(const std::wstring& hog, int id, int value) = 0;
+  virtual void SetHogList(const std::wstring& hog) = 0;
+  virtual void Update(float dt, qvxgame::CMouseCursor* cursor) = 0;
+  virtual void Render() = 0;
+  virtual void RenderTopLayer() = 0;
+  virtual void RenderCursorItem() = 0;
+};
+
+// The journal, map and library drawn over the level.
+class IEpisodeOverlay {
+ public:
+  virtual ~IEpisodeOverlay() = default;
+  virtual void Open(CBaseEpisod* episode) = 0;
+  virtual void Close() = 0;
+  // Non-zero when the open form asks to be closed.
+  virtual int Update(float dt, qvxgame::CMouseCursor* cursor) = 0;
+  // Non-zero when the opening or closing fade has finished (the map answers
+  // 2 when it closed for a travel).
+  virtual int UpdateFade(float dt) = 0;
+  virtual void Render() = 0;
+};
+
+class IEpisodeMap : public IEpisodeOverlay {
+ public:
+  virtual void SetCurrentLocation(const std::wstring& scenePath) = 0;
+  virtual void RunPendingTravel() = 0;
+};
+
+extern IEpisodePanel* mEpisodePanel;
+extern IEpisodeOverlay* mEpisodeJournal;
+extern IEpisodeMap* mEpisodeMap;
+extern IEpisodeOverlay* mEpisodeLibrary;
+
+// Number of labels of the hidden-object list the panel shows: 8 for "hog"
+// objects, 4 for "hog2" objects; set by the scene before it asks.
+extern int mHogListSize;
