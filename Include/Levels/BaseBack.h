@@ -39,6 +39,7 @@ class CGManagerSound;
 }  // namespace qvxgame
 
 class CMaxAnim;
+namespace qvxgame { class CMouseCursor; }
 
 // Developer switch: when 1 a scene draws only the entries whose State is 1.
 extern int mShowOpenObjectsOnly;
@@ -114,6 +115,53 @@ struct SPathWait {
   int Path = -1;
   std::wstring EndAction;
 };
+
+// ==== scene13: actions, start, modes, sounds (records) ====================
+struct SWaitStep {
+  std::wstring Action;
+  float Time = 0.0f;
+};
+
+struct SCameraMove {
+  std::wstring Kind;  // "start" or "end"
+  std::wstring EndAction;
+  std::wstring Target;
+  qvxmath::Vec3 Point;
+  float ZoomScale = 0.0f;
+  float OverlayScale = 0.0f;
+  float Speed = 0.0f;
+  int OverlayOff = 0;
+};
+
+struct SZoomObject {
+  std::wstring Kind;  // "simple", "complex" or "object"
+  std::wstring Tag;
+  std::wstring Name;
+};
+
+struct SObjectFade {
+  int Entry = -1;
+  int Direction = 0;  // 0 in, 1 out
+  float Alpha = 0.0f;
+  float Timer = 0.0f;
+  float Duration = 1.0f;
+};
+
+struct SNamedFloat {
+  std::wstring Name;
+  float Value = 0.0f;
+};
+
+struct SRandomAmbientSound {
+  std::wstring Name;
+  int Variants = 0;
+  float MinInterval = 0.0f;
+  float MaxInterval = 0.0f;
+  float Interval = 0.0f;
+  float Timer = 0.0f;
+  float Volume = 1.0f;
+};
+// ==== end scene13 records ====================================================
 
 class CBaseBack : public qvxgame::CBaseObject {
  public:
@@ -323,14 +371,125 @@ class CBaseBack : public qvxgame::CBaseObject {
   virtual void ActivateMode(int arg);
   virtual void CloseMode(int arg);
   virtual int GetMode() const;
-  virtual int RunAction(const std::wstring& name, int mode, const wchar_t* filter, int index);
-  virtual void ApplyAlphaCommand(int index, const std::wstring& command);
-  virtual bool AddZoomObject(const std::wstring& kind, const std::wstring& tag, const std::wstring& name);
   virtual void ResetGroups();
   virtual void RefreshGroups(bool glints);
   virtual float SetObjectPulsesAlpha(float alpha);
   virtual void RenderHighlightedObject(qvxgame::CBaseGeometryObject* object);
   virtual bool IsItemMenuOpen() const { return !ModeQueue.empty() && ModeQueue.front() == 6; }
+
+  // ==== scene13: actions, start, modes, sounds (operations) ===================
+  // Run modes: 0 run, 1 test (nothing executes), 2 flush, 4 dry run,
+  // 8 flush repeat. A filter step with a field mask asks, in test mode,
+  // whether a step like it would run; callers that do not filter pass null
+  // and -1.
+  virtual int RunAction(const std::wstring& name, int mode, const SActionStep* filter, int mask);
+  virtual int RunBackAction(const std::wstring& name, int mode, const SActionStep* filter, int mask);
+  virtual int RunActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
+                                const SActionStep* filter, int mask);
+  virtual int RunBackActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
+                                    const SActionStep* filter, int mask);
+  // The script group of that name; false in the base.
+  virtual bool FindAction(const std::wstring& name, SActionGroup*& out);
+  virtual bool HasAction(const std::wstring& name);
+  virtual bool IsActionRunning(const std::wstring& name) const;
+  virtual bool RunActionBranch(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
+                               int& result, int mode, const SActionStep* filter, int mask);
+  virtual bool RunActionBranchEx(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
+                                 int& result, int mode, const SActionStep* filter, int mask);
+  virtual bool CheckCondition(const SActionCondition& condition, const SActionGroup& group);
+  virtual bool CheckObjectCondition(const SActionCondition& condition, const SActionGroup& group);
+  // The scene class's answer for an action; 1 in the base.
+  virtual int OnAction(const std::wstring& name, int mode);
+  virtual void UpdateDelayedActions(float dt);
+  virtual void FlushDelayedActions();
+  virtual bool HasNoDelayedActions() const { return DelayedSteps.empty(); }
+  virtual void SkipRunningActions();
+  virtual void CloseRegion() { SkipRunningActions(); }
+  // One step; always true. With randomize the drawn delay is written into
+  // the caller's step.
+  virtual bool ExecuteAction(SActionStep* step, int mode, bool randomize);
+
+  virtual int InitBack(CBaseEpisod* episode, CBaseBack* parent);
+  virtual int ResetBack(CBaseEpisod* episode, CBaseBack* parent);
+  // Flag 1 runs the start actions; flag 4 moves the normal layer to the top.
+  virtual int StartBack(int flags);
+
+  virtual bool IsIdle() const;
+  virtual bool IsInteractive() const;
+  virtual void UpdateWaitAction(float dt);
+  virtual bool OpenItemMenu(const std::wstring& item);
+  virtual void UpdateItemMenu(float dt, qvxgame::CMouseCursor* cursor);
+  virtual void RenderItemMenu();
+  virtual int OpenTutorial(const std::wstring& name);
+  virtual void CloseTutorial(const std::wstring& name);
+  virtual void OnTutorialClosed();
+  virtual void UpdateTutorial(float dt, qvxgame::CMouseCursor* cursor);
+  virtual void RenderTutorial();
+  virtual bool IsTutorialOpen() const { return GetMode() == 12; }
+
+  virtual bool StartZoom(const qvxmath::Vec3& point, float zoomScale, float overlayScale, float speed, int show);
+  virtual bool ZoomToObject(const std::wstring& name, float zoomScale, float overlayScale, float speed, int show);
+  virtual bool StartZoomOut();
+  virtual void UpdateZoom(float dt, int force);
+  virtual void PanZoom(const qvxmath::Vec3& point);
+  virtual void RenderZoomOverlay();
+  virtual void UpdateZoomHold(float dt);
+  virtual bool AddZoomObject(const std::wstring& kind, const std::wstring& tag, const std::wstring& name);
+  virtual void SetZoomObjectsAlpha(float alpha);
+  virtual void ClearZoomObjects();
+
+  virtual void ShowDimmer(float maxAlpha);
+  virtual void HideDimmer(float hold);
+  virtual void UpdateDimmer(float dt);
+  virtual void RenderDimmer();
+  virtual void ShowFadeScreen();
+  virtual void HideFadeScreen();
+  virtual void UpdateFadeScreen(float dt);
+  virtual void RenderFadeScreen();
+
+  virtual void ApplyAlphaCommand(int index, const std::wstring& command);
+  virtual void UpdateObjectFades(float dt, float alphaScale);
+  virtual void FinishObjectFades();
+
+  virtual void SetNamedFloat(const std::wstring& name, float value);
+  virtual void RemoveNamedFloat(const std::wstring& name);
+  virtual float GetNamedFloat(const std::wstring& name);
+
+  virtual void PlaySoundEffect(const std::wstring& name, float volume, float value, int flag);
+  virtual void PlayAmbientSound(const std::wstring& name, float volume, float value1, int repeat, float value2,
+                                float value3);
+  virtual void PlaySceneMusic(const std::wstring& name, float volume, float value1, int repeat, float value2,
+                              float value3);
+  virtual void UpdateAmbientSounds(float dt);
+  virtual void UpdateSceneMusic(float dt);
+  virtual void UpdateSoundEffects();
+  virtual void RestartAmbientSounds();
+  virtual void RestartSceneMusic();
+  virtual void StopAmbientSound(const std::wstring& name, float fade);
+  virtual void StopSceneMusic(const std::wstring& name, float fade);
+  virtual void PauseSoundEffects();
+  virtual void ResumeSoundEffects();
+  virtual void PauseAmbientSounds();
+  virtual void ResumeAmbientSounds();
+  virtual void StopSoundEffects();
+  virtual void FadeOutAmbientSounds();
+  virtual void StopAmbientSoundsNow();
+  virtual void FadeOutSceneMusic();
+  virtual void StopSceneMusicNow();
+  virtual void StopAll();
+  virtual void PauseVideos();
+  virtual void ResumeVideos();
+
+  virtual void ShowTip(const std::wstring& key);
+  virtual void ShowTipFromSection(const std::wstring& key, const std::wstring& section);
+  virtual void ShowTipText(const std::wstring& text);
+  virtual void ShowItemTip(const std::wstring& item);
+
+  // What a level adds to the scene's hooks (its close-ups, its open-able
+  // close-up step); the level class calls them from its overrides.
+  virtual bool OpenRegion(const std::wstring& name, bool openOption, bool showFrame, bool onTop, bool fromObject);
+  virtual void ShowHintAtObject(int entry, int a, int b);
+  // ==== end scene13 operations ==================================================
 
   // ---- members ---------------------------------------------------------------------
   CBaseEpisod* Episode = nullptr;
@@ -367,7 +526,75 @@ class CBaseBack : public qvxgame::CBaseObject {
   float PortalOffsetZ = 0.0f;
   std::vector<std::wstring> RunningActions;
 
+  // ==== scene13: actions, start, modes, sounds (members) =======================
+  std::vector<SWaitStep> WaitSteps;
+  std::vector<SCameraMove> CameraMoves;
+  std::vector<std::wstring> ItemMenuNames;
+  std::wstring TutorialName;
+  std::vector<SZoomObject> ZoomObjects;
+  int ZoomState = 0;  // 0 none, 1 zooming in, 2 zoomed, 3 zooming out
+  float ZoomProgress = 0.0f;
+  float ZoomScale = 1.0f;
+  float OverlayScale = 1.0f;
+  float ZoomSpeed = 1.0f;
+  int ShowZoomOverlay = 1;
+  float ScaleFrom = 1.0f, ScaleTo = 1.0f, ScaleNow = 1.0f;
+  float OverlayScaleFrom = 2.0f, OverlayScaleTo = 2.0f, OverlayScaleNow = 2.0f;
+  qvxmath::Vec3 PanFrom, PanTo, PanNow;
+  qvxmath::Vec3 OverlayOffset;
+  qvxgame::CStaticObject3D* ZoomOverlay = nullptr;  // the panel's
+  int ZoomHoldState = 0;  // 0 none, 1 zooming in, 2 holding, -1 zooming out
+  float ZoomHoldTimer = 0.0f;
+  qvxgame::CBaseObject* DimmerModel = nullptr;  // the panel's
+  int DimmerState = 0;                          // 0 off, 1 in, 2 shown, -1 out
+  float DimmerLevel = 1.0f;
+  float DimmerMaxAlpha = 1.0f;
+  qvxgame::CBaseObject* FadeScreenModel = nullptr;  // the panel's
+  int FadeScreenState = 0;                          // 0 off, 1 to dark, 2 dark, -1 back
+  float FadeScreenLevel = 1.0f;
+  std::vector<SObjectFade> ObjectFades;
+  std::vector<SNamedFloat> NamedFloats;
+  std::vector<SRandomAmbientSound> RandomAmbientSounds;
+  int MorphShown = 0;
+  // The level's: the close-up a dry run would open, and the object a
+  // close-up opens from.
+  std::wstring DryRunRegion;
+  std::wstring OpenFromObject;
+  // ==== end scene13 members ======================================================
+
  protected:
+  // ==== scene13 (protected) ======================================================
+  // The level's runner: its close-ups (in the level's order) are asked first.
+  int RunActionWithRegions(const std::wstring& name, int mode, const SActionStep* filter, int mask,
+                           const std::vector<CBaseBack*>& regions);
+  // The level's and the close-up's executors; "result" is the close-up's
+  // stored close result.
+  bool ExecuteLevelAction(SActionStep* step, int mode, bool randomize);
+  bool ExecuteRegionAction(SActionStep* step, int mode, bool randomize, int& result);
+  // The runner's body shared by scenes and levels.
+  int RunBackActionBody(const std::wstring& name, int mode, const SActionStep* filter, int mask,
+                        const std::vector<CBaseBack*>* regions);
+  int CallOnAction(const std::wstring& name, int mode);
+  // The steps that reach the chapter, the panel or the profile; false when
+  // the pair is not one of theirs.
+  bool ExecuteOutsideStep(SActionStep& step, int mode);
+  // Conditions that ask the chapter or the panel; false when not one of
+  // theirs, else "out" holds the positive answer.
+  bool CheckOutsideCondition(const SActionCondition& condition, bool& out);
+  void ApplyZoomView(bool placeOverlay, bool regionOffset);
+  void DrawStepDelay(SActionStep& step);
+  void PlayTipSound();
+  // The game panel's operations the scene calls; nothing without a panel.
+  void ReturnPanelItem(int how);
+  void StopPanelHint();
+  // Runs an action of the chapter (run mode, no filter); nothing without one.
+  void RunChapterAction(const std::wstring& name);
+  // The dimmers and the zoom hole overlay are the panel's; taken at start.
+  void TakePanelOverlays();
+  // The glints and pulses of the interaction groups are emptied.
+  virtual void ClearGlintsAndPulses() {}
+  // ==== end scene13 (protected) ===================================================
+
   // Deletes an entry's render object unless the form owns it.
   void DropObject(SBackObject& entry);
   // The saved-state accessors choose the level's or the close-up's record.

@@ -19,7 +19,41 @@ struct SGltfNode {
   int mesh = -1;  // index into CGltfScene::meshes, -1 when none
   SMatrix local = IdentityMatrix();
   SMatrix global = IdentityMatrix();
+  // The local transform as translation, rotation (quaternion x, y, z, w) and
+  // scale; a node given as a matrix keeps hasMatrix and is not animated.
+  float translation[3] = {0, 0, 0};
+  float rotation[4] = {0, 0, 0, 1};
+  float scale[3] = {1, 1, 1};
+  bool hasMatrix = false;
 };
+
+// One animated property of one node: key times (ascending, finite) and the
+// values at them, 3 components a key for translation and scale, 4 for a
+// rotation. Cubic-spline channels are kept as linear ones through their
+// key values.
+enum class EGltfPath { Translation, Rotation, Scale };
+enum class EGltfInterpolation { Linear, Step };
+struct SGltfChannel {
+  int node = -1;
+  EGltfPath path = EGltfPath::Translation;
+  EGltfInterpolation interpolation = EGltfInterpolation::Linear;
+  std::vector<float> times;
+  std::vector<float> values;
+  int Components() const { return path == EGltfPath::Rotation ? 4 : 3; }
+};
+
+struct SGltfAnimation {
+  std::wstring name;
+  std::vector<SGltfChannel> channels;
+  float duration = 0;  // the last key time of any channel
+};
+
+// The value of a channel at "time" (before the first key: the first; after
+// the last: the last; a time that is not a number counts as 0). Rotations
+// are interpolated along the shorter arc and come out normalised.
+void SampleChannel(const SGltfChannel& channel, float time, float out[4]);
+// The row-vector matrix of scale, then rotation, then translation.
+SMatrix ComposeTransform(const float translation[3], const float rotation[4], const float scale[3]);
 
 struct SGltfMesh {
   std::vector<SSubMesh> parts;  // triangle primitives
@@ -32,6 +66,10 @@ class CGltfScene {
  public:
   std::vector<SGltfNode> nodes;
   std::vector<SGltfMesh> meshes;
+  std::vector<SGltfAnimation> animations;
+
+  // An animation by name: exact match first, then without regard to case; -1 when none.
+  int FindAnimation(const std::wstring& name) const;
 
   // A node by name: exact match first, then without regard to case; -1 when none.
   int FindNode(const std::wstring& name) const;

@@ -95,7 +95,16 @@ enum class EDrawKind {
   Shadow,      // RenderShadow: a flat dark copy shifted in x and z
   Truncate,    // RenderTruncateTexture: the mask written to the depth buffer
   Sprite,      // a 2D quad (cursor, tooltip back)
-  Text,        // a line of text (tooltip)
+  Text,        // a line of text (tooltip), or lines in a box (textBox)
+  Quad,        // a textured quad in the object's own x-z plane, drawn with the transform
+  Batch,       // a list of coloured, textured triangles (particles), drawn with the transform
+};
+
+// One vertex of a Batch draw, laid out as the "XYZDiffuseTex1" declaration.
+struct SBatchVertex {
+  float x = 0, y = 0, z = 0;
+  uint32_t color = 0xFFFFFFFF;  // ARGB
+  float u = 0, v = 0;
 };
 
 struct SDrawCall {
@@ -111,8 +120,12 @@ struct SDrawCall {
   SColorValue color;             // shadow colour, sprite tint
   bool render2D = false;
   bool smooth = true;
-  float rect[4] = {0, 0, 0, 0};  // Sprite/Text: centre x, centre y, width, height in 2D
-  float uv[4] = {0, 0, 1, 1};    // Sprite: u0, v0, u1, v1
+  float rect[4] = {0, 0, 0, 0};  // Sprite/Text: centre x, centre y, width, height in 2D; Quad: in the object's plane
+  float uv[4] = {0, 0, 1, 1};    // Sprite, Quad: u0, v0, u1, v1; Text in a box: uv[0] the alignment
+  unsigned textureId = 0;        // a created texture of the render system; wins over the name
+  bool textBox = false;          // Text: rect is a box (centre x, z, width, height), uv[0] the alignment
+  float textSize = 0;            // Text: the wanted font height (0: the font's own)
+  std::vector<SBatchVertex> vertices;  // Batch: a triangle list
 };
 
 using DrawHook = std::function<void(const SDrawCall&)>;

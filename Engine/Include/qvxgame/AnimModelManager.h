@@ -1,13 +1,25 @@
 #pragma once
 // Shared animated models: files are loaded once; every named node with a
-// mesh becomes a model that CModelAnimation3D objects find by name.
+// mesh of its own or below it becomes a model that CModelAnimation3D
+// objects find by name. A model is its node with the nodes below it (its
+// sub-objects); the file's animations move those nodes.
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "qvxcore/GltfReader.h"
 #include "qvxcore/Mesh.h"
 
 namespace qvxgame {
+
+struct SAnimModel {
+  std::shared_ptr<const qvxcore::CGltfScene> scene;
+  int root = -1;             // the model's node in the scene
+  qvxcore::CMesh mesh;       // every part of the root and the nodes below it, each in its node's own space;
+                             // the mesh's transform is the root's global matrix
+  std::vector<int> partNodes;  // the node each part of "mesh" belongs to
+};
 
 class CAnimModelManager {
  public:
@@ -20,6 +32,8 @@ class CAnimModelManager {
   // the number of models, negative (logged) on failure.
   long Load(const std::wstring& file);
   // The model of that name (exact, then without regard to case); null when none.
+  const SAnimModel* FindModel(const std::wstring& name) const;
+  // Its mesh; null when none.
   const qvxcore::CMesh* Find(const std::wstring& name) const;
   size_t GetCount() const { return mModels.size(); }
   void Release();
@@ -28,7 +42,7 @@ class CAnimModelManager {
   static CAnimModelManager& Default();
 
  private:
-  std::map<std::wstring, std::shared_ptr<qvxcore::CMesh>> mModels;
+  std::map<std::wstring, std::shared_ptr<SAnimModel>> mModels;
 };
 
 }  // namespace qvxgame

@@ -8,9 +8,11 @@
 // Particles and emitters live in the system's own space, drawn with its
 // temporary matrix (for a scene's system, the scene's world matrix).
 //
-// Drawing: Render records, per emitter with live particles, what one draw of
-// its quads would be (GetDrawLog); the render system takes over from there
-// once a device is attached.
+// Drawing: Render submits, per emitter with live particles, one Batch draw
+// call of their quads ("XYZDiffuseTex1" vertices: two triangles a particle,
+// facing the camera in the x-z plane, sized and coloured by the particle's
+// age) with the emitter's texture and render setting; GetDrawLog keeps a
+// summary of each.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +44,7 @@ class CParticleSystem : public CBaseGeometryObject {
     std::wstring texture;
     std::wstring renderSetting;
     int particles = 0;
+    int vertices = 0;
     float alpha = 1;
     qvxmath::Mat4 transform;  // the system's temporary matrix
   };

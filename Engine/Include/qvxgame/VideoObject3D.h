@@ -4,16 +4,18 @@
 // sound system. Time advances by Update(dt); the picture shown is the last
 // frame whose start time has come.
 //
-// Drawing: the current frame is kept as CPU pixels (GetFrameRgba). UploadFrame
-// and Render are the hooks where the render system takes the picture as a
-// texture and draws the quad with the object's temporary matrix; until a
-// render device is attached they record what they would do (GetUploadCount,
-// GetDrawLog).
+// Drawing: the current frame is kept as CPU pixels (GetFrameRgba). When a
+// render system exists as the clip opens, a texture of the clip's size is
+// created for it; UploadFrame copies each new frame into that texture and
+// Render submits a textured quad of the drawn size with the object's
+// temporary matrix and alpha (a Quad draw call). GetUploadCount and
+// GetDrawLog keep what was done, with or without a render system.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "qvxcore/Texture.h"
 #include "qvxgame/BaseGeometryObject.h"
 #include "qvxmath/Mat4.h"
 
@@ -21,6 +23,10 @@ namespace qvxvideo {
 class CVideoPlayer;
 class CTheoraClip;
 }  // namespace qvxvideo
+
+namespace qvxcore {
+class CRenderSystem;
+}
 
 namespace qvxgame {
 
@@ -32,6 +38,7 @@ class CVideoObject3D : public CBaseGeometryObject {
     int height = 0;
     float alpha = 1;
     bool render2D = false;
+    unsigned texture = 0;     // the frame texture's id, 0 without a render system
     qvxmath::Mat4 transform;  // the object's temporary matrix
   };
 
@@ -89,6 +96,8 @@ class CVideoObject3D : public CBaseGeometryObject {
 
   // Render hooks' record.
   int GetUploadCount() const { return mUploads; }
+  // The frame texture (empty without a render system when the clip opened).
+  const qvxcore::CTexture& GetTexture() const { return mTexture; }
   const std::vector<SDrawRecord>& GetDrawLog() const { return mDrawLog; }
   void ClearDrawLog() { mDrawLog.clear(); }
 
@@ -106,6 +115,8 @@ class CVideoObject3D : public CBaseGeometryObject {
  private:
   // Closes the clip and its sound track, keeping the object's place and looks.
   void CloseClip();
+  void CreateTexture();
+  void ReleaseTexture();
   bool Start(float startTime, bool loop);
   bool Restart();
   void SkipTo(double time);
@@ -126,6 +137,8 @@ class CVideoObject3D : public CBaseGeometryObject {
   double mBase = 0;  // clip time of the current pass's start (looping)
   int mStream = -1;
   int mUploads = 0;
+  qvxcore::CTexture mTexture;
+  qvxcore::CRenderSystem* mTextureOwner = nullptr;
   std::vector<SDrawRecord> mDrawLog;
   std::vector<float> mAudio;
 };

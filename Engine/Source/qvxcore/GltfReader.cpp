@@ -83,6 +83,79 @@ int CGltfScene::FindNode(const std::wstring& name) const {
   return -1;
 }
 
+int CGltfScene::FindAnimation(const std::wstring& name) const {
+  for (size_t i = 0; i < animations.size(); ++i)
+    if (animations[i].name == name) return static_cast<int>(i);
+  for (size_t i = 0; i < animations.size(); ++i)
+    if (SameNameNoCase(animations[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+SMatrix ComposeTransform(const float t[3], const float q[4], const float s[3]) {
+  float x = q[0], y = q[1], z = q[2], w = q[3];
+  const float len = std::sqrt(x * x + y * y + z * z + w * w);
+  if (len > 1e-12f && std::isfinite(len)) { x /= len; y /= len; z /= len; w /= len; } else { x = y = z = 0; w = 1; }
+  const float r[9] = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),
+                      2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),
+                      2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y)};
+  SMatrix m = IdentityMatrix();
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) m[static_cast<size_t>(row * 4 + col)] = r[row * 3 + col] * s[row];
+  m[12] = t[0];
+  m[13] = t[1];
+  m[14] = t[2];
+  return m;
+}
+
+void SampleChannel(const SGltfChannel& ch, float time, float out[4]) {
+  const int n = ch.Components();
+  out[0] = out[1] = out[2] = 0;
+  out[3] = n == 4 ? 1.0f : 0.0f;
+  const size_t keys = ch.times.size();
+  if (keys == 0 || ch.values.size() < keys * static_cast<size_t>(n)) return;
+  if (!std::isfinite(time)) time = 0;
+  auto key = [&](size_t k, float* dst) {
+    for (int c = 0; c < n; ++c) dst[c] = ch.values[k * static_cast<size_t>(n) + static_cast<size_t>(c)];
+  };
+  if (keys == 1 || time <= ch.times.front()) { key(0, out); return; }
+  if (time >= ch.times.back()) { key(keys - 1, out); return; }
+  // The last key at or before the time.
+  const size_t k = static_cast<size_t>(std::upper_bound(ch.times.begin(), ch.times.end(), time) - ch.times.begin()) - 1;
+  float a[4] = {0, 0, 0, 1}, b[4] = {0, 0, 0, 1};
+  key(k, a);
+  if (ch.interpolation == EGltfInterpolation::Step) { key(k, out); return; }
+  key(k + 1, b);
+  const float span = ch.times[k + 1] - ch.times[k];
+  const float u = span > 0 ? std::clamp((time - ch.times[k]) / span, 0.0f, 1.0f) : 1.0f;
+  if (n == 3) {
+    for (int c = 0; c < 3; ++c) out[c] = a[c] + (b[c] - a[c]) * u;
+    return;
+  }
+  float dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+  if (dot < 0) {
+    for (float& c : b) c = -c;
+    dot = -dot;
+  }
+  float wa = 1 - u, wb = u;
+  if (dot < 0.9995f) {
+    const float theta = std::acos(std::min(dot, 1.0f)), sinTheta = std::sin(theta);
+    wa = std::sin((1 - u) * theta) / sinTheta;
+    wb = std::sin(u * theta) / sinTheta;
+  }
+  float len = 0;
+  for (int c = 0; c < 4; ++c) {
+    out[c] = a[c] * wa + b[c] * wb;
+    len += out[c] * out[c];
+  }
+  len = std::sqrt(len);
+  if (len > 1e-12f && std::isfinite(len)) {
+    for (int c = 0; c < 4; ++c) out[c] /= len;
+  } else {
+    out[0] = out[1] = out[2] = 0;
+    out[3] = 1;
+  }
+}
+
 bool CGltfScene::BuildNodeMesh(int node, CMesh& out) const {
   out.Release();
   if (node < 0 || node >= static_cast<int>(nodes.size())) return false;
@@ -388,6 +461,93 @@ bool ConvertPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& p
   return true;
 }
 
+
+// A float of an accessor as stored, so that keys which are not numbers are
+// seen (the general reader turns them into 0).
+bool FiniteElement(const SAccessorView& v, size_t element, int component) {
+  if (v.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) return true;
+  float f;
+  std::memcpy(&f, v.base + element * v.stride + static_cast<size_t>(component) * 4, 4);
+  return std::isfinite(f);
+}
+
+void ReadAnimations(const tinygltf::Model& model, CGltfScene& out, std::string& warn) {
+  for (const tinygltf::Animation& a : model.animations) {
+    SGltfAnimation anim;
+    anim.name = WideFromUtf8(a.name);
+    for (const tinygltf::AnimationChannel& c : a.channels) {
+      const std::string where = "animation \"" + a.name + "\" channel of node " + std::to_string(c.target_node);
+      SGltfChannel ch;
+      if (c.target_path == "translation") ch.path = EGltfPath::Translation;
+      else if (c.target_path == "rotation") ch.path = EGltfPath::Rotation;
+      else if (c.target_path == "scale") ch.path = EGltfPath::Scale;
+      else { warn += where + ": path " + c.target_path + " is not played; "; continue; }
+      if (c.target_node < 0 || c.target_node >= static_cast<int>(out.nodes.size())) {
+        warn += where + ": no such node; ";
+        continue;
+      }
+      if (out.nodes[static_cast<size_t>(c.target_node)].hasMatrix) {
+        warn += where + ": the node is given as a matrix and is not animated; ";
+        continue;
+      }
+      if (c.sampler < 0 || c.sampler >= static_cast<int>(a.samplers.size())) {
+        warn += where + ": no such sampler; ";
+        continue;
+      }
+      const tinygltf::AnimationSampler& sm = a.samplers[static_cast<size_t>(c.sampler)];
+      bool cubic = false;
+      if (sm.interpolation == "STEP") ch.interpolation = EGltfInterpolation::Step;
+      else if (sm.interpolation == "CUBICSPLINE") cubic = true;
+      SAccessorView in, vals;
+      std::string why;
+      if (!ViewAccessor(model, sm.input, in, why) || in.components != 1 || in.count == 0) {
+        warn += where + ": key times: " + (why.empty() ? std::string("not one number a key") : why) + "; ";
+        continue;
+      }
+      const int n = ch.Components();
+      if (!ViewAccessor(model, sm.output, vals, why) || vals.components != n) {
+        warn += where + ": key values: " + (why.empty() ? std::string("wrong number of components") : why) + "; ";
+        continue;
+      }
+      const size_t perKey = cubic ? 3 : 1;
+      if (vals.count != in.count * perKey) {
+        warn += where + ": " + std::to_string(in.count) + " key times but " + std::to_string(vals.count) +
+                " values; ";
+        continue;
+      }
+      bool ok = true;
+      ch.times.reserve(in.count);
+      for (size_t k = 0; k < in.count && ok; ++k) {
+        const float t = static_cast<float>(in.Get(k, 0));
+        if (!FiniteElement(in, k, 0) || t < 0 || (!ch.times.empty() && t < ch.times.back())) ok = false;
+        else ch.times.push_back(t);
+      }
+      if (!ok) {
+        warn += where + ": key times are not finite, ascending and from 0 on; ";
+        continue;
+      }
+      ch.values.reserve(in.count * static_cast<size_t>(n));
+      for (size_t k = 0; k < in.count && ok; ++k) {
+        // A cubic spline's key is (in-tangent, value, out-tangent): the value is kept.
+        const size_t e = k * perKey + (cubic ? 1 : 0);
+        for (int comp = 0; comp < n; ++comp) {
+          if (!FiniteElement(vals, e, comp)) ok = false;
+          ch.values.push_back(static_cast<float>(vals.Get(e, comp)));
+        }
+      }
+      if (!ok) {
+        warn += where + ": key values are not finite; ";
+        continue;
+      }
+      if (cubic) warn += where + ": cubic spline played as linear; ";
+      ch.node = c.target_node;
+      anim.duration = std::max(anim.duration, ch.times.back());
+      anim.channels.push_back(std::move(ch));
+    }
+    out.animations.push_back(std::move(anim));
+  }
+}
+
 }  // namespace
 
 bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& baseFolder, CGltfScene& out,
@@ -429,7 +589,15 @@ bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& baseFolder,
     out.nodes[i].name = WideFromUtf8(n.name);
     out.nodes[i].mesh = (n.mesh >= 0 && n.mesh < static_cast<int>(model.meshes.size())) ? n.mesh : -1;
     out.nodes[i].local = NodeLocal(n);
+    SGltfNode& node = out.nodes[i];
+    node.hasMatrix = n.matrix.size() == 16;
+    for (size_t c = 0; c < 3; ++c) {
+      node.translation[c] = Component(n.translation, c, 0);
+      node.scale[c] = Component(n.scale, c, 1);
+    }
+    for (size_t c = 0; c < 4; ++c) node.rotation[c] = Component(n.rotation, c, c == 3 ? 1.0f : 0.0f);
   }
+  ReadAnimations(model, out, meshWarn);
   // Parents from the child lists; a node claimed twice, or by itself, keeps
   // its first parent, so the hierarchy stays a forest.
   for (size_t i = 0; i < count; ++i)

@@ -1296,7 +1296,62 @@ void CRenderSystem::DrawCall(const SDrawCall& call) {
       auto byte = [](float f) { return uint32_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
       uint32_t c = (byte(call.color.a * call.alpha) << 24) | (byte(call.color.r) << 16) | (byte(call.color.g) << 8) |
                    byte(call.color.b);
-      DrawText(L"", call.text, call.rect[0], call.rect[1], c, int(call.rect[2]));
+      // Text draws name their font in the render-setting field.
+      CFont* font = GetFont(call.renderSetting);
+      if (!font) break;
+      if (!call.textBox) {
+        font->DrawText(call.text, call.rect[0], call.rect[1], c, int(call.rect[2]));
+        break;
+      }
+      // Lines in a box: aligned across it, the block centred in its height.
+      const float scale = call.textSize > 0 && font->GetSize() > 0 ? call.textSize / float(font->GetSize()) : 1.0f;
+      float tw = 0, th = 0;
+      font->MeasureText(call.text, tw, th);
+      const int align = int(call.uv[0]);
+      float x = call.rect[0];
+      if (align == FONT_ALIGN_LEFT) x -= call.rect[2] * 0.5f;
+      else if (align == FONT_ALIGN_RIGHT) x += call.rect[2] * 0.5f;
+      const float z = call.rect[1] + th * scale * 0.5f;
+      font->DrawText(call.text, x, z, c, align, scale);
+      break;
+    }
+    case EDrawKind::Quad: {
+      flat();
+      blendAlpha();
+      SetRenderState(RS_ZENABLE, call.render2D ? 0 : 1);
+      CTexture byId;
+      byId.SetId(call.textureId);
+      SetTexture(0, call.textureId ? &byId : TextureByName(call.texture));
+      SetSamplerState(0, SS_MAGFILTER, call.smooth ? 2 : 1);
+      SetSamplerState(0, SS_MINFILTER, call.smooth ? 2 : 1);
+      auto byte = [](float f) { return uint32_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      uint32_t c = (byte(call.color.a * call.alpha) << 24) | (byte(call.color.r) << 16) | (byte(call.color.g) << 8) |
+                   byte(call.color.b);
+      float x0 = call.rect[0] - call.rect[2] * 0.5f, x1 = call.rect[0] + call.rect[2] * 0.5f;
+      float z0 = call.rect[1] - call.rect[3] * 0.5f, z1 = call.rect[1] + call.rect[3] * 0.5f;
+      Vertex q[4];
+      q[0].pos[0] = x0; q[0].pos[2] = z0; q[0].uv[0] = call.uv[0]; q[0].uv[1] = call.uv[3];
+      q[1].pos[0] = x1; q[1].pos[2] = z0; q[1].uv[0] = call.uv[2]; q[1].uv[1] = call.uv[3];
+      q[2].pos[0] = x0; q[2].pos[2] = z1; q[2].uv[0] = call.uv[0]; q[2].uv[1] = call.uv[1];
+      q[3].pos[0] = x1; q[3].pos[2] = z1; q[3].uv[0] = call.uv[2]; q[3].uv[1] = call.uv[1];
+      for (Vertex& v : q) v.color = c;
+      DrawVertices(PT_TRIANGLESTRIP, q, 4, true);
+      break;
+    }
+    case EDrawKind::Batch: {
+      if (call.vertices.size() < 3) break;
+      flat();
+      blendAlpha();
+      SetRenderState(RS_ZENABLE, call.render2D ? 0 : 1);
+      SetRenderState(RS_ZWRITEENABLE, 0);
+      const int id = call.renderSetting.empty() ? -1 : GetRenderSetingID(call.renderSetting);
+      if (id >= 0) BindRenderSeting(id, 1, 0, 1);
+      SetRenderState(RS_LIGHTING, 0);  // the vertices carry the colour
+      SetTexture(0, TextureByName(call.texture));
+      const uint32_t fvf = mFvf;
+      SetDeclaration(GetDeclarationID(L"XYZDiffuseTex1"));
+      DrawPrimitiveUP(PT_TRIANGLELIST, int(call.vertices.size() / 3), call.vertices.data(), int(sizeof(SBatchVertex)));
+      mFvf = fvf;
       break;
     }
   }

@@ -363,7 +363,7 @@ void CGUIBaseObject::RenderLook(int look, float alpha) {
 void CGUIBaseObject::RenderText(const std::wstring& text, float alpha) const {
   float x, z, w, h;
   GetBox(x, z, w, h);
-  gui::DrawText(this, text, mFont, x, z, w, h, alpha, mTextColor, mAlign, mRender2D);
+  gui::DrawText(this, text, mFont, x, z, w, h, alpha, mTextColor, mAlign, mRender2D, mFontSize);
 }
 
 }  // namespace qvxgame

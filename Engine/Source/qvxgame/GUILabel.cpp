@@ -41,10 +41,11 @@ void CGUILabel::ReInit() {
 
 void CGUILabel::Measure() {
   float limit = mWrap ? (mMaxWidth > 0.0f ? mMaxWidth : mWidth) : 0.0f;
-  mLines = mText.empty() ? std::vector<std::wstring>() : gui::WrapText(mText, mFontSize, limit);
+  const gui::CTextMetric metric(mFont, mFontSize);
+  mLines = mText.empty() ? std::vector<std::wstring>() : metric.Wrap(mText, limit);
   mTextW = 0.0f;
-  for (const auto& l : mLines) mTextW = std::max(mTextW, gui::TextWidth(l, mFontSize));
-  mTextH = float(mLines.size()) * gui::LineHeight(mFontSize);
+  for (const auto& l : mLines) mTextW = std::max(mTextW, metric.Width(l));
+  mTextH = float(mLines.size()) * metric.LineHeight();
 }
 
 void CGUILabel::GetTextSize(float& width, float& height) const {
@@ -69,7 +70,9 @@ long CGUILabel::RenderAlways() {
     if (i) joined += L'\n';
     joined += mLines[i];
   }
-  RenderText(joined, a);
+  float x, z, w, h;
+  GetBox(x, z, w, h);
+  gui::DrawText(this, joined, mFont, x, z, w, h, a, mTextColor, mAlign, mRender2D, mFontSize);
   return 0;
 }
 

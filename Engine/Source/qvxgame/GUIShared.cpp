@@ -7,6 +7,7 @@
 #include "TiXml/TiXml.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
+#include "qvxcore/RenderSystem.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/MouseCursor.h"
 
@@ -122,7 +123,15 @@ float TextWidth(const std::wstring& line, float size) {
   return w;
 }
 
-std::vector<std::wstring> WrapText(const std::wstring& text, float size, float maxWidth) {
+namespace {
+template <class AdvanceFn>
+std::vector<std::wstring> WrapWith(const std::wstring& text, float maxWidth, AdvanceFn advance) {
+  auto width = [&](const std::wstring& s) {
+    float w = 0.0f;
+    for (wchar_t c : s) w += advance(c);
+    return w;
+  };
+
   std::vector<std::wstring> lines;
   size_t start = 0;
   while (true) {
@@ -138,8 +147,8 @@ std::vector<std::wstring> WrapText(const std::wstring& text, float size, float m
       while (i <= para.size()) {
         size_t sp = para.find(L' ', i);
         std::wstring word = para.substr(i, sp == std::wstring::npos ? std::wstring::npos : sp - i);
-        const float wordW = TextWidth(word, size);
-        const float spaceW = cur.empty() ? 0.0f : CharAdvance(size, L' ');
+        const float wordW = width(word);
+        const float spaceW = cur.empty() ? 0.0f : advance(L' ');
         if (!cur.empty() && curW + spaceW + wordW > maxWidth) {
           lines.push_back(cur);
           cur.clear();
@@ -150,7 +159,7 @@ std::vector<std::wstring> WrapText(const std::wstring& text, float size, float m
           std::wstring piece;
           float pw = 0.0f;
           for (wchar_t c : word) {
-            const float cw = CharAdvance(size, c);
+            const float cw = advance(c);
             if (!piece.empty() && pw + cw > maxWidth) {
               lines.push_back(piece);
               piece.clear();
@@ -180,6 +189,37 @@ std::vector<std::wstring> WrapText(const std::wstring& text, float size, float m
   return lines;
 }
 
+}  // namespace
+
+std::vector<std::wstring> WrapText(const std::wstring& text, float size, float maxWidth) {
+  return WrapWith(text, maxWidth, [size](wchar_t c) { return CharAdvance(size, c); });
+}
+
+CTextMetric::CTextMetric(const std::wstring& font, float size) : mSize(size > 0.0f ? size : 24.0f) {
+  qvxcore::CRenderSystem* render = qvxcore::CRenderSystem::Active();
+  qvxcore::CFont* f = render ? render->GetFont(font) : nullptr;
+  if (f && f->GetSize() > 0 && f->GetLineHeight() > 0.0f) {
+    mFont = f;
+    mScale = mSize / float(f->GetSize());
+  }
+}
+
+float CTextMetric::Advance(wchar_t c) const {
+  if (!mFont) return CharAdvance(mSize, c);
+  return mFont->GetTextWidth(std::wstring(1, c)) * mScale;
+}
+
+float CTextMetric::Width(const std::wstring& line) const {
+  // The font's own width counts kerning between the characters.
+  return mFont ? mFont->GetTextWidth(line) * mScale : TextWidth(line, mSize);
+}
+
+float CTextMetric::LineHeight() const { return mFont ? mFont->GetLineHeight() * mScale : gui::LineHeight(mSize); }
+
+std::vector<std::wstring> CTextMetric::Wrap(const std::wstring& text, float maxWidth) const {
+  return WrapWith(text, maxWidth, [this](wchar_t c) { return Advance(c); });
+}
+
 void DrawSprite(const void* owner, const std::wstring& texture, float x, float z, float w, float h, float alpha,
                 uint32_t argb, bool render2D) {
   if (alpha <= 0.0f || texture.empty()) return;
@@ -198,7 +238,7 @@ void DrawSprite(const void* owner, const std::wstring& texture, float x, float z
 }
 
 void DrawText(const void* owner, const std::wstring& text, const std::wstring& font, float x, float z, float w,
-              float h, float alpha, uint32_t argb, int align, bool render2D) {
+              float h, float alpha, uint32_t argb, int align, bool render2D, float size) {
   if (alpha <= 0.0f || text.empty()) return;
   qvxcore::SDrawCall call;
   call.object = owner;
@@ -213,6 +253,8 @@ void DrawText(const void* owner, const std::wstring& text, const std::wstring& f
   call.rect[2] = w;
   call.rect[3] = h;
   call.uv[0] = float(align);
+  call.textBox = true;
+  call.textSize = size;
   qvxcore::SubmitDraw(call);
 }
 

@@ -10,6 +10,10 @@
 
 class TiXmlElement;
 
+namespace qvxcore {
+class CFont;
+}
+
 namespace qvxgame::gui {
 
 // The input of one frame as the controls read it.
@@ -36,11 +40,31 @@ float TextWidth(const std::wstring& line, float size);
 // that is cut between characters).
 std::vector<std::wstring> WrapText(const std::wstring& text, float size, float maxWidth);
 
+// How a control measures text: with the render system's font of that name
+// (its real glyph advances and line height, scaled to the control's size)
+// when a render system has one to draw with, else with the approximate
+// metric above.
+class CTextMetric {
+ public:
+  CTextMetric(const std::wstring& font, float size);
+  bool IsReal() const { return mFont != nullptr; }
+  float Width(const std::wstring& line) const;
+  float Advance(wchar_t c) const;
+  float LineHeight() const;
+  std::vector<std::wstring> Wrap(const std::wstring& text, float maxWidth) const;
+
+ private:
+  qvxcore::CFont* mFont = nullptr;
+  float mSize = 24.0f;
+  float mScale = 1.0f;
+};
+
 // Draws a textured quad centred at (x, z) of the 2D layout.
 void DrawSprite(const void* owner, const std::wstring& texture, float x, float z, float w, float h, float alpha,
                 uint32_t argb, bool render2D);
-// Draws lines of text inside a box centred at (x, z); "align" 0 left, 1 centre, 2 right.
+// Draws lines of text inside a box centred at (x, z); "align" 0 left, 1 centre,
+// 2 right; "size" the font height wanted (0: the font's own).
 void DrawText(const void* owner, const std::wstring& text, const std::wstring& font, float x, float z, float w,
-              float h, float alpha, uint32_t argb, int align, bool render2D);
+              float h, float alpha, uint32_t argb, int align, bool render2D, float size = 0.0f);
 
 }  // namespace qvxgame::gui

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "GeomUtil.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/Random.h"
@@ -287,19 +288,64 @@ int CParticleSystem::GetEmiterState(int id) const {
   return e->ending ? EMITER_END : e->state;
 }
 
+namespace {
+uint32_t LerpColor(uint32_t a, uint32_t b, float t, float alpha) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const float ca = float((a >> shift) & 0xFF), cb = float((b >> shift) & 0xFF);
+    float c = ca + (cb - ca) * t;
+    if (shift == 24) c *= alpha;
+    out |= uint32_t(std::clamp(c, 0.0f, 255.0f) + 0.5f) << shift;
+  }
+  return out;
+}
+}  // namespace
+
 long CParticleSystem::Render() {
   if (!mVisible || mParticles.empty()) return 0;
+  const float alpha = std::clamp(mAlpha, 0.0f, 1.0f);
   for (const SEmiter& e : mEmiters) {
-    int n = GetParticleCount(e.id);
-    if (n == 0) continue;
+    qvxcore::SDrawCall call;
+    for (const SParticle& p : mParticles) {
+      if (p.emiter != e.id) continue;
+      const float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+      const float half = 0.5f * (e.info.sizeStart + (e.info.sizeEnd - e.info.sizeStart) * t);
+      const uint32_t color = LerpColor(e.info.colorStart, e.info.colorEnd, t, alpha);
+      // The corners turned by the particle's angle, in the x-z plane.
+      const float c = std::cos(p.angle) * half, s = std::sin(p.angle) * half;
+      const float dx[4] = {-c + s, c + s, c - s, -c - s};  // top-left, top-right, bottom-right, bottom-left
+      const float dz[4] = {-s - c, s - c, s + c, -s + c};
+      const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+      qvxcore::SBatchVertex q[4];
+      for (int k = 0; k < 4; ++k) {
+        q[k].x = p.position.x + dx[k];
+        q[k].y = p.position.y;
+        q[k].z = p.position.z - dz[k];
+        q[k].color = color;
+        q[k].u = u[k];
+        q[k].v = v[k];
+      }
+      call.vertices.insert(call.vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+    }
+    if (call.vertices.empty()) continue;
     SDrawRecord r;
     r.emiter = e.id;
     r.texture = e.info.texture;
     r.renderSetting = e.info.renderSetting;
-    r.particles = n;
+    r.particles = static_cast<int>(call.vertices.size() / 6);
+    r.vertices = static_cast<int>(call.vertices.size());
     r.alpha = mAlpha;
     r.transform = mTemp;
     mDrawLog.push_back(r);
+    if (!(alpha > 0.0f)) continue;
+    call.object = this;
+    call.kind = qvxcore::EDrawKind::Batch;
+    call.texture = e.info.texture;
+    call.renderSetting = e.info.renderSetting;
+    call.transform = geom::ToSMatrix(mTemp);
+    call.alpha = alpha;
+    call.render2D = mRender2D;
+    qvxcore::SubmitDraw(call);
   }
   return 0;
 }

@@ -6,6 +6,8 @@
 #include "Backend/Audio.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
+#include "qvxcore/RenderSystem.h"
+#include "GeomUtil.h"
 #include "qvxfile/FileSystem.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/GameSoundSystem.h"
@@ -67,6 +69,7 @@ int CVideoObject3D::UnLoad(int) {
 
 void CVideoObject3D::CloseClip() {
   CloseAudio();
+  ReleaseTexture();
   mClip.reset();
   mPlaying = mHaveFrame = false;
   mPaused = false;
@@ -98,6 +101,7 @@ bool CVideoObject3D::CreateClip(int width, int height, const std::wstring& name,
   mClip = std::move(clip);
   mWidth = width > 0 ? width : mClip->GetWidth();
   mHeight = height > 0 ? height : mClip->GetHeight();
+  CreateTexture();
   KEST_VIDEO_LOG_INFO(L"Create clip %s (%s): %ix%i at %.3f fps, sound %hs, drawn %ix%i [OK].", name.c_str(),
                       file.c_str(), mClip->GetWidth(), mClip->GetHeight(), mClip->GetFps(),
                       mClip->HasAudio() ? "yes" : "no", mWidth, mHeight);
@@ -197,12 +201,70 @@ long CVideoObject3D::Render() {
   r.height = mHeight;
   r.alpha = mAlpha;
   r.render2D = mRender2D;
+  r.texture = mTexture.Id();
   r.transform = mTemp;
   mDrawLog.push_back(r);
+  if (!(mAlpha > 0.0f)) return 0;
+  // The picture as a quad of the drawn size centred on the object, its top
+  // row at the top (z up).
+  qvxcore::SDrawCall call;
+  call.object = this;
+  call.kind = qvxcore::EDrawKind::Quad;
+  call.textureId = mTexture.Id();
+  call.transform = geom::ToSMatrix(mTemp);
+  call.alpha = mAlpha;
+  call.render2D = mRender2D;
+  call.rect[2] = static_cast<float>(mWidth);
+  call.rect[3] = static_cast<float>(mHeight);
+  qvxcore::SubmitDraw(call);
   return 0;
 }
 
-void CVideoObject3D::UploadFrame() { ++mUploads; }
+void CVideoObject3D::CreateTexture() {
+  ReleaseTexture();
+  qvxcore::CRenderSystem* render = qvxcore::CRenderSystem::Active();
+  if (!render || !mClip) return;
+  if (render->CreateTexture(mClip->GetWidth(), mClip->GetHeight(), 1, 0, qvxcore::FMT_A8R8G8B8, 0, mTexture) < 0) {
+    KEST_VIDEO_LOG_ERROR(L"Clip %s: no texture of %ix%i for its frames.", mName.c_str(), mClip->GetWidth(),
+                         mClip->GetHeight());
+    return;
+  }
+  mTextureOwner = render;
+}
+
+void CVideoObject3D::ReleaseTexture() {
+  // The texture goes back only to the render system that made it, and only
+  // while that one still exists.
+  if (!mTexture.IsEmpty() && mTextureOwner && qvxcore::CRenderSystem::Active() == mTextureOwner)
+    mTextureOwner->ReleaseTexture(mTexture);
+  mTexture = qvxcore::CTexture();
+  mTextureOwner = nullptr;
+}
+
+void CVideoObject3D::UploadFrame() {
+  ++mUploads;
+  if (mTexture.IsEmpty() || !mClip || qvxcore::CRenderSystem::Active() != mTextureOwner) return;
+  const std::vector<uint8_t>& rgba = mClip->GetRgba();
+  const int w = mClip->GetWidth(), h = mClip->GetHeight();
+  if (w <= 0 || h <= 0 || rgba.size() < size_t(w) * size_t(h) * 4) return;
+  qvxcore::SLockedRect rect;
+  if (!mTexture.LockRect(0, rect) || !rect.pBits || rect.Pitch < w * 4) {
+    if (rect.pBits) mTexture.UnlockRect(0);
+    return;
+  }
+  // The texture's texels are B, G, R, A in memory.
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = rgba.data() + size_t(y) * size_t(w) * 4;
+    uint8_t* dst = static_cast<uint8_t*>(rect.pBits) + size_t(y) * size_t(rect.Pitch);
+    for (int x = 0; x < w; ++x, src += 4, dst += 4) {
+      dst[0] = src[2];
+      dst[1] = src[1];
+      dst[2] = src[0];
+      dst[3] = src[3];
+    }
+  }
+  mTexture.UnlockRect(0);
+}
 
 void CVideoObject3D::SetVolume(float volume) {
   mVolume = std::clamp(volume, 0.0f, 1.0f);
