@@ -52,8 +52,13 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel, public CRecorder 
  public:
   explicit CStandInLevel(const wchar_t* name) : CRecorder(name) { SetName(name); }
   // The scene's own overloads stay reachable beside the ones recorded here.
+  using CBaseLevel::CloseRegion;
   using CBaseLevel::GetMode;
+  using CBaseLevel::InitBack;
+  using CBaseLevel::IsIdle;
+  using CBaseLevel::IsInteractive;
   using CBaseLevel::IsItemMenuOpen;
+  using CBaseLevel::ResetBack;
   using CBaseLevel::RunAction;
   using CBaseLevel::SetObjectVisibleInRegion;
   using CBaseLevel::SetSeriesVisibleInRegion;
@@ -81,7 +86,10 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel, public CRecorder 
     Record(L"ResetBack");
     return true;
   }
-  bool StartBack(int flags) override { Record(L"StartBack" + std::to_wstring(flags)); return StartOk; }
+  int StartBack(int flags) override {
+    Record(L"StartBack" + std::to_wstring(flags));
+    return StartOk ? 1 : 0;
+  }
   void StopAll() override { Record(L"StopAll"); }
   std::wstring GetXmlPath() const override { return L"Data\\Level\\" + GetName() + L".xml"; }
   int DebugCommand(const std::vector<std::wstring>&) override { return 0; }
@@ -166,7 +174,10 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel, public CRecorder 
   bool PositionHeldItem(const std::wstring&, const qvxmath::Vec3&) override { return false; }
   int GetMode() override { return 0; }
   bool IsItemMenuOpen() override { return false; }
-  void OpenItemMenu(const std::wstring&) override {}
+  bool OpenItemMenu(const std::wstring& item) override {
+    Record(L"OpenItemMenu " + item);
+    return true;
+  }
   void OnPanelItemCleared(const std::wstring&) override {}
 
   // The names of the objects "Visible Obj" steps showed, in order.
