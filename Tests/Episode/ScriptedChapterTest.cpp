@@ -247,6 +247,39 @@ INSTANTIATE_TEST_SUITE_P(Clips, ScriptedChapterClip,
                                            SClipCase{"does_not_load", true, 0, 0, 0, 0}),
                          [](const ::testing::TestParamInfo<SClipCase>& info) { return info.param.what; });
 
+TEST_F(ScriptedChapter, AStartedLevelOpensThePendingItemMenuAndReplaysAnInterruptedClip) {
+  struct SCase {
+    const wchar_t* savedRolik;
+    const wchar_t* pendingMenu;
+    const wchar_t* level;  // action that opens the level
+    int state;             // after the start
+    bool menuOpened;
+  };
+  const SCase cases[] = {
+      {L"", L"Key", L"go_yard", ES_LEVEL_START, true},
+      {L"Intro", L"", L"go_yard", ES_ROLIK, false},
+      {L"Intro", L"Key", L"go_yard", ES_ROLIK, true},
+      {L"", L"Key", L"go_cellar", ES_LEVEL_START, false},  // not in a hidden-object level
+  };
+  for (const SCase& c : cases) {
+    mCurrentUser.SavedRolik = c.savedRolik;
+    mCurrentUser.PendingPredmetMenu = c.pendingMenu;
+    mCurrentUser.HogHintTimer = 5.0f;
+    CBaseEpisod episode;
+    ASSERT_TRUE(episode.Init());
+    ClearCalls();
+    episode.RunAction(c.level, ARM_RUN, nullptr, -1);
+    episode.Render();
+    CStandInLevel& level = episode.CurrentLevel == &mCellar ? mCellar : mYard;
+    EXPECT_EQ(episode.State, c.state) << c.savedRolik << c.pendingMenu;
+    EXPECT_EQ(Has(level.Log, L"OpenItemMenu Key"), c.menuOpened);
+    EXPECT_EQ(mCurrentUser.PendingPredmetMenu.empty(), c.menuOpened || !*c.pendingMenu);
+    if (c.menuOpened) EXPECT_FLOAT_EQ(mCurrentUser.HogHintTimer, 0.0f);
+    EXPECT_EQ(Has(mIntro.Log, L"Start"), *c.savedRolik != 0);
+    episode.StopAndRelease();
+  }
+}
+
 TEST_F(ScriptedChapter, AClipNotInTheCatalogueChangesNothing) {
   StartInYard();
   mEpisode.StartRolik(SRolikStart{L"intro", 0, 0});  // clip names are exact
