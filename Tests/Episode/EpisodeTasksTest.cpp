@@ -67,7 +67,9 @@ TEST_F(ChapterTasks, AComplexItemGetsItsPiecesByTagAndTellsEveryLevel) {
       EXPECT_EQ(entry->Text, L"tip");
       EXPECT_EQ(Ids(*entry), c.ids) << c.name;
     }
-    if (*c.error) EXPECT_TRUE(Logged(c.error)) << c.error;
+    if (*c.error) {
+      EXPECT_TRUE(Logged(c.error)) << c.error;
+    }
     const std::wstring told = std::wstring(L"ActivateGroup ") + c.tag + L" " + c.name + L" [] 1";
     EXPECT_EQ(Has(mYard.Log, told), c.levelsTold) << c.name;
     EXPECT_EQ(Has(mCellar.Log, told), c.levelsTold) << c.name;

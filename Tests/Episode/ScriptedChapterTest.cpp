@@ -274,7 +274,9 @@ TEST_F(ScriptedChapter, AStartedLevelOpensThePendingItemMenuAndReplaysAnInterrup
     EXPECT_EQ(episode.State, c.state) << c.savedRolik << c.pendingMenu;
     EXPECT_EQ(Has(level.Log, L"OpenItemMenu Key"), c.menuOpened);
     EXPECT_EQ(mCurrentUser.PendingPredmetMenu.empty(), c.menuOpened || !*c.pendingMenu);
-    if (c.menuOpened) EXPECT_FLOAT_EQ(mCurrentUser.HogHintTimer, 0.0f);
+    if (c.menuOpened) {
+      EXPECT_FLOAT_EQ(mCurrentUser.HogHintTimer, 0.0f);
+    }
     EXPECT_EQ(Has(mIntro.Log, L"Start"), *c.savedRolik != 0);
     episode.StopAndRelease();
   }
@@ -535,8 +537,11 @@ TEST_F(ScriptedChapter, AStoppedTrackComesBackOnlyWhileALevelWithWorkStarts) {
       episode.Render();
     }
     EXPECT_EQ(episode.CurrentLevel, &mCellar);
-    if (active) EXPECT_GT(mCurrentUser.MusicFadeTime, 200.0f);
-    else EXPECT_LT(mCurrentUser.MusicFadeTime, 0.0f);
+    if (active) {
+      EXPECT_GT(mCurrentUser.MusicFadeTime, 200.0f);
+    } else {
+      EXPECT_LT(mCurrentUser.MusicFadeTime, 0.0f);
+    }
     episode.StopAndRelease();
     mCurrentUser.Progress.CurrentBack.clear();
   }
