@@ -68,7 +68,7 @@ using CShellForm = qvxgame::CBaseObject;
 #include "Interface/WallpaperMenu.h"
 #include "Interface/BadWindowModeMenu.h"
 extern CShellForm* mMainMenu;
-extern CShellForm* mGamePanel;
+#include "Interface/GamePanel.h"
 extern CShellForm* mHintMenu;
 extern CShellForm* mRegionHintMenu;
 extern CShellForm* mMiniGameHintMenu;

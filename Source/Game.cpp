@@ -33,7 +33,6 @@ qvxcore::CTimer mGameTimer;
 int mSoundLoadCount = 0;
 
 CShellForm* mMainMenu = nullptr;
-CShellForm* mGamePanel = nullptr;
 CShellForm* mHintMenu = nullptr;
 CShellForm* mRegionHintMenu = nullptr;
 CShellForm* mMiniGameHintMenu = nullptr;

@@ -26,6 +26,7 @@ class CBaseEpisod;
 class CBaseMiniGame;
 struct SBaseSaveInfo;
 struct SObjectSaveInfo;
+struct SSadanieComplex;
 
 namespace qvxgame {
 class CGameCore;
@@ -36,9 +37,11 @@ class CTriangleObject3D;
 class CParticleSystem;
 class CGManagerAmbientSound;
 class CGManagerSound;
+class CMouseCursor;
 }  // namespace qvxgame
 
 class CMaxAnim;
+namespace qvxgame { class CMouseCursor; }
 
 // Developer switch: when 1 a scene draws only the entries whose State is 1.
 extern int mShowOpenObjectsOnly;
@@ -114,6 +117,86 @@ struct SPathWait {
   int Path = -1;
   std::wstring EndAction;
 };
+
+// ==== scene13: actions, start, modes, sounds (records) ====================
+struct SWaitStep {
+  std::wstring Action;
+  float Time = 0.0f;
+};
+
+struct SCameraMove {
+  std::wstring Kind;  // "start" or "end"
+  std::wstring EndAction;
+  std::wstring Target;
+  qvxmath::Vec3 Point;
+  float ZoomScale = 0.0f;
+  float OverlayScale = 0.0f;
+  float Speed = 0.0f;
+  int OverlayOff = 0;
+};
+
+struct SZoomObject {
+  std::wstring Kind;  // "simple", "complex" or "object"
+  std::wstring Tag;
+  std::wstring Name;
+};
+
+struct SObjectFade {
+  int Entry = -1;
+  int Direction = 0;  // 0 in, 1 out
+  float Alpha = 0.0f;
+  float Timer = 0.0f;
+  float Duration = 1.0f;
+};
+
+struct SNamedFloat {
+  std::wstring Name;
+  float Value = 0.0f;
+};
+
+struct SRandomAmbientSound {
+  std::wstring Name;
+  int Variants = 0;
+  float MinInterval = 0.0f;
+  float MaxInterval = 0.0f;
+  float Interval = 0.0f;
+  float Timer = 0.0f;
+  float Volume = 1.0f;
+};
+// ==== end scene13 records ====================================================
+
+// ==== scene14: interactive groups, glints, pulses, picking (records) =======
+// A glint: a sparkle that shows now and then over an open object's click area.
+struct SObjectGlint {
+  int Entry = -1;
+  int Mode = 1;   // 1 find glint (3 s), 0 hidden-object glint (3 to 6 s)
+  int Phase = 0;  // 0 schedule, 1 waiting, 2 shining
+  float Timer = 0.0f;
+  int Emitter = -1;  // id in GlintSystem, -1 when none was made
+};
+
+// The hover highlight of a "push" object, shown with its selection entry.
+struct SObjectPulse {
+  int State = 0;  // 0 idle, 1 rising, 2 lit, -1 falling back, -2 falling then removed
+  float Progress = 0.0f;
+  float BlinkPhase = 0.0f;
+  float Intensity = 0.0f;
+  float Blink = 0.0f;
+  int Entry = -1;
+  int SelEntry = -1;
+  int Hover = 0;  // the cursor rests on the object this frame
+  int FlashCount = 0;
+  float Alpha = 1.0f;
+  float BlinkRising = 1.0f;
+};
+
+// Bits answered by the mouse handlers of the click road.
+enum EMouseResult : int {
+  MOUSE_NONE = 0,
+  MOUSE_TAKEN = 1,    // an interactive group's handler took the event
+  MOUSE_STOPPED = 2,  // a named action answered 0, or the entry stopped being open
+};
+// ==== end scene14 records ====================================================
 
 class CBaseBack : public qvxgame::CBaseObject {
  public:
@@ -323,14 +406,199 @@ class CBaseBack : public qvxgame::CBaseObject {
   virtual void ActivateMode(int arg);
   virtual void CloseMode(int arg);
   virtual int GetMode() const;
-  virtual int RunAction(const std::wstring& name, int mode, const wchar_t* filter, int index);
-  virtual void ApplyAlphaCommand(int index, const std::wstring& command);
-  virtual bool AddZoomObject(const std::wstring& kind, const std::wstring& tag, const std::wstring& name);
   virtual void ResetGroups();
   virtual void RefreshGroups(bool glints);
   virtual float SetObjectPulsesAlpha(float alpha);
   virtual void RenderHighlightedObject(qvxgame::CBaseGeometryObject* object);
   virtual bool IsItemMenuOpen() const { return !ModeQueue.empty() && ModeQueue.front() == 6; }
+
+  // ==== scene13: actions, start, modes, sounds (operations) ===================
+  // Run modes: 0 run, 1 test (nothing executes), 2 flush, 4 dry run,
+  // 8 flush repeat. A filter step with a field mask asks, in test mode,
+  // whether a step like it would run; callers that do not filter pass null
+  // and -1.
+  virtual int RunAction(const std::wstring& name, int mode, const SActionStep* filter, int mask);
+  virtual int RunBackAction(const std::wstring& name, int mode, const SActionStep* filter, int mask);
+  virtual int RunActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
+                                const SActionStep* filter, int mask);
+  virtual int RunBackActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
+                                    const SActionStep* filter, int mask);
+  // The script group of that name; false in the base.
+  virtual bool FindAction(const std::wstring& name, SActionGroup*& out);
+  virtual bool HasAction(const std::wstring& name);
+  virtual bool IsActionRunning(const std::wstring& name) const;
+  virtual bool RunActionBranch(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
+                               int& result, int mode, const SActionStep* filter, int mask);
+  virtual bool RunActionBranchEx(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
+                                 int& result, int mode, const SActionStep* filter, int mask);
+  virtual bool CheckCondition(const SActionCondition& condition, const SActionGroup& group);
+  virtual bool CheckObjectCondition(const SActionCondition& condition, const SActionGroup& group);
+  // The scene class's answer for an action; 1 in the base.
+  virtual int OnAction(const std::wstring& name, int mode);
+  virtual void UpdateDelayedActions(float dt);
+  virtual void FlushDelayedActions();
+  virtual bool HasNoDelayedActions() const { return DelayedSteps.empty(); }
+  virtual void SkipRunningActions();
+  virtual void CloseRegion() { SkipRunningActions(); }
+  // One step; always true. With randomize the drawn delay is written into
+  // the caller's step.
+  virtual bool ExecuteAction(SActionStep* step, int mode, bool randomize);
+
+  virtual int InitBack(CBaseEpisod* episode, CBaseBack* parent);
+  virtual int ResetBack(CBaseEpisod* episode, CBaseBack* parent);
+  // Flag 1 runs the start actions; flag 4 moves the normal layer to the top.
+  virtual int StartBack(int flags);
+
+  virtual bool IsIdle() const;
+  virtual bool IsInteractive() const;
+  virtual void UpdateWaitAction(float dt);
+  virtual bool OpenItemMenu(const std::wstring& item);
+  virtual void UpdateItemMenu(float dt, qvxgame::CMouseCursor* cursor);
+  virtual void RenderItemMenu();
+  virtual int OpenTutorial(const std::wstring& name);
+  virtual void CloseTutorial(const std::wstring& name);
+  virtual void OnTutorialClosed();
+  virtual void UpdateTutorial(float dt, qvxgame::CMouseCursor* cursor);
+  virtual void RenderTutorial();
+  virtual bool IsTutorialOpen() const { return GetMode() == 12; }
+
+  virtual bool StartZoom(const qvxmath::Vec3& point, float zoomScale, float overlayScale, float speed, int show);
+  virtual bool ZoomToObject(const std::wstring& name, float zoomScale, float overlayScale, float speed, int show);
+  virtual bool StartZoomOut();
+  virtual void UpdateZoom(float dt, int force);
+  virtual void PanZoom(const qvxmath::Vec3& point);
+  virtual void RenderZoomOverlay();
+  virtual void UpdateZoomHold(float dt);
+  virtual bool AddZoomObject(const std::wstring& kind, const std::wstring& tag, const std::wstring& name);
+  virtual void SetZoomObjectsAlpha(float alpha);
+  virtual void ClearZoomObjects();
+
+  virtual void ShowDimmer(float maxAlpha);
+  virtual void HideDimmer(float hold);
+  virtual void UpdateDimmer(float dt);
+  virtual void RenderDimmer();
+  virtual void ShowFadeScreen();
+  virtual void HideFadeScreen();
+  virtual void UpdateFadeScreen(float dt);
+  virtual void RenderFadeScreen();
+
+  virtual void ApplyAlphaCommand(int index, const std::wstring& command);
+  virtual void UpdateObjectFades(float dt, float alphaScale);
+  virtual void FinishObjectFades();
+
+  virtual void SetNamedFloat(const std::wstring& name, float value);
+  virtual void RemoveNamedFloat(const std::wstring& name);
+  virtual float GetNamedFloat(const std::wstring& name);
+
+  virtual void PlaySoundEffect(const std::wstring& name, float volume, float value, int flag);
+  virtual void PlayAmbientSound(const std::wstring& name, float volume, float value1, int repeat, float value2,
+                                float value3);
+  virtual void PlaySceneMusic(const std::wstring& name, float volume, float value1, int repeat, float value2,
+                              float value3);
+  virtual void UpdateAmbientSounds(float dt);
+  virtual void UpdateSceneMusic(float dt);
+  virtual void UpdateSoundEffects();
+  virtual void RestartAmbientSounds();
+  virtual void RestartSceneMusic();
+  virtual void StopAmbientSound(const std::wstring& name, float fade);
+  virtual void StopSceneMusic(const std::wstring& name, float fade);
+  virtual void PauseSoundEffects();
+  virtual void ResumeSoundEffects();
+  virtual void PauseAmbientSounds();
+  virtual void ResumeAmbientSounds();
+  virtual void StopSoundEffects();
+  virtual void FadeOutAmbientSounds();
+  virtual void StopAmbientSoundsNow();
+  virtual void FadeOutSceneMusic();
+  virtual void StopSceneMusicNow();
+  virtual void StopAll();
+  virtual void PauseVideos();
+  virtual void ResumeVideos();
+
+  virtual void ShowTip(const std::wstring& key);
+  virtual void ShowTipFromSection(const std::wstring& key, const std::wstring& section);
+  virtual void ShowTipText(const std::wstring& text);
+  virtual void ShowItemTip(const std::wstring& item);
+
+  // What a level adds to the scene's hooks (its close-ups, its open-able
+  // close-up step); the level class calls them from its overrides.
+  virtual bool OpenRegion(const std::wstring& name, bool openOption, bool showFrame, bool onTop, bool fromObject);
+  // ==== end scene13 operations ==================================================
+
+  // ==== scene14: interactive groups, glints, pulses, picking (operations) ====
+  // Groups against the progress state. "starting" is set at a scene start.
+  virtual void ResetSimpleObject(const std::wstring& tag, SSimpleObject& object);
+  virtual void ResetSimpleGroup(const std::wstring& tag, std::vector<SSimpleObject>& group);
+  virtual void StartSimpleObjectGlint(const std::wstring& tag, const SSimpleObject& object, bool on);
+  virtual void RefreshSimpleGroup(const std::wstring& tag, std::vector<SSimpleObject>& group, bool starting);
+  virtual void ResetComplexPiece(const std::wstring& tag, SKusok& piece);
+  virtual void ResetComplexGroup(const std::wstring& tag, std::vector<SComplexObject>& group);
+  virtual void StartComplexObjectGlint(const std::wstring& tag, const SKusok& piece);
+  virtual void RefreshComplexGroup(const std::wstring& tag, std::vector<SComplexObject>& group, bool starting);
+
+  // Lookups; tags and names compare exactly. The "out" pointers stay valid
+  // until the groups change.
+  virtual bool IsLastKusok(const std::wstring& tag, const std::wstring& name, int entry);
+  virtual bool IsComplexObjectIndex(int entry);
+  virtual bool FindComplexObjectByIndex(int entry, const std::wstring** tag, SComplexObject** object,
+                                        SKusok** piece);
+  virtual bool HasComplexObject(const std::wstring& tag, const std::wstring& name);
+  virtual bool FindComplexObject(const std::wstring& tag, const std::wstring& name, SComplexObject** object);
+  virtual bool IsSimpleObjectIndex(int entry);
+  virtual bool FindSimpleObjectByIndex(int entry, const std::wstring** tag, SSimpleObject** object);
+  virtual bool HasSimpleObject(const std::wstring& tag, const std::wstring& name);
+  virtual bool FindSimpleObject(const std::wstring& tag, const std::wstring& name, SSimpleObject** object);
+
+  virtual void ShowSparkle(int entry, int unused1, int unused2);
+  virtual void AddObjectGlint(int entry, int mode);
+  virtual void RemoveObjectGlint(int entry, int fade);
+  virtual void UpdateObjectGlints(float dt);
+
+  virtual void AddObjectPulse(int entry, int selEntry);
+  virtual void StopObjectPulse(int entry);
+  virtual void StopAllObjectPulses();
+  virtual void RemoveObjectPulse(int entry);
+  virtual void StopObjectPulseFast(int entry);
+  virtual void UpdateObjectPulses(float dt);
+
+  virtual void ShowObject(const std::wstring& tag, const std::wstring& name, const std::wstring& effect,
+                          int alwaysPick);
+  virtual void ActivateGroup(const std::wstring& tag, const std::wstring& name, const std::wstring& effect,
+                             int alwaysPick);
+  virtual void HideObject(const std::wstring& tag, const std::wstring& name);
+  virtual void HideComplexObject(const std::wstring& tag, const std::wstring& name);
+  virtual void SetSimpleObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
+                                      const std::wstring& effect, int reload);
+  virtual void SetComplexObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
+                                       const std::wstring& effect, int reload);
+  // Appends every piece of the scene's object to a new progress entry.
+  virtual bool CollectComplexPieces(const std::wstring& tag, SSadanieComplex& entry);
+  virtual bool IsComplexObjectOpen(const std::wstring& tag, const std::wstring& name);
+
+  // The click road. kind is L"simple", L"complex" or null; tag and name
+  // are those of the interactive object or null.
+  virtual int RunHoverActions(int index, const wchar_t* kind, const wchar_t* tag, const wchar_t* name);
+  virtual int RunClickActions(int index, const wchar_t* kind, const wchar_t* tag, const wchar_t* name);
+  virtual int DefaultSimpleClick(int index, const std::wstring& tag, const std::wstring& name);
+  virtual int DefaultComplexClick(int index, const std::wstring& tag, const std::wstring& name);
+  virtual bool TestClickActions(int index, const wchar_t* kind, const wchar_t* tag, const wchar_t* name,
+                                const SActionStep* pattern, int flags);
+  virtual bool TestDefaultSimpleClick(int index, const std::wstring& tag, const std::wstring& name,
+                                      const SActionStep* pattern, int flags);
+  virtual bool TestDefaultComplexClick(int index, const std::wstring& tag, const std::wstring& name,
+                                       const SActionStep* pattern, int flags);
+  virtual int OnSimpleObjectMouse(int index, int button);
+  virtual int OnComplexObjectMouse(int index, int button);
+  virtual int OnPlainObjectMouse(int index, int button);
+  virtual int OnObjectMouse(int index, int button, qvxgame::CMouseCursor* cursor);
+  virtual void SetCursorForTag(const std::wstring& tag, int index);
+  virtual void SetCursorForComplexTag(const std::wstring& tag);
+  virtual int UpdateCursorObjects(float dt, qvxgame::CMouseCursor* cursor, bool noPick);
+  virtual void ShowHintAtObject(int index, qvxgame::CBaseGeometryObject* target, int flight);
+  virtual bool IsCursorOverUi(qvxgame::CMouseCursor* cursor);
+  virtual bool IsActionOfObject(const std::wstring& action, const wchar_t* kind, const wchar_t* tag,
+                                const wchar_t* name, const wchar_t* clickArea);
+  // ==== end scene14 operations =================================================
 
   // ---- members ---------------------------------------------------------------------
   CBaseEpisod* Episode = nullptr;
@@ -367,7 +635,114 @@ class CBaseBack : public qvxgame::CBaseObject {
   float PortalOffsetZ = 0.0f;
   std::vector<std::wstring> RunningActions;
 
+  // ==== scene13: actions, start, modes, sounds (members) =======================
+  std::vector<SWaitStep> WaitSteps;
+  std::vector<SCameraMove> CameraMoves;
+  std::vector<std::wstring> ItemMenuNames;
+  std::wstring TutorialName;
+  std::vector<SZoomObject> ZoomObjects;
+  int ZoomState = 0;  // 0 none, 1 zooming in, 2 zoomed, 3 zooming out
+  float ZoomProgress = 0.0f;
+  float ZoomScale = 1.0f;
+  float OverlayScale = 1.0f;
+  float ZoomSpeed = 1.0f;
+  int ShowZoomOverlay = 1;
+  float ScaleFrom = 1.0f, ScaleTo = 1.0f, ScaleNow = 1.0f;
+  float OverlayScaleFrom = 2.0f, OverlayScaleTo = 2.0f, OverlayScaleNow = 2.0f;
+  qvxmath::Vec3 PanFrom, PanTo, PanNow;
+  qvxmath::Vec3 OverlayOffset;
+  qvxgame::CStaticObject3D* ZoomOverlay = nullptr;  // the panel's
+  int ZoomHoldState = 0;  // 0 none, 1 zooming in, 2 holding, -1 zooming out
+  float ZoomHoldTimer = 0.0f;
+  qvxgame::CBaseObject* DimmerModel = nullptr;  // the panel's
+  int DimmerState = 0;                          // 0 off, 1 in, 2 shown, -1 out
+  float DimmerLevel = 1.0f;
+  float DimmerMaxAlpha = 1.0f;
+  qvxgame::CBaseObject* FadeScreenModel = nullptr;  // the panel's
+  int FadeScreenState = 0;                          // 0 off, 1 to dark, 2 dark, -1 back
+  float FadeScreenLevel = 1.0f;
+  std::vector<SObjectFade> ObjectFades;
+  std::vector<SNamedFloat> NamedFloats;
+  std::vector<SRandomAmbientSound> RandomAmbientSounds;
+  int MorphShown = 0;
+  // The level's: the close-up a dry run would open, and the object a
+  // close-up opens from.
+  std::wstring DryRunRegion;
+  std::wstring OpenFromObject;
+  // ==== end scene13 members ======================================================
+
+  // ==== scene14: interactive groups, glints, pulses, picking (members) =========
+  std::vector<SObjectGlint> Glints;
+  std::vector<SObjectPulse> Pulses;
+  // ==== end scene14 members ======================================================
+
  protected:
+  // ==== scene14 (protected): what the click road asks of its neighbours =========
+  // A scene action and a chapter action (the chapter's answer is 1 without
+  // one); run mode 0 runs, 1 only tests.
+  virtual int RunRoadSceneAction(const std::wstring& name, int mode, const SActionStep* pattern, int flags);
+  virtual int RunRoadEpisodeAction(const std::wstring& name, int mode, const SActionStep* pattern, int flags);
+  // The game panel; every call does nothing (and answers the quiet value)
+  // without one.
+  virtual bool HasRoadPanel();
+  virtual bool IsRoadCursorEmpty();
+  virtual std::wstring GetRoadCursorItemName();
+  virtual void RoadTakeItem(const std::wstring& name, qvxgame::CBaseGeometryObject* object);
+  virtual void RoadReturnItem(int how);
+  virtual void RoadSetCursorKind(int kind, qvxgame::CBaseGeometryObject* arrow, qvxgame::CBaseGeometryObject* area);
+  virtual bool IsRoadMouseOverPanel(qvxgame::CMouseCursor* cursor);
+  virtual void RoadStartHintFlight(const qvxmath::Vec3& point, qvxgame::CBaseGeometryObject* target, int flight);
+  virtual void RoadSetHogList(const std::wstring& hog);
+  virtual void RoadDeleteHogPushPredmet();
+  // The tutorial box's 2D rectangle while the tutorial mode shows one.
+  virtual bool GetRoadTutorialRect(float& left, float& top, float& right, float& bottom);
+  virtual void RoadShowTip(const std::wstring& text);
+  virtual void RoadShowItemTip(const std::wstring& item);
+  // A press on an object ends a magnifier hold at once.
+  virtual void RoadEndZoomHold();
+  virtual bool IsRoadButtonPressed();
+  virtual void PlayRoadClickSound();
+  // Opens an entry: visibility, click area, state, always-pick, transforms
+  // and the saved state.
+  void OpenEntry(int index, int visible, int alwaysPick, bool setAlwaysPick);
+  void RetireEntry(int index);
+  void CountRegionDone();
+  void ReloadEntryTransforms(SBackObject& entry, bool reloadObject);
+  // ==== end scene14 (protected) ===================================================
+
+ protected:
+  // ==== scene13 (protected) ======================================================
+  // The level's runner: its close-ups (in the level's order) are asked first.
+  int RunActionWithRegions(const std::wstring& name, int mode, const SActionStep* filter, int mask,
+                           const std::vector<CBaseBack*>& regions);
+  // The level's and the close-up's executors; "result" is the close-up's
+  // stored close result.
+  bool ExecuteLevelAction(SActionStep* step, int mode, bool randomize);
+  bool ExecuteRegionAction(SActionStep* step, int mode, bool randomize, int& result);
+  // The runner's body shared by scenes and levels.
+  int RunBackActionBody(const std::wstring& name, int mode, const SActionStep* filter, int mask,
+                        const std::vector<CBaseBack*>* regions);
+  int CallOnAction(const std::wstring& name, int mode);
+  // The steps that reach the chapter, the panel or the profile; false when
+  // the pair is not one of theirs.
+  bool ExecuteOutsideStep(SActionStep& step, int mode);
+  // Conditions that ask the chapter or the panel; false when not one of
+  // theirs, else "out" holds the positive answer.
+  bool CheckOutsideCondition(const SActionCondition& condition, bool& out);
+  void ApplyZoomView(bool placeOverlay, bool regionOffset);
+  void DrawStepDelay(SActionStep& step);
+  void PlayTipSound();
+  // The game panel's operations the scene calls; nothing without a panel.
+  void ReturnPanelItem(int how);
+  void StopPanelHint();
+  // Runs an action of the chapter (run mode, no filter); nothing without one.
+  void RunChapterAction(const std::wstring& name);
+  // The dimmers and the zoom hole overlay are the panel's; taken at start.
+  void TakePanelOverlays();
+  // The glints and pulses of the interaction groups are emptied.
+  virtual void ClearGlintsAndPulses() {}
+  // ==== end scene13 (protected) ===================================================
+
   // Deletes an entry's render object unless the form owns it.
   void DropObject(SBackObject& entry);
   // The saved-state accessors choose the level's or the close-up's record.

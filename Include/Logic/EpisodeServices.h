@@ -27,7 +27,7 @@ class IEpisodeLevel {
   // Life of the level inside the chapter.
   virtual bool InitBack(CBaseEpisod* episode, CBaseLevel* parent) = 0;
   virtual bool ResetBack(CBaseEpisod* episode) = 0;
-  virtual bool StartBack(int flags) = 0;
+  virtual int StartBack(int flags) = 0;
   virtual void StopAll() = 0;
   virtual std::wstring GetXmlPath() const = 0;
   virtual int DebugCommand(const std::vector<std::wstring>& words) = 0;
@@ -109,7 +109,7 @@ class IEpisodeLevel {
   virtual bool PositionHeldItem(const std::wstring& item, const qvxmath::Vec3& point) = 0;
   virtual int GetMode() = 0;
   virtual bool IsItemMenuOpen() = 0;
-  virtual void OpenItemMenu(const std::wstring& item) = 0;
+  virtual bool OpenItemMenu(const std::wstring& item) = 0;
   virtual void OnPanelItemCleared(const std::wstring& item) = 0;
 };
 

@@ -17,6 +17,8 @@ class CBaseMiniGame : public qvxgame::CBaseObject {
   virtual long Start();
   // Ends the game: the frame reports closed from now on.
   virtual void Close();
+  // An exclusive game replaces the scene on screen (behind a fade).
+  virtual bool IsExclusive() const { return false; }
   virtual bool ReInit();
   virtual void ReLoadTexts();
   bool IsClosed() const { return mClosed; }

@@ -373,53 +373,5 @@ void CBaseBack::FixPortalTriangles() {
   }
 }
 
-// ---- mode queue and the hooks of the rest of the framework ---------------------------
+// ---- hooks of the rest of the framework ------------------------------------------
 
-void CBaseBack::PushMode(int mode, int arg) {
-  ModeQueue.push_back(mode);
-  if (ModeQueue.size() == 1) ActivateMode(arg);
-}
-
-void CBaseBack::PopMode(int arg) {
-  if (ModeQueue.empty()) return;
-  CloseMode(arg);
-  ModeQueue.erase(ModeQueue.begin());
-  ActivateMode(arg);
-}
-
-void CBaseBack::ActivateMode(int arg) {
-  WrongItemTip = 0;
-  if (ModeQueue.empty()) return;
-  switch (ModeQueue.front()) {
-    case 7:
-      ++Busy;
-      ++InputBlocked;
-      if (!StartPathWait()) PopMode(arg);
-      break;
-    case 12:
-      break;
-    default:
-      if (arg) PopMode(arg);
-      break;
-  }
-}
-
-void CBaseBack::CloseMode(int /*arg*/) {
-  if (ModeQueue.empty()) return;
-  if (ModeQueue.front() == 7) {
-    --Busy;
-    --InputBlocked;
-  }
-}
-
-int CBaseBack::GetMode() const { return ModeQueue.empty() ? 0 : ModeQueue.front(); }
-
-int CBaseBack::RunAction(const std::wstring&, int, const wchar_t*, int) { return 0; }
-void CBaseBack::ApplyAlphaCommand(int, const std::wstring&) {}
-bool CBaseBack::AddZoomObject(const std::wstring&, const std::wstring&, const std::wstring&) { return false; }
-void CBaseBack::ResetGroups() {}
-void CBaseBack::RefreshGroups(bool) {}
-float CBaseBack::SetObjectPulsesAlpha(float alpha) { return alpha; }
-void CBaseBack::RenderHighlightedObject(qvxgame::CBaseGeometryObject* object) {
-  if (object) object->Render();
-}

@@ -17,7 +17,7 @@ class CQuietEpisodeLevel final : public IEpisodeLevel {
  public:
   bool InitBack(CBaseEpisod*, CBaseLevel*) override { return true; }
   bool ResetBack(CBaseEpisod*) override { return true; }
-  bool StartBack(int) override { return true; }
+  int StartBack(int) override { return 1; }
   void StopAll() override {}
   std::wstring GetXmlPath() const override { return {}; }
   int DebugCommand(const std::vector<std::wstring>&) override { return 0; }
@@ -82,7 +82,7 @@ class CQuietEpisodeLevel final : public IEpisodeLevel {
   bool PositionHeldItem(const std::wstring&, const qvxmath::Vec3&) override { return false; }
   int GetMode() override { return 0; }
   bool IsItemMenuOpen() override { return false; }
-  void OpenItemMenu(const std::wstring&) override {}
+  bool OpenItemMenu(const std::wstring&) override { return false; }
   void OnPanelItemCleared(const std::wstring&) override {}
 };
 

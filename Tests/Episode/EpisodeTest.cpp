@@ -40,7 +40,7 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel {
 
   bool InitBack(CBaseEpisod*, CBaseLevel*) override { Calls.push_back(L"InitBack"); return true; }
   bool ResetBack(CBaseEpisod*) override { return true; }
-  bool StartBack(int flags) override { Calls.push_back(L"StartBack" + std::to_wstring(flags)); return StartOk; }
+  int StartBack(int flags) override { Calls.push_back(L"StartBack" + std::to_wstring(flags)); return StartOk ? 1 : 0; }
   void StopAll() override {}
   std::wstring GetXmlPath() const override { return GetName(); }
   int DebugCommand(const std::vector<std::wstring>&) override { return 0; }
@@ -114,7 +114,7 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel {
   bool PositionHeldItem(const std::wstring&, const qvxmath::Vec3&) override { return false; }
   int GetMode() override { return 0; }
   bool IsItemMenuOpen() override { return false; }
-  void OpenItemMenu(const std::wstring&) override {}
+  bool OpenItemMenu(const std::wstring&) override { return false; }
   void OnPanelItemCleared(const std::wstring&) override {}
 };
 

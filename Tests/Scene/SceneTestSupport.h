@@ -68,7 +68,7 @@ class CTestTree : public CTestEffect {
 // callback for one of them.
 class CRecordingBack : public CBaseBack {
  public:
-  int RunAction(const std::wstring& name, int mode, const wchar_t* filter, int index) override {
+  int RunAction(const std::wstring& name, int mode, const SActionStep* filter, int index) override {
     Actions.push_back(name);
     if (OnAction) OnAction(name);
     return CBaseBack::RunAction(name, mode, filter, index);

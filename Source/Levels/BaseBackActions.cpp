@@ -1,0 +1,280 @@
+// The scene's action runner: named actions with their branches, counted
+// actions, the recursion guard, the scene class's hook and the delayed steps.
+#include <algorithm>
+
+#include "Levels/BaseBack.h"
+#include "Logic/ActionStep.h"
+#include "qvxcore/Log.h"
+
+namespace {
+
+// Keeps a name on the running stack for the length of a scope.
+class CRunningName {
+ public:
+  CRunningName(std::vector<std::wstring>& stack, const std::wstring& name) : mStack(stack) { mStack.push_back(name); }
+  ~CRunningName() { mStack.pop_back(); }
+  CRunningName(const CRunningName&) = delete;
+  CRunningName& operator=(const CRunningName&) = delete;
+
+ private:
+  std::vector<std::wstring>& mStack;
+};
+
+bool AnyStepMatches(const std::vector<SActionStep>& steps, const SActionStep& filter, int mask) {
+  for (const SActionStep& s : steps)
+    if (s.Matches(filter, static_cast<uint32_t>(mask))) return true;
+  return false;
+}
+
+}  // namespace
+
+int CBaseBack::RunAction(const std::wstring& name, int mode, const SActionStep* filter, int mask) {
+  return RunBackAction(name, mode, filter, mask);
+}
+
+int CBaseBack::RunBackAction(const std::wstring& name, int mode, const SActionStep* filter, int mask) {
+  return RunBackActionBody(name, mode, filter, mask, nullptr);
+}
+
+int CBaseBack::RunActionWithRegions(const std::wstring& name, int mode, const SActionStep* filter, int mask,
+                                    const std::vector<CBaseBack*>& regions) {
+  return RunBackActionBody(name, mode, filter, mask, &regions);
+}
+
+int CBaseBack::RunActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
+                                 const SActionStep* filter, int mask) {
+  return Parent ? Parent->RunActionInRegion(region, name, mode, filter, mask) : 0;
+}
+
+int CBaseBack::RunBackActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
+                                     const SActionStep* filter, int mask) {
+  return Parent ? Parent->RunBackActionInRegion(region, name, mode, filter, mask) : 0;
+}
+
+bool CBaseBack::FindAction(const std::wstring&, SActionGroup*& out) {
+  out = nullptr;
+  return false;
+}
+
+bool CBaseBack::HasAction(const std::wstring& name) {
+  SActionGroup* group = nullptr;
+  return FindAction(name, group);
+}
+
+bool CBaseBack::IsActionRunning(const std::wstring& name) const {
+  return std::find(RunningActions.begin(), RunningActions.end(), name) != RunningActions.end();
+}
+
+int CBaseBack::OnAction(const std::wstring&, int) { return 1; }
+
+int CBaseBack::CallOnAction(const std::wstring& name, int mode) {
+  CRunningName running(RunningActions, name);
+  return OnAction(name, mode);
+}
+
+// "regions" is set for a level: its close-ups are asked first (for actions
+// that are not counted), and the scene class is asked in a dry run too.
+int CBaseBack::RunBackActionBody(const std::wstring& name, int mode, const SActionStep* filter, int mask,
+                                 const std::vector<CBaseBack*>* regions) {
+  const bool testFilter = mode == 1 && filter != nullptr;
+  if (filter == nullptr && mode != 1 && IsActionRunning(name)) {
+    if (mode != 2 && mode != 8)
+      KEST_LOG_ERROR(L"Recursive action. BackName = %s ActionName = %s", mName.c_str(), name.c_str());
+    return 0;
+  }
+
+  // The close-ups of a level; -1 when they leave the answer to the level.
+  auto askRegions = [&]() -> int {
+    if (regions == nullptr) return -1;
+    for (CBaseBack* region : *regions) {
+      if (region == nullptr) continue;
+      const int r = region->RunAction(name, mode, filter, mask);
+      if (r == 0) return 0;
+      if (testFilter) return 1;
+    }
+    return -1;
+  };
+
+  SActionGroup* group = nullptr;
+  if (!FindAction(name, group) || group == nullptr) {
+    if (regions != nullptr) {
+      const int r = askRegions();
+      if (r >= 0) return r;
+      return CallOnAction(name, mode);
+    }
+    if (testFilter) return 0;
+    if (mode == 4) return 1;
+    return CallOnAction(name, mode);
+  }
+
+  if (group->Ref > 1) {
+    // A counted action: its branches can only test the counter.
+    int result = -1;
+    for (size_t i = 0; i < group->Ifs.size(); ++i)
+      if (RunActionBranchEx(group->Ifs[i], *group, ActionBranchName(name, i), result, mode, filter, mask)) break;
+    if (testFilter && result != -1) return result == 1 ? 1 : 0;
+    // A use is spent only when the action really ran: a test, a hint search
+    // or a map query (dry run) leaves the counter as it was.
+    if (mode != 1 && mode != 4) --group->Ref;
+    return 0;
+  }
+
+  {
+    const int r = askRegions();
+    if (r >= 0) return r;
+  }
+
+  int result = -1;
+  for (size_t i = 0; i < group->Ifs.size(); ++i)
+    if (RunActionBranch(group->Ifs[i], *group, ActionBranchName(name, i), result, mode, filter, mask)) break;
+  if (testFilter && result != -1) return result == 1 ? 1 : 0;
+  if (result == 0) return 0;
+  if (result != -1) return 1;
+
+  if (testFilter) return AnyStepMatches(group->Steps, *filter, mask) ? 1 : 0;
+  if (mode != 1) {
+    CRunningName running(RunningActions, name);
+    // The steps are copied: a step may change the script's groups.
+    std::vector<SActionStep> steps = group->Steps;
+    for (SActionStep& step : steps) ExecuteAction(&step, mode, true);
+  }
+  const int ret = group->Ret;
+  if (mode != 4 || regions != nullptr) {
+    if (CallOnAction(name, mode) == 0) return 0;
+  }
+  return ret != 0 ? 1 : 0;
+}
+
+bool CBaseBack::RunActionBranch(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
+                                int& result, int mode, const SActionStep* filter, int mask) {
+  for (const SActionCondition& c : branch.Conditions)
+    if (!CheckCondition(c, group)) return false;
+  result = branch.Ret;
+  if (IsActionRunning(branchName)) {
+    if (mode != 2 && mode != 8)
+      KEST_LOG_ERROR(L"Recursive action. BackName = %s ActionName = %s", mName.c_str(), branchName.c_str());
+    return true;
+  }
+  if (mode != 1) {
+    CRunningName running(RunningActions, branchName);
+    std::vector<SActionStep> steps = branch.Steps;
+    for (SActionStep& step : steps) ExecuteAction(&step, mode, true);
+  }
+  if (mode == 1 && filter != nullptr) result = AnyStepMatches(branch.Steps, *filter, mask) ? 1 : 0;
+  return true;
+}
+
+bool CBaseBack::RunActionBranchEx(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
+                                  int& result, int mode, const SActionStep* filter, int mask) {
+  for (const SActionCondition& c : branch.Conditions)
+    if (!CheckObjectCondition(c, group)) return false;
+  if (IsActionRunning(branchName)) {
+    if (mode != 2 && mode != 8)
+      KEST_LOG_ERROR(L"Recursive action. BackName = %s ActionName = %s", mName.c_str(), branchName.c_str());
+    return true;
+  }
+  result = branch.Ret;
+  if (mode != 1) {
+    CRunningName running(RunningActions, branchName);
+    std::vector<SActionStep> steps = branch.Steps;
+    for (SActionStep& step : steps) ExecuteAction(&step, mode, true);
+  }
+  if (mode == 1 && filter != nullptr) result = AnyStepMatches(branch.Steps, *filter, mask) ? 1 : 0;
+  return true;
+}
+
+// ---- conditions -------------------------------------------------------------------
+
+bool CBaseBack::CheckObjectCondition(const SActionCondition& c, const SActionGroup& group) {
+  if (c.Verb == CV_REF_QUAL) return group.Ref == c.par_i1;
+  if (c.Verb == CV_REF_NO_QUAL) return group.Ref != c.par_i1;
+  return false;
+}
+
+bool CBaseBack::CheckCondition(const SActionCondition& c, const SActionGroup& group) {
+  bool negate = false;
+  int verb = c.Verb;
+  switch (verb) {
+    case CV_NO_VISIBLE: verb = CV_VISIBLE; negate = true; break;
+    case CV_NO_OPEN: verb = CV_OPEN; negate = true; break;
+    case CV_NO_DELETE: verb = CV_DELETE; negate = true; break;
+    case CV_NO_EXIST: verb = CV_EXIST; negate = true; break;
+    case CV_NO_UPDATE: verb = CV_UPDATE; negate = true; break;
+    case CV_REF_QUAL: return group.Ref == c.par_i1;
+    case CV_REF_NO_QUAL: return group.Ref != c.par_i1;
+    default: break;
+  }
+  SActionCondition positive = c;
+  positive.Verb = verb;
+
+  bool value = true;
+  bool known = true;
+  if (verb == CV_VISIBLE && c.Type == CT_OBJ_TRI && c.par2.empty()) {
+    value = !c.par3.empty() ? IsTriangleVisibleInRegion(c.par3, c.par1) : IsTriangleVisible(c.par1);
+  } else if (verb == CV_VISIBLE && c.Type == CT_OBJ && c.par2.empty()) {
+    value = !c.par3.empty() ? IsObjectVisibleInRegion(c.par3, c.par1) : IsObjectVisible(c.par1);
+  } else if (verb == CV_UPDATE && c.Type == CT_OBJ && c.par2.empty()) {
+    value = !c.par3.empty() ? IsObjectUpdateInRegion(c.par3, c.par1) : IsObjectUpdate(c.par1);
+  } else {
+    known = CheckOutsideCondition(positive, value);
+  }
+  if (!known) return true;
+  return negate ? !value : value;
+}
+
+// ---- delayed steps ------------------------------------------------------------------
+
+void CBaseBack::UpdateDelayedActions(float dt) {
+  std::vector<SActionStep> due;
+  for (size_t i = 0; i < DelayedSteps.size();) {
+    DelayedSteps[i].Delay -= dt;
+    if (DelayedSteps[i].Delay <= 0.0f) {
+      auto at = std::upper_bound(due.begin(), due.end(), DelayedSteps[i].Delay,
+                                 [](float d, const SActionStep& s) { return d < s.Delay; });
+      due.insert(at, DelayedSteps[i]);
+      DelayedSteps.erase(DelayedSteps.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  bool appended = false;
+  for (SActionStep& step : due) {
+    const size_t n = DelayedSteps.size();
+    ExecuteAction(&step, 0, false);
+    // The lateness of the due step counts against what it queued.
+    for (size_t i = n; i < DelayedSteps.size(); ++i) DelayedSteps[i].Delay += step.Delay;
+    if (DelayedSteps.size() > n) appended = true;
+  }
+  if (appended) UpdateDelayedActions(0.0f);
+}
+
+void CBaseBack::FlushDelayedActions() {
+  std::vector<std::wstring> ran;
+  while (!DelayedSteps.empty()) {
+    size_t pick = 0;
+    for (size_t i = 1; i < DelayedSteps.size(); ++i)
+      if (DelayedSteps[i].Delay < DelayedSteps[pick].Delay) pick = i;
+    if (!(DelayedSteps[pick].Delay < 10000.0f)) break;
+    SActionStep step = DelayedSteps[pick];
+    DelayedSteps.erase(DelayedSteps.begin() + static_cast<std::ptrdiff_t>(pick));
+    step.Delay = 0.0f;
+    step.time = 0.0f;
+    step.TimeRange = 0.0f;
+    int mode = 2;
+    if (step.Verb == AV_RUN && (step.Type == AT_ACTION || step.Type == AT_ACTION_E)) {
+      if (std::find(ran.begin(), ran.end(), step.par1) != ran.end())
+        mode = 8;
+      else
+        ran.push_back(step.par1);
+    }
+    ExecuteAction(&step, mode, false);
+  }
+  DelayedSteps.clear();
+}
+
+void CBaseBack::SkipRunningActions() {
+  PopMode(1);
+  FinishPathGroups(true);
+  FlushDelayedActions();
+  PopMode(1);
+}
