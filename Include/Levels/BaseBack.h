@@ -598,6 +598,16 @@ class CBaseBack : public qvxgame::CBaseObject {
   virtual bool IsCursorOverUi(qvxgame::CMouseCursor* cursor);
   virtual bool IsActionOfObject(const std::wstring& action, const wchar_t* kind, const wchar_t* tag,
                                 const wchar_t* name, const wchar_t* clickArea);
+
+  // A mini-game hosted in the scene (mode 1) and the developer keys and words.
+  virtual void UpdateMiniGame(float dt, qvxgame::CMouseCursor* cursor);
+  virtual void RenderMiniGame();
+  virtual int EndMiniGame(const std::wstring& name);
+  virtual void UpdateCheats();
+  virtual bool ReadCheatKeys(std::wstring& word);
+  virtual int ApplyCheat(const std::wstring& word);
+  virtual int DebugCommand(const std::vector<std::wstring>& words);
+  virtual int DebugAddItems();
   // ==== end scene14 operations =================================================
 
   // ---- members ---------------------------------------------------------------------
@@ -674,6 +684,7 @@ class CBaseBack : public qvxgame::CBaseObject {
   // ==== scene14: interactive groups, glints, pulses, picking (members) =========
   std::vector<SObjectGlint> Glints;
   std::vector<SObjectPulse> Pulses;
+  qvxgame::CParticleSystem* SceneParticleSystem = nullptr;  // the panel's
   // ==== end scene14 members ======================================================
 
  protected:
@@ -708,6 +719,9 @@ class CBaseBack : public qvxgame::CBaseObject {
   void RetireEntry(int index);
   void CountRegionDone();
   void ReloadEntryTransforms(SBackObject& entry, bool reloadObject);
+  // The developer word "form": a new form read again from the scene's
+  // "_form" file; false when that file exists and fails to load.
+  bool ReloadForm();
   // ==== end scene14 (protected) ===================================================
 
  protected:
@@ -740,7 +754,7 @@ class CBaseBack : public qvxgame::CBaseObject {
   // The dimmers and the zoom hole overlay are the panel's; taken at start.
   void TakePanelOverlays();
   // The glints and pulses of the interaction groups are emptied.
-  virtual void ClearGlintsAndPulses() {}
+  virtual void ClearGlintsAndPulses();
   // ==== end scene13 (protected) ===================================================
 
   // Deletes an entry's render object unless the form owns it.

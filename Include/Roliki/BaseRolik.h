@@ -101,7 +101,7 @@ class CBaseRolik : public qvxgame::CBaseObject {
   float PrevOffsetX = 0.0f, PrevOffsetY = 0.0f;
   int HideOnLevel = 0;
   int BlackEnd = 1;
-  float TimeToHide = 2.0f;
+  float TimeToHide = 2.0f;  // seconds of the fade over the next level
   int EpisodeFlag = 0;
   float VolumeAmbienBack = 0.0f;
 

@@ -270,3 +270,10 @@ float CBaseBack::SetObjectPulsesAlpha(float alpha) {
   for (SObjectPulse& p : Pulses) p.Alpha = alpha;
   return alpha;
 }
+
+void CBaseBack::ClearGlintsAndPulses() {
+  for (const SObjectGlint& g : Glints)
+    if (g.Emitter >= 0 && GlintSystem) GlintSystem->SetEmiterState(g.Emitter, 3, 0);
+  Glints.clear();
+  Pulses.clear();
+}
