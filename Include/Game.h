@@ -67,7 +67,11 @@ using CShellForm = qvxgame::CBaseObject;
 #include "Interface/BonusDisableMenu.h"
 #include "Interface/WallpaperMenu.h"
 #include "Interface/BadWindowModeMenu.h"
-extern CShellForm* mMainMenu;
+#include "Interface/MainMenu.h"
+#include "Interface/ExtrasMenu.h"
+#include "Interface/PlayMenu.h"
+#include "Interface/WarningMenu.h"
+#include "Interface/WinMenu.h"
 #include "Interface/GamePanel.h"
 extern CShellForm* mHintMenu;
 extern CShellForm* mRegionHintMenu;
@@ -76,8 +80,4 @@ extern CShellForm* mDnevnik;
 extern CShellForm* mLibrary;
 extern CShellForm* mMap;
 extern CShellForm* mRolikInterfaceMenu;
-extern CShellForm* mExtrasMenu;
-extern CShellForm* mPlayMenu;
-extern CShellForm* mWarningMenu;
-extern CShellForm* mWinMenu;
 extern CShellForm* mDataWindow;

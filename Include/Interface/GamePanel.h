@@ -24,6 +24,7 @@
 #include "qvxmath/Vec3.h"
 
 class CBaseEpisod;
+class IEpisodePanel;
 namespace qvxgame {
 class CGameCore;
 class CGUILabel;
@@ -333,6 +334,7 @@ class CGamePanel : public qvxgame::CGUIForm {
   CBaseEpisod* mEpisode = nullptr;
   IGamePanelEpisode* mHost = nullptr;
   std::unique_ptr<IGamePanelEpisode> mEpisodeLink;
+  std::unique_ptr<IEpisodePanel> mForEpisode;
   IGamePanelForms* mForms = nullptr;
 
   // Children of the layout.

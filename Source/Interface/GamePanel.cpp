@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Interface/FormHooks.h"
 #include "Interface/GamePanelEpisodeLink.h"
+#include "Logic/EpisodeServices.h"
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
 #include "ParticleEngine/ParticleEffect.h"
@@ -72,11 +73,14 @@ CGamePanel::CGamePanel(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent
   mRegionGlints = std::make_unique<qvxgame::CParticleSystem>(core);
   mRegionGlints->Init(1000);
   mFormHooks.SetRechargeTimes = &PanelSetRechargeTimes;
+  mForEpisode = MakeEpisodePanelFor(*this);
+  mEpisodePanel = mForEpisode.get();
 }
 
 CGamePanel::~CGamePanel() {
   Release();
   if (mGamePanel == this) mGamePanel = nullptr;
+  if (mEpisodePanel == mForEpisode.get()) mEpisodePanel = nullptr;
 }
 
 // ---- seams -------------------------------------------------------------------

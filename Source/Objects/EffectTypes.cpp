@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "Objects/ROListopad.h"
+#include "Objects/ROLuchi.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxgame/ParticleSystem.h"
 #include "qvxgame/VideoObject3D.h"
@@ -58,6 +60,12 @@ std::vector<SEffectType> BuildTable() {
     } else if (e.Keyword == L"VIDEO_OBJ") {
       e.Factory = &CreateEngineEffect<qvxgame::CVideoObject3D>;
       e.Class = &typeid(qvxgame::CVideoObject3D);
+    } else if (e.Keyword == L"LISTOPAD") {
+      e.Factory = &CreateEffectOf<CROListopad>;
+      e.Class = &typeid(CROListopad);
+    } else if (e.Keyword == L"LUCHI") {
+      e.Factory = &CreateEffectOf<CROLuchi>;
+      e.Class = &typeid(CROLuchi);
     } else if (e.Keyword == L"PARTICLE_EFFECT") {
       e.Factory = &CreateEngineEffect<ParticleEngine::CParticleEffect>;
       e.Class = &typeid(ParticleEngine::CParticleEffect);

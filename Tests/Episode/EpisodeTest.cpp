@@ -24,7 +24,12 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel {
  public:
   explicit CStandInLevel(const wchar_t* name) { SetName(name); }
   // The scene's own overloads stay reachable beside the ones recorded here.
+  using CBaseLevel::CloseRegion;
   using CBaseLevel::GetMode;
+  using CBaseLevel::InitBack;
+  using CBaseLevel::IsIdle;
+  using CBaseLevel::IsInteractive;
+  using CBaseLevel::ResetBack;
   using CBaseLevel::IsItemMenuOpen;
   using CBaseLevel::RunAction;
   using CBaseLevel::SetObjectVisibleInRegion;

@@ -149,14 +149,15 @@ TEST_F(StateMachine, ClosingTheWindowQuitsOnTheNextUpdate) {
   EXPECT_FALSE(mGameObject.Update(0.016f));
 }
 
-TEST_F(StateMachine, LoadingScreenEndsInTheStartScreenThenTheMainMenu) {
+TEST_F(StateMachine, LoadingScreenEndsInTheStartScreen) {
   mGameState = mNextGameState = GS_LOADING;
   mGameObject.Render();  // no loading screen: nothing to wait for
   EXPECT_EQ(mGameState, GS_LOADED);
+  // The start screen holds the loaded state until its click and the intro
+  // (the main menu's own tests follow it to the menu).
   mGameObject.Update(0.016f);
-  EXPECT_EQ(mNextGameState, GS_MAIN_MENU_START);
-  mGameObject.Render();
-  EXPECT_EQ(mGameState, GS_MAIN_MENU);
+  EXPECT_EQ(mNextGameState, GS_LOADED);
+  EXPECT_EQ(mMainMenu->GetStartPhase(), 1);
 }
 
 TEST_F(StateMachine, TimeScaleConsoleWordsAndFloor) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DemoLoading.h"
+#include "DemoMenu.h"
 #include "DemoModels.h"
 #include "DemoSound.h"
 
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
   ok = WriteDemoSounds(folder) && ok;
   ok = WriteDemoClip(folder) && ok;
   ok = WriteDemoLoading(folder) && ok;
+  ok = WriteDemoMenu(folder) && ok;
   return ok ? 0 : 1;
 }

@@ -1,0 +1,281 @@
+// Paints the demo's menu art. Coordinates are the 2D layout's: x right, z up,
+// 1280 x 960 centred on 0.
+#include "DemoMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SQuad {
+  std::string name;
+  float x = 0, z = 0, w = 0, h = 0;
+  std::string texture;  // empty: a click mesh
+  std::string setting;
+  float y = 0;  // height: the drawing order of models that overlap
+};
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+  return buf;
+}
+
+std::string Base64(const std::string& in) {
+  static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t i = 0;
+  for (; i + 2 < in.size(); i += 3) {
+    const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
+    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += t[v & 63];
+  }
+  if (i + 1 == in.size()) {
+    const uint32_t v = uint8_t(in[i]) << 16;
+    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += "==";
+  } else if (i + 2 == in.size()) {
+    const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
+    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += '=';
+  }
+  return out;
+}
+
+// One glTF file of flat quads, one node each (placed by its translation).
+std::string BuildQuads(const std::vector<SQuad>& quads) {
+  std::string bin, views, accessors, meshes, nodes, materials, textures, images, scene;
+  int view = 0, mat = 0;
+  auto add = [&](const void* data, size_t bytes, size_t count, int type, const char* kind, const std::string& extra) {
+    while (bin.size() % 4) bin.push_back('\0');
+    views += std::string(views.empty() ? "" : ",") + "{\"buffer\":0,\"byteOffset\":" + std::to_string(bin.size()) +
+             ",\"byteLength\":" + std::to_string(bytes) + "}";
+    bin.append(static_cast<const char*>(data), bytes);
+    accessors += std::string(accessors.empty() ? "" : ",") + "{\"bufferView\":" + std::to_string(view) +
+                 ",\"componentType\":" + std::to_string(type) + ",\"count\":" + std::to_string(count) +
+                 ",\"type\":\"" + kind + "\"" + extra + "}";
+    return view++;
+  };
+  for (size_t n = 0; n < quads.size(); ++n) {
+    const SQuad& q = quads[n];
+    const float x = q.w * 0.5f, z = q.h * 0.5f;
+    const float pos[] = {-x, 0, -z, x, 0, -z, x, 0, z, -x, 0, z};
+    const float uv[] = {0, 1, 1, 1, 1, 0, 0, 0};
+    const uint32_t idx[] = {0, 1, 2, 0, 2, 3};
+    const std::string bounds = ",\"min\":[" + Num(-x) + ",0," + Num(-z) + "],\"max\":[" + Num(x) + ",0," + Num(z) + "]";
+    std::string prim = "{\"attributes\":{\"POSITION\":" + std::to_string(add(pos, sizeof pos, 4, 5126, "VEC3", bounds)) +
+                       ",\"TEXCOORD_0\":" + std::to_string(add(uv, sizeof uv, 4, 5126, "VEC2", "")) +
+                       "},\"mode\":4,\"indices\":" + std::to_string(add(idx, sizeof idx, 6, 5125, "SCALAR", ""));
+    if (!q.texture.empty()) {
+      const std::string sep = images.empty() ? "" : ",";
+      images += sep + "{\"uri\":\"" + q.texture + "\"}";
+      textures += sep + "{\"source\":" + std::to_string(mat) + "}";
+      materials += sep + "{\"pbrMetallicRoughness\":{\"baseColorTexture\":{\"index\":" + std::to_string(mat) + "}}}";
+      prim += ",\"material\":" + std::to_string(mat++);
+    }
+    if (!q.setting.empty()) prim += ",\"extras\":{\"RenderSetting\":\"" + q.setting + "\"}";
+    meshes += std::string(n ? "," : "") + "{\"primitives\":[" + prim + "}]}";
+    nodes += std::string(n ? "," : "") + "{\"name\":\"" + q.name + "\",\"translation\":[" + Num(q.x) + "," +
+             Num(q.y) + "," + Num(q.z) + "],\"mesh\":" + std::to_string(n) + "}";
+    scene += std::string(n ? "," : "") + std::to_string(n);
+  }
+  std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"DemoArt\"},\"scene\":0,\"scenes\":[{\"nodes\":[" +
+                     scene + "]}],\"nodes\":[" + nodes + "],\"meshes\":[" + meshes + "],\"accessors\":[" + accessors +
+                     "],\"bufferViews\":[" + views + "],\"buffers\":[{\"byteLength\":" + std::to_string(bin.size()) +
+                     ",\"uri\":\"data:application/octet-stream;base64," + Base64(bin) + "\"}]";
+  if (!materials.empty())
+    json += ",\"materials\":[" + materials + "],\"textures\":[" + textures + "],\"images\":[" + images + "]";
+  return json + "}\n";
+}
+
+bool Write(const fs::path& path, const std::string& text) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+using Painter = std::function<void(float u, float v, uint8_t* rgba)>;
+
+std::vector<uint8_t> Pixels(int w, int h, const Painter& paint) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      paint((x + 0.5f) / static_cast<float>(w), (y + 0.5f) / static_cast<float>(h),
+            &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]);
+  return px;
+}
+
+bool Png(const fs::path& file, int w, int h, const Painter& paint) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const auto px = Pixels(w, h, paint);
+  return stbi_write_png(file.string().c_str(), w, h, 4, px.data(), w * 4) != 0;
+}
+
+bool Jpg(const fs::path& file, int w, int h, const Painter& paint) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const auto px = Pixels(w, h, paint);
+  return stbi_write_jpg(file.string().c_str(), w, h, 4, px.data(), 85) != 0;
+}
+
+bool Tga(const fs::path& file, int w, int h, const Painter& paint) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const auto px = Pixels(w, h, paint);
+  return stbi_write_tga(file.string().c_str(), w, h, 4, px.data()) != 0;
+}
+
+uint8_t C(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+void Set(uint8_t* p, float r, float g, float b, float a) {
+  p[0] = C(r), p[1] = C(g), p[2] = C(b), p[3] = C(a);
+}
+
+// A landscape at dusk: sky gradient, hills, a moon; "hue" shifts its colours.
+Painter Landscape(float hue) {
+  return [hue](float u, float v, uint8_t* p) {
+    const float hill = 0.62f + 0.08f * std::sin(u * 9.0f + hue * 3.0f) + 0.05f * std::sin(u * 23.0f);
+    const float moon = std::hypot(u - 0.72f, v - 0.25f);
+    if (moon < 0.07f) return Set(p, 1.0f, 0.95f, 0.75f, 1.0f);
+    if (v > hill) return Set(p, 0.12f + 0.1f * hue, 0.18f, 0.1f + 0.05f * hue, 1.0f);
+    Set(p, 0.2f + 0.5f * v + 0.2f * hue, 0.15f + 0.3f * v, 0.45f - 0.2f * v + 0.3f * (1.0f - hue), 1.0f);
+  };
+}
+
+}  // namespace
+
+bool WriteDemoMenu(const std::string& demoFolder) {
+  const fs::path root(demoFolder);
+  const fs::path tex = root / "Data" / "Textures";
+  const fs::path models = root / "Data" / "Models";
+  bool ok = true;
+
+  // Textures of the menu.
+  ok &= Png(tex / "mm_back.png", 256, 192, Landscape(0.2f));
+  ok &= Png(tex / "mm_glint.png", 256, 96, [](float, float v, uint8_t* p) { Set(p, 1, 1, 1, std::fabs(v - 0.5f) < 0.3f ? 1.0f : 0.0f); });
+  ok &= Tga(tex / "MM_Start_Screenline.tga", 64, 8, [](float u, float, uint8_t* p) {
+    const float a = std::max(0.0f, 1.0f - std::fabs(u - 0.5f) * 8.0f);
+    Set(p, 1, 1, 0.9f, a);
+  });
+  ok &= Png(tex / "mm_loader_frame.png", 64, 8, [](float u, float v, uint8_t* p) {
+    const bool edge = u < 0.03f || u > 0.97f || v < 0.15f || v > 0.85f;
+    Set(p, 0.8f, 0.7f, 0.5f, edge ? 1.0f : 0.0f);
+  });
+  ok &= Png(tex / "mm_loader_bar.png", 64, 8, [](float u, float, uint8_t* p) { Set(p, 0.9f, 0.6f + 0.3f * u, 0.2f, 1); });
+  ok &= Png(tex / "mm_click.png", 128, 24, [](float u, float v, uint8_t* p) {
+    const bool dot = std::fmod(u * 16.0f, 1.0f) < 0.6f && std::fabs(v - 0.5f) < 0.25f;
+    Set(p, 1, 1, 1, dot ? 0.9f : 0.0f);
+  });
+  ok &= Png(tex / "mm_chain.png", 16, 64, [](float, float v, uint8_t* p) {
+    Set(p, 0.6f, 0.55f, 0.5f, std::fmod(v * 8.0f, 1.0f) < 0.7f ? 1.0f : 0.2f);
+  });
+  ok &= Png(tex / "mm_leaf.png", 32, 24, [](float u, float v, uint8_t* p) {
+    const float d = std::pow((u - 0.5f) * 2.0f, 2.0f) + std::pow((v - 0.5f) * 3.0f, 2.0f);
+    Set(p, 0.8f, 0.45f + 0.2f * u, 0.1f, d < 1.0f ? 1.0f : 0.0f);
+  });
+  ok &= Png(tex / "mm_ray.png", 32, 128, [](float u, float v, uint8_t* p) {
+    Set(p, 1, 0.95f, 0.8f, std::max(0.0f, 1.0f - std::fabs(u - 0.5f) * 3.0f) * (1.0f - v));
+  });
+  ok &= Png(tex / "mm_spark.png", 16, 16, [](float u, float v, uint8_t* p) {
+    Set(p, 1, 0.85f, 0.5f, std::max(0.0f, 1.0f - std::hypot(u - 0.5f, v - 0.5f) * 2.0f));
+  });
+  ok &= Png(tex / "extras_frame.png", 32, 24, [](float u, float v, uint8_t* p) {
+    const bool edge = u < 0.06f || u > 0.94f || v < 0.08f || v > 0.92f;
+    Set(p, 0.85f, 0.75f, 0.5f, edge ? 1.0f : 0.25f);
+  });
+  for (int i = 0; i < 4; ++i) ok &= Png(tex / ("concept" + std::to_string(i) + ".png"), 160, 120, Landscape(i / 3.0f));
+  for (int i = 1; i <= 3; ++i) ok &= Jpg(tex / ("scr00" + std::to_string(i) + ".jpg"), 160, 120, Landscape(0.3f * i));
+  const fs::path walls = root / "DataLoc" / "Wallpapers";
+  for (int i = 1; i <= 9; ++i) {
+    ok &= Jpg(walls / ("Q_wallpaper" + std::to_string(i) + "_1024x768.jpg"), 128, 96, Landscape(i / 9.0f));
+    ok &= Jpg(walls / ("Q_wallpaper" + std::to_string(i) + "_1280x800.jpg"), 128, 80, Landscape(i / 9.0f));
+  }
+
+  // The menu models. The start screen is the loading screen's last picture,
+  // so its nodes are the loading screen's own (DemoLoading.cpp writes the
+  // same file first; this one adds the menu's nodes to it).
+  const std::string T = "Data/Textures/";
+  std::vector<SQuad> mm = {
+      {"S_startscreen", 0, 0, 1280, 960, T + "load_startscreen.png", "MT_BACK", 0},
+      {"WS_startscreen", 0, 0, 1600, 960, T + "load_wide.png", "MT_BACK", -1},
+      {"S_startscreenBlur", 0, 0, 1280, 960, T + "load_startscreen_blur.png", "MT_ALPHA", 1},
+      {"WS_startscreenBlur", 0, 0, 1600, 960, T + "load_wide.png", "MT_ALPHA", 0.5f},
+      {"S_logo2QJ", 0, 260, 512, 128, T + "load_title.png", "MT_ALPHA", 2},
+      {"S_loader_karkas", 0, -360, 520, 32, T + "load_frame.png", "MT_ALPHA", 3},
+      {"Alpha_loader_shkala", 0, -360, 512, 24, T + "load_overlay.png", "MT_ALPHA", 5},
+      {"S_loader_shkala", 0, -360, 512, 24, T + "load_fill.png", "MT_ALPHA", 4},
+      {"S_MM_Back", 0, 0, 1280, 960, T + "mm_back.png", "MT_BACK"},
+      {"WS_MM_Back", 0, 0, 1600, 960, T + "load_wide.png", "MT_BACK", -1},
+      {"S_logo2BlikQJ", 0, 260, 512, 128, T + "mm_glint.png", "MT_ALPHA", 2},
+      {"S_textClick", 0, -300, 480, 60, T + "mm_click.png", "MT_ALPHA", 6},
+      {"S_cepi1", 400, -130, 24, 120, T + "mm_chain.png", "MT_ALPHA"},
+      {"S_cepi2", 400, -170, 24, 200, T + "mm_chain.png", "MT_ALPHA"},
+      {"S_list1", 0, 0, 40, 30, T + "mm_leaf.png", "MT_ALPHA"},
+      {"S_list2", 0, 0, 30, 24, T + "mm_leaf.png", "MT_ALPHA"},
+      {"S_luch1", -420, 200, 260, 700, T + "mm_ray.png", "MT_ALPHA"},
+      {"S_luch2", -120, 220, 200, 640, T + "mm_ray.png", "MT_ALPHA"},
+  };
+  ok &= Write(models / "Q_MM.QVXM", BuildQuads(mm));
+
+  // The extras pictures: thumbnails in a grid, the big ones in the middle.
+  std::vector<SQuad> ex, clicks;
+  auto grid = [&](const std::string& prefix, int count, float top) {
+    for (int i = 1; i <= count; ++i) {
+      const float x = -480.0f + 160.0f * static_cast<float>((i - 1) % 7);
+      const float z = top - 140.0f * static_cast<float>((i - 1) / 7);
+      const std::string picture = T + "concept" + std::to_string(i % 4) + ".png";
+      ex.push_back({prefix + std::to_string(i), x, z, 140, 105, picture, "MT_ALPHA"});
+      ex.push_back({prefix + std::to_string(i) + "_big", 0, 0, 960, 720, picture, "MT_ALPHA"});
+      clicks.push_back({prefix + std::to_string(i) + "_T", x, z, 140, 105, "", ""});
+    }
+  };
+  grid("ST_concept", 13, 200);
+  grid("ST_wallpaper", 9, 200);
+  for (int i = 1; i <= 3; ++i) {
+    const float x = -360.0f + 360.0f * static_cast<float>(i - 1);
+    const std::string name = "Screen_small_0" + std::to_string(i);
+    ex.push_back({name, x, -180, 240, 180, T + "extras_frame.png", "MT_ALPHA"});
+    clicks.push_back({name + "_T", x, -180, 240, 180, "", ""});
+  }
+  ex.push_back({"Screen_big", 0, 0, 960, 720, T + "extras_frame.png", "MT_ALPHA"});
+  ok &= Write(models / "Extras_window.QVXM", BuildQuads(ex));
+  ok &= Write(models / "Extras_window.QVXT", BuildQuads(clicks));
+
+  // The menu's particle effects: candle glows, glints, sparks and the
+  // glow behind a button under the cursor.
+  const fs::path particles = root / "Data" / "Particles";
+  auto effect = [&](const char* name, const std::string& emiter) {
+    ok &= Write(particles / (std::string(name) + ".xml"),
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Effect Duration=\"0\">\n  " + emiter + "\n</Effect>\n");
+  };
+  const std::string spark = "Texture=\"mm_spark.png\" RenderSeting=\"MT_ALPHA\" LifeMin=\"0.6\" LifeMax=\"1.4\"";
+  effect("Q_MM_svechi", "<Emiter Name=\"mm_candles\" " + spark +
+                            " Rate=\"6\" Count=\"1\" SpeedMin=\"10\" SpeedMax=\"30\" SizeStart=\"24\" SizeEnd=\"4\" Offset=\"-480 0 -260\"/>");
+  effect("Q_MM_bliki", "<Emiter Name=\"mm_glints\" " + spark +
+                           " Rate=\"3\" Count=\"1\" SpeedMin=\"0\" SpeedMax=\"5\" SizeStart=\"10\" SizeEnd=\"30\" Offset=\"-200 0 300\"/>");
+  effect("Q_MM_iskri", "<Emiter Name=\"mm_sparks\" " + spark +
+                           " Rate=\"8\" Count=\"1\" SpeedMin=\"40\" SpeedMax=\"90\" SizeStart=\"8\" SizeEnd=\"1\" Offset=\"-480 0 -240\"/>");
+  const char* buttons[][2] = {{"Q_MM_playButton", "200"},
+                              {"Q_MM_optionsButton", "120"},
+                              {"Q_MM_exitButton", "-40"},
+                              {"Q_MM_changePlayerButton", "40"}};
+  for (const auto& b : buttons)
+    effect(b[0], std::string("<Emiter Name=\"mm_button\" ") + spark +
+                     " Rate=\"12\" Count=\"1\" SpeedMin=\"10\" SpeedMax=\"40\" SizeStart=\"16\" SizeEnd=\"2\" Offset=\"400 0 " +
+                     b[1] + "\"/>");
+  effect("Q_playWindowButton", "<Emiter Name=\"play_sparkle\" " + spark +
+                                   " Rate=\"10\" Count=\"1\" SpeedMin=\"20\" SpeedMax=\"60\" SizeStart=\"18\" SizeEnd=\"2\" Offset=\"150 0 0\"/>");
+  return ok;
+}
