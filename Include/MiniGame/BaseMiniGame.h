@@ -66,7 +66,7 @@ class CBaseMiniGame : public qvxgame::CBaseObject {
   bool IsClosed() const { return Closed != 0 && State == MGS_ACTIVE; }
   // Starts the fade-out; a frame without an overlay has nothing to fade
   // and is closed at once.
-  void Close();
+  virtual void Close();
   bool IsLoaded() const { return Loaded != 0; }
   int ReInit() { return 0; }
 

@@ -1,47 +1,24 @@
-// The clip's link to the game's clip interface form. The form in the game
-// so far is a plain layout without skip button or subtitle line, so the
-// link keeps the closing fade itself (fade time 1 s; while fading the
-// progress rises by dt per second, otherwise it falls back twice as fast)
-// and hands drawing and input to the form.
-#include <algorithm>
-
+// The clip's link to the game's clip interface form: bars, skip button,
+// subtitle line and the closing fade all live in the form.
 #include "Game.h"
+#include "Interface/RolikInterfaceMenu.h"
 #include "Roliki/BaseRolik.h"
 
 namespace {
 
 class CRolikInterfaceLink final : public IRolikInterface {
  public:
-  void Reset() override {
-    mProgress = 1.0f;
-    mFading = false;
-  }
-  void SetBarHeight(float) override {}
-  void SetText(const std::wstring&) override {}
-  void SetTextAlpha(float) override {}
-  void StartFadeOut() override {
-    if (mFading) return;
-    mFading = true;
-    mProgress = 0.0f;
-  }
-  bool IsFadedOut() const override { return mProgress > 1.0f; }
-  float GetFadeTime() const override { return kFadeTime; }
+  void Reset() override { mRolikInterfaceMenu->Reset(); }
+  void SetBarHeight(float height) override { mRolikInterfaceMenu->SetBarHeight(height); }
+  void SetText(const std::wstring& text) override { mRolikInterfaceMenu->SetText(text); }
+  void SetTextAlpha(float alpha) override { mRolikInterfaceMenu->SetTextAlpha(alpha); }
+  void StartFadeOut() override { mRolikInterfaceMenu->StartFadeOut(); }
+  bool IsFadedOut() const override { return mRolikInterfaceMenu->IsFadedOut(); }
+  float GetFadeTime() const override { return 1.0f; }
   bool Update(float dt, qvxgame::CMouseCursor* cursor) override {
-    if (mRolikInterfaceMenu) mRolikInterfaceMenu->Update(dt, cursor);
-    if (mFading)
-      mProgress += dt / kFadeTime;
-    else
-      mProgress = std::max(0.0f, mProgress - 2.0f * dt);
-    return false;
+    return mRolikInterfaceMenu->Update(dt, cursor) == 1;
   }
-  void Render(bool) override {
-    if (mRolikInterfaceMenu) mRolikInterfaceMenu->Render();
-  }
-
- private:
-  static constexpr float kFadeTime = 1.0f;
-  float mProgress = 1.0f;
-  bool mFading = false;
+  void Render(bool) override { mRolikInterfaceMenu->Render(); }
 };
 
 }  // namespace

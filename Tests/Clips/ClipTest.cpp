@@ -3,6 +3,8 @@
 // fade, skip, BlackEnd and pause.
 #include <gtest/gtest.h>
 
+#include "Interface/RolikInterfaceMenu.h"
+
 #include <string>
 #include <vector>
 
@@ -272,11 +274,11 @@ TEST_F(ClipTest, LayoutCentresTheClipArea) {
   EXPECT_FLOAT_EQ(clip.OffsetY, 0.0f);
 }
 
-// Without its own interface form the game's link keeps the closing fade, so
-// a clip still ends; without any interface form a clip with a video waits.
+// The game's clip interface runs the closing fade, so a clip ends once it
+// has faded; without any interface form a clip with a video waits.
 TEST_F(ClipTest, TheGamesInterfaceLinkRunsTheClosingFade) {
   EXPECT_EQ(GetRolikInterface(), nullptr);
-  qvxgame::CBaseObject form;
+  CRolikInterfaceMenu form(nullptr, nullptr);
   mRolikInterfaceMenu = &form;
   CBaseRolik clip(nullptr, L"", L"Subtitles.xml");
   ASSERT_EQ(clip.Reload(3), 1);
