@@ -73,11 +73,9 @@ using CShellForm = qvxgame::CBaseObject;
 #include "Interface/WarningMenu.h"
 #include "Interface/WinMenu.h"
 #include "Interface/GamePanel.h"
-extern CShellForm* mHintMenu;
-extern CShellForm* mRegionHintMenu;
-extern CShellForm* mMiniGameHintMenu;
+#include "Interface/HintMenu.h"
+#include "Interface/RolikInterfaceMenu.h"
 extern CShellForm* mDnevnik;
 extern CShellForm* mLibrary;
 extern CShellForm* mMap;
-extern CShellForm* mRolikInterfaceMenu;
 extern CShellForm* mDataWindow;

@@ -35,13 +35,9 @@
 qvxcore::CTimer mGameTimer;
 int mSoundLoadCount = 0;
 
-CShellForm* mHintMenu = nullptr;
-CShellForm* mRegionHintMenu = nullptr;
-CShellForm* mMiniGameHintMenu = nullptr;
 CShellForm* mDnevnik = nullptr;
 CShellForm* mLibrary = nullptr;
 CShellForm* mMap = nullptr;
-CShellForm* mRolikInterfaceMenu = nullptr;
 CShellForm* mDataWindow = nullptr;
 
 namespace {
@@ -246,6 +242,10 @@ bool LoadForm(TForm*& global, const wchar_t* file, int flags, const wchar_t* fai
     auto* form = new CLayoutForm(mGameCore);
     global = form;
     loaded = form->LoadFile(path, flags);
+  } else if constexpr (std::is_same_v<TForm, CHintMenu>) {
+    // The hint boxes read their message file; they take no load flags.
+    global = new CHintMenu(mGameCore);
+    loaded = global->Load(path) ? 0 : -1;
   } else {
     global = new TForm(mGameCore, nullptr);
     loaded = global->Load(path, flags);
@@ -912,9 +912,6 @@ bool CGame::ReInit() {
       {mSelectDifficultyMenu, L"SelectDifficultyMenu ReInit."},
       {mEscMenu, L"EscMenu ReInit."},
       {mExitMenu, L"ExitMenu ReInit."},
-      {mHintMenu, L"HintMenu ReInit."},
-      {mRegionHintMenu, L"HintMenu ReInit."},
-      {mMiniGameHintMenu, L"HintMenu ReInit."},
       {mDnevnik, L"Dnevnik ReInit."},
       {mLibrary, L"Library ReInit."},
       {mMap, L"Map ReInit."},
@@ -933,17 +930,20 @@ bool CGame::ReInit() {
   };
   for (const auto& f : forms)
     if (f.form && ReInitForm(f.form) < 0) KEST_LOG_ERROR(L"%s", f.failure);
+  for (CHintMenu* hint : {mHintMenu, mRegionHintMenu, mMiniGameHintMenu})
+    if (hint) hint->ReInit();
   return true;
 }
 
 void CGame::ReLoadTexts() {
   if (LogicExists()) LogicReLoadTexts();
   for (CShellForm* form : std::initializer_list<CShellForm*>{mGamePanel, mMainMenu, mUserMenu, mUserNameMenu, mUserDeleteMenu, mUserExistMenu, mUserNameMenuMnogo,
-        mOptionsMenu, mSaveOptionsMenu, mSelectDifficultyMenu, mEscMenu, mExitMenu, mHintMenu, mRegionHintMenu,
-        mMiniGameHintMenu, mDnevnik, mLibrary, mMap, mRolikInterfaceMenu, mUserDestroyMenu, mBadWindowModeMenu,
+        mOptionsMenu, mSaveOptionsMenu, mSelectDifficultyMenu, mEscMenu, mExitMenu, mDnevnik, mLibrary, mMap, mRolikInterfaceMenu, mUserDestroyMenu, mBadWindowModeMenu,
         mNoSoundMenu, mBeyondMenu, mExtrasMenu, mPlayMenu, mWarningMenu, mWinMenu, mDataWindow, mWallpaperMenu,
         mBonusDisableMenu})
     if (form) ReLoadFormTexts(form);
+  for (CHintMenu* hint : {mHintMenu, mRegionHintMenu, mMiniGameHintMenu})
+    if (hint) hint->ReLoadTexts();
 }
 
 void CGame::Pause() {
