@@ -26,7 +26,7 @@ TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   EXPECT_EQ(qvxcore::GetLogCount(qvxcore::ELogLevel::Error), 0) << LogText();
 
   EXPECT_EQ(Logic.Steps.size(), 5u);
-  ASSERT_EQ(mLevels.size(), 2u);
+  ASSERT_EQ(mLevels.size(), 3u);
   EXPECT_STREQ(LevelClassFor(mLevels[0]->GetName()), L"CLevel_1");
   EXPECT_NE(Logic.FindRegion(L"Back_1_reg_1.xml"), nullptr);
   EXPECT_NE(Logic.FindMiniGame(L"Lock"), nullptr);
@@ -34,14 +34,14 @@ TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   EXPECT_FALSE(Logic.PushPredmets.at(L"Key").Mesh.IsEmpty());
   EXPECT_FALSE(Logic.FreePredmets.at(L"Lamp").Mesh.IsEmpty());
   EXPECT_EQ(Logic.ReplacePredmets.at(L"KeyAndNote").size(), 2u);
-  EXPECT_EQ(Logic.HogPredmets.size(), 3u);
+  EXPECT_EQ(Logic.HogPredmets.size(), 8u);
   ASSERT_EQ(Logic.EpisodInfos.count(L"Chapter1"), 1u);
 
   Begin();
   EXPECT_EQ(Logic.State, LS_ROLIK);
   Logic.Update(0.1f, nullptr);
   ASSERT_EQ(Logic.State, LS_EPISOD);
-  EXPECT_EQ(Logic.Episod->Levels.size(), 2u);
+  EXPECT_EQ(Logic.Episod->Levels.size(), 3u);
   FinishEpisod();
   EXPECT_EQ(mCurrentUser.MainStoryCompleted, 1);
   EXPECT_EQ(mNextGameState, GS_MAIN_MENU);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "DemoChapter.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
 #include "DemoModels.h"
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
   ok = WriteDemoClip(folder) && ok;
   ok = WriteDemoLoading(folder) && ok;
   ok = WriteDemoMenu(folder) && ok;
+  ok = WriteDemoChapter(folder) && ok;
   return ok ? 0 : 1;
 }

@@ -1,0 +1,194 @@
+// The demo's first chapter as the game loads it: every level and close-up
+// comes through the catalogue loaders, every object named in a scene file
+// has its picture and a click mesh under it, and the chapter's script names
+// only scenes and objects that exist.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Levels/BaseLevel.h"
+#include "Logic/ActionKeywords.h"
+#include "Logic/Logic.h"
+#include "Regions/BaseRegion.h"
+#include "Support/TestSupport.h"
+#include "qvxcore/GltfReader.h"
+#include "qvxcore/Log.h"
+#include "qvxgame/GameCore.h"
+#include "qvxgame/StaticObject3D.h"
+#include "qvxgame/TriangleObject3D.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kDemo = fs::path(KEST_BINARY_DIR) / "demo";
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+class CDemoChapterContent : public ::testing::Test {
+ protected:
+  CDemoChapterContent() {
+    qvxcore::InitDebugSystem(mTemp.Path().wstring().c_str(), L"log.html");
+    qvxcore::ClearGltfCache();
+    mLogic = &Logic;
+    Logic.Host.Core = &mCore;
+  }
+  ~CDemoChapterContent() override {
+    Logic.Reset();
+    mLogic = nullptr;
+    qvxcore::ClearGltfCache();
+    qvxcore::ReleaseDebugSystem();
+  }
+
+  void LoadCatalogue() {
+    ASSERT_TRUE(Logic.LoadLevels());
+    ASSERT_TRUE(Logic.LoadRegions());
+    ASSERT_TRUE(Logic.LoadPredmets(kPredmetsFile));
+    ASSERT_TRUE(Logic.LoadHogPredmets(kHogPredmetsFile));
+    ASSERT_TRUE(Logic.LoadLogic(kLogicFile));
+  }
+
+  // Levels and close-ups together, each with its file name.
+  std::vector<CBaseBack*> Scenes() const {
+    std::vector<CBaseBack*> all(mLevels.begin(), mLevels.end());
+    all.insert(all.end(), mRegions.begin(), mRegions.end());
+    return all;
+  }
+
+  std::string LogText() const { return testsupport::ReadFile(mTemp / "log.html"); }
+
+  testsupport::CTempDir mTemp{"demochapter"};
+  testsupport::CCurrentDirGuard mCwd{kDemo};
+  qvxgame::CGameCore mCore;
+  CLogic Logic;
+};
+
+// Every picture a scene object shows is a file of the built demo.
+void ExpectPictureExists(const SBackObject& e, const std::string& where) {
+  const auto* model = dynamic_cast<const qvxgame::CStaticObject3D*>(e.Object);
+  ASSERT_NE(model, nullptr) << where;
+  ASSERT_FALSE(model->GetMesh()->IsEmpty()) << where;
+  for (const auto& part : model->GetMesh()->Parts()) {
+    ASSERT_FALSE(part.texture.empty()) << where;
+    EXPECT_TRUE(fs::exists(kDemo / Narrow(part.texture))) << where << ": " << Narrow(part.texture);
+  }
+}
+
+TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
+  const int errorsBefore = qvxcore::GetLogCount(qvxcore::ELogLevel::Error);
+  LoadCatalogue();
+  ASSERT_EQ(mLevels.size(), 3u);
+  ASSERT_EQ(mRegions.size(), 1u);
+
+  for (CBaseBack* scene : Scenes()) {
+    const std::string name = Narrow(scene->GetName());
+    SCOPED_TRACE(name);
+    ASSERT_EQ(scene->Load(0), 1);
+    ASSERT_GT(scene->GetEntryCount(), 1);
+    for (int i = 0; i < scene->GetEntryCount(); ++i) {
+      const SBackObject& e = *scene->GetEntry(i);
+      const std::string where = name + " entry " + std::to_string(i) + " " + Narrow(e.NameModel);
+      if (!e.NameModel.empty()) ExpectPictureExists(e, where);
+      if (!e.TriangleModel.empty()) EXPECT_NE(e.Triangle, nullptr) << where;
+    }
+
+    // An object of a group is clicked where it is seen: its click mesh
+    // stands at its picture's place.
+    std::vector<std::pair<std::wstring, int>> grouped;
+    for (const auto& [tag, group] : scene->SimpleGroups)
+      for (const SSimpleObject& o : group) grouped.emplace_back(tag + L" " + o.Name, o.Entry);
+    for (const auto& [tag, group] : scene->ComplexGroups)
+      for (const SComplexObject& o : group)
+        for (const SKusok& k : o.Pieces) grouped.emplace_back(tag + L" " + o.Name, k.Entry);
+    EXPECT_FALSE(grouped.empty());
+    for (const auto& [label, index] : grouped) {
+      const SBackObject* e = scene->GetEntry(index);
+      ASSERT_NE(e, nullptr) << Narrow(label);
+      ASSERT_NE(e->Object, nullptr) << Narrow(label);
+      ASSERT_NE(e->Triangle, nullptr) << Narrow(label);
+      EXPECT_FLOAT_EQ(e->Triangle->GetPosition3D().x, e->Object->GetPosition3D().x) << Narrow(label);
+      EXPECT_FLOAT_EQ(e->Triangle->GetPosition3D().z, e->Object->GetPosition3D().z) << Narrow(label);
+    }
+    // A portal's click mesh carries the portal's name.
+    if (auto portals = scene->SimpleGroups.find(L"portal"); portals != scene->SimpleGroups.end())
+      for (const SSimpleObject& p : portals->second)
+        EXPECT_EQ(scene->GetEntry(p.Entry)->TriangleModel, L"TPO_" + p.Name) << Narrow(p.Name);
+    scene->UnLoad(0);
+  }
+  EXPECT_EQ(qvxcore::GetLogCount(qvxcore::ELogLevel::Error), errorsBefore) << LogText();
+}
+
+TEST_F(CDemoChapterContent, ItemsAndWordListsHaveModelsAndTexts) {
+  LoadCatalogue();
+  for (const wchar_t* find : {L"candle", L"letter", L"rose"}) {
+    ASSERT_EQ(Logic.FindPredmets.count(find), 1u) << Narrow(find);
+    EXPECT_FALSE(Logic.FindPredmets.at(find).Mesh.IsEmpty()) << Narrow(find);
+    EXPECT_EQ(Logic.FindPredmets.at(find).Count, 1) << Narrow(find);
+  }
+  ASSERT_EQ(Logic.PushPredmets.count(L"shears"), 1u);
+  EXPECT_FALSE(Logic.PushPredmets.at(L"shears").Mesh.IsEmpty());
+
+  // Each piece of a hidden-object list has its word-list entry.
+  int pieces = 0;
+  for (CBaseLevel* level : mLevels) {
+    auto hog = level->ComplexGroups.find(L"hog");
+    if (hog == level->ComplexGroups.end()) continue;
+    for (const SComplexObject& o : hog->second)
+      for (const SKusok& k : o.Pieces) {
+        wchar_t number[16];
+        std::swprintf(number, 16, L"%02d", k.Num);
+        const std::wstring key = L"HK_" + o.Name + L"_" + number;
+        EXPECT_EQ(Logic.HogPredmets.count(key), 1u) << Narrow(key);
+        ++pieces;
+      }
+  }
+  EXPECT_EQ(pieces, 5);
+}
+
+TEST_F(CDemoChapterContent, TheChapterScriptNamesOnlyScenesAndObjectsThatExist) {
+  LoadCatalogue();
+  ASSERT_EQ(Logic.EpisodInfos.count(L"Chapter1"), 1u);
+  const SEpisodInfo& chapter = Logic.EpisodInfos.at(L"Chapter1");
+
+  std::set<std::wstring> levels, regions, objects;
+  for (CBaseLevel* l : mLevels) levels.insert(l->GetName());
+  for (CBaseRegion* r : mRegions) regions.insert(r->GetName());
+  for (CBaseBack* scene : Scenes()) {
+    for (const auto& [tag, group] : scene->SimpleGroups)
+      for (const SSimpleObject& o : group) objects.insert(tag + L":" + o.Name);
+    for (const auto& [tag, group] : scene->ComplexGroups)
+      for (const SComplexObject& o : group) objects.insert(tag + L":" + o.Name);
+  }
+
+  for (const auto& [back, progress] : chapter.Backs) {
+    EXPECT_EQ(levels.count(back), 1u) << Narrow(back);
+    for (const auto& [region, end] : progress.RegionEnd) EXPECT_EQ(regions.count(region), 1u) << Narrow(region);
+  }
+  EXPECT_EQ(chapter.Backs.size(), levels.size());
+
+  std::vector<const SActionGroupMap*> maps = {&chapter.Actions.Groups};
+  for (const auto& [back, actions] : chapter.Actions.Backs) maps.push_back(&actions.Groups);
+  int opened = 0;
+  for (const SActionGroupMap* map : maps)
+    for (const auto& [name, group] : *map)
+      for (const SActionStep& s : group.Steps) {
+        const std::string where = Narrow(name) + " " + Narrow(s.par1) + " " + Narrow(s.par2);
+        if (s.Verb == AV_OPEN && s.Type == AT_LEVEL) EXPECT_EQ(levels.count(s.par1), 1u) << where;
+        if (s.Verb == AV_RUN && s.Type == AT_REGION) EXPECT_EQ(regions.count(s.par1), 1u) << where;
+        if (s.Verb == AV_OPEN && (s.Type == AT_SADANIE_SIMPLE || s.Type == AT_SADANIE_COMPLEX)) {
+          EXPECT_EQ(objects.count(s.par1 + L":" + s.par2), 1u) << where;
+          ++opened;
+        }
+      }
+  EXPECT_GE(opened, 10);
+  // The first level the chapter opens is the hall.
+  ASSERT_TRUE(chapter.Actions.Groups.count(L"a_episod_start"));
+  const SActionGroup& start = chapter.Actions.Groups.at(L"a_episod_start");
+  ASSERT_FALSE(start.Steps.empty());
+  EXPECT_EQ(start.Steps.back().Type, AT_LEVEL);
+  EXPECT_EQ(start.Steps.back().par1, L"Back_1.xml");
+}
+
+}  // namespace

@@ -1,0 +1,470 @@
+// Paints and models the demo's first chapter. Each scene is a table: a
+// background picture spanning the scene and the objects standing on it,
+// each with its picture, its place and its click mesh. The scene files in
+// Data/Level and Data/Regions name these nodes; a node's click mesh lies
+// exactly under its picture, so whatever the player sees can be clicked.
+// Coordinates are the game's: x right, y towards the camera, z up; the
+// background lies at y 0 and objects above it in drawing order.
+#include "DemoChapter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- pictures ------------------------------------------------------------------------
+
+struct SColor {
+  int r = 0, g = 0, b = 0, a = 0;
+};
+constexpr SColor kClear{0, 0, 0, 0};
+
+// u runs left to right and v top to bottom, both from 0 to 1.
+using Painter = std::function<SColor(double u, double v)>;
+
+bool Paint(const fs::path& file, int w, int h, const Painter& paint) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const SColor c = paint((x + 0.5) / w, (y + 0.5) / h);
+      uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      p[0] = static_cast<uint8_t>(std::clamp(c.r, 0, 255));
+      p[1] = static_cast<uint8_t>(std::clamp(c.g, 0, 255));
+      p[2] = static_cast<uint8_t>(std::clamp(c.b, 0, 255));
+      p[3] = static_cast<uint8_t>(std::clamp(c.a, 0, 255));
+    }
+  return stbi_write_png(file.string().c_str(), w, h, 4, px.data(), w * 4) != 0;
+}
+
+SColor Rgb(int r, int g, int b) { return {r, g, b, 255}; }
+bool InBox(double u, double v, double u0, double v0, double u1, double v1) {
+  return u >= u0 && u <= u1 && v >= v0 && v <= v1;
+}
+bool InDisk(double u, double v, double cu, double cv, double r) { return std::hypot(u - cu, v - cv) <= r; }
+// A dark outline keeps every object readable against any background.
+SColor Shade(SColor c, double k) {
+  return {static_cast<int>(c.r * k), static_cast<int>(c.g * k), static_cast<int>(c.b * k), c.a};
+}
+
+// ---- backgrounds -----------------------------------------------------------------------
+
+SColor HallBack(double u, double v) {
+  if (v < 0.58) {  // panelled wall with a frieze
+    if (v < 0.06) return Rgb(90, 50, 40);
+    const bool panel = std::fmod(u * 8.0, 1.0) > 0.08;
+    return panel ? Rgb(150, 95, 70) : Rgb(120, 72, 52);
+  }
+  // Chequered floor in perspective.
+  const double depth = (v - 0.58) / 0.42;
+  const int cu = static_cast<int>(std::floor((u - 0.5) * (6 + 10 * depth) + 100));
+  const int cv = static_cast<int>(std::floor(depth * depth * 8));
+  return ((cu + cv) & 1) ? Rgb(205, 190, 160) : Rgb(80, 60, 50);
+}
+
+SColor LibraryBack(double u, double v) {
+  // Shelves of books on a dark wall; each row of books has its own colours.
+  const double row = v * 4.0;
+  const double inRow = std::fmod(row, 1.0);
+  if (inRow > 0.9) return Rgb(100, 60, 30);  // shelf board
+  if (u < 0.04 || u > 0.96) return Rgb(80, 45, 25);
+  const int book = static_cast<int>(u * 46);
+  const int hue = (book * 37 + static_cast<int>(row) * 11) % 5;
+  const double top = 0.15 + 0.1 * ((book * 7) % 3);
+  if (inRow < top) return Rgb(45, 30, 25);
+  static const SColor colours[] = {Rgb(120, 30, 30), Rgb(40, 70, 110), Rgb(50, 90, 50), Rgb(130, 110, 50),
+                                   Rgb(90, 60, 100)};
+  const SColor c = colours[hue];
+  return std::fmod(u * 46, 1.0) < 0.12 ? Shade(c, 0.6) : c;
+}
+
+SColor GardenBack(double u, double v) {
+  if (v < 0.45) {  // sky with a sun
+    if (InDisk(u, v, 0.8, 0.15, 0.07)) return Rgb(255, 230, 120);
+    return Rgb(130 + static_cast<int>(60 * v), 180 + static_cast<int>(50 * v), 235);
+  }
+  if (v < 0.5) return Rgb(60, 110, 60);  // far trees
+  const int tuft = static_cast<int>(20 * std::sin(u * 90) * std::sin(v * 70));
+  if (std::abs(u - 0.35 + (v - 0.5) * 0.3) < 0.04 + (v - 0.5) * 0.12) return Rgb(190 + tuft, 170 + tuft, 120);  // path
+  return Rgb(70 + tuft, 150 + tuft, 60);
+}
+
+SColor DeskBack(double u, double v) {
+  // Close-up of the desk top: wood grain inside a darker frame.
+  if (u < 0.03 || u > 0.97 || v < 0.04 || v > 0.96) return Rgb(60, 35, 20);
+  const int grain = static_cast<int>(14 * std::sin(v * 120 + std::sin(u * 9) * 3));
+  return Rgb(140 + grain, 90 + grain, 50 + grain / 2);
+}
+
+// ---- objects ---------------------------------------------------------------------------
+
+SColor Vase(double u, double v) {
+  const double w = 0.15 + 0.3 * std::sin(3.14159 * v);
+  if (std::abs(u - 0.5) > w) return kClear;
+  return std::abs(u - 0.5) > w - 0.04 ? Rgb(20, 50, 100) : Rgb(50, 100, 180);
+}
+
+SColor Key(double u, double v) {
+  const double r = std::hypot((u - 0.2) * 2, v - 0.5);
+  const bool bow = r < 0.32 && r > 0.14;
+  const bool shaft = u > 0.3 && u < 0.94 && std::abs(v - 0.5) < 0.09;
+  const bool bit = u > 0.75 && u < 0.88 && v > 0.5 && v < 0.85;
+  return bow || shaft || bit ? Rgb(230, 185, 40) : kClear;
+}
+
+SColor Lamp(double u, double v) {
+  if (v < 0.3 && std::abs(u - 0.5) < 0.15 + v) return Rgb(245, 225, 150);
+  if (v >= 0.3 && v < 0.92 && std::abs(u - 0.5) < 0.05) return Rgb(60, 50, 40);
+  if (v >= 0.9 && std::abs(u - 0.5) < 0.3) return Rgb(60, 50, 40);
+  return kClear;
+}
+
+SColor Candle(double u, double v) {
+  if (v < 0.28 && InDisk(u, v * 0.7, 0.5, 0.12, 0.14 - v * 0.2)) return Rgb(255, 180, 40);
+  if (v >= 0.25 && v < 0.3 && std::abs(u - 0.5) < 0.03) return Rgb(30, 30, 30);
+  if (v >= 0.3 && v < 0.88 && std::abs(u - 0.5) < 0.2) return std::abs(u - 0.5) > 0.15 ? Rgb(210, 205, 190) : Rgb(250, 245, 230);
+  if (v >= 0.86 && std::abs(u - 0.5) < 0.45) return Rgb(190, 160, 60);  // holder
+  return kClear;
+}
+
+SColor Desk(double u, double v) {
+  if (v < 0.18) return Rgb(110, 65, 35);  // top
+  if ((u < 0.1 || u > 0.9) && v >= 0.18) return Rgb(85, 50, 25);  // legs
+  if (v < 0.6 && u > 0.3 && u < 0.7) {
+    if (InDisk(u, v, 0.5, 0.4, 0.03)) return Rgb(230, 200, 80);  // drawer knob
+    return InBox(u, v, 0.32, 0.22, 0.68, 0.58) ? Rgb(125, 78, 45) : Rgb(70, 40, 20);
+  }
+  return kClear;
+}
+
+SColor Door(double u, double v) {
+  // An arched wooden door with a brass knob.
+  const bool arch = v < 0.25 ? InDisk(u, v, 0.5, 0.25, 0.5) : true;
+  if (!arch) return kClear;
+  if (InDisk(u, v, 0.78, 0.58, 0.04)) return Rgb(230, 190, 70);
+  const bool frame = u < 0.08 || u > 0.92 || (v < 0.25 && !InDisk(u, v, 0.5, 0.25, 0.42));
+  if (frame) return Rgb(70, 40, 20);
+  return std::fmod(u * 5, 1.0) < 0.06 ? Rgb(95, 55, 30) : Rgb(125, 75, 40);
+}
+
+SColor Arch(double u, double v) {
+  // A stone arch with a glimpse of green beyond.
+  const bool outer = v < 0.3 ? InDisk(u, v, 0.5, 0.3, 0.5) : true;
+  const bool inner = v < 0.32 ? InDisk(u, v, 0.5, 0.32, 0.36) : (u > 0.14 && u < 0.86);
+  if (!outer) return kClear;
+  if (inner) return v > 0.7 ? Rgb(80, 160, 70) : Rgb(150, 200, 240);
+  return std::fmod(v * 10, 1.0) < 0.08 ? Rgb(120, 120, 110) : Rgb(175, 170, 155);
+}
+
+SColor Book(double u, double v) {
+  if (!InBox(u, v, 0.05, 0.1, 0.95, 0.9)) return kClear;
+  if (u < 0.18) return Rgb(90, 20, 20);                                   // spine
+  if (InBox(u, v, 0.35, 0.35, 0.8, 0.45)) return Rgb(230, 200, 90);       // title
+  return v > 0.82 ? Rgb(240, 235, 215) : Rgb(160, 35, 35);                // pages, cover
+}
+
+SColor Globe(double u, double v) {
+  if (InDisk(u, v, 0.5, 0.42, 0.36)) {
+    const bool land = std::sin(u * 19) * std::cos(v * 15) > 0.3;
+    return land ? Rgb(70, 150, 70) : Rgb(60, 110, 200);
+  }
+  if (std::abs(std::hypot(u - 0.5, v - 0.42) - 0.4) < 0.03) return Rgb(200, 170, 60);  // ring
+  if (v > 0.8 && std::abs(u - 0.5) < 0.05 + (v - 0.8)) return Rgb(100, 60, 30);       // stand
+  return kClear;
+}
+
+SColor Quill(double u, double v) {
+  // A feather lying on the diagonal.
+  const double along = (u + v) * 0.5;
+  const double across = (u - v) * 0.7071;
+  const double width = 0.16 * std::sin(3.14159 * std::clamp((along - 0.1) / 0.8, 0.0, 1.0));
+  if (std::abs(across) < 0.02 && along > 0.05 && along < 0.95) return Rgb(90, 80, 70);
+  if (std::abs(across) < width && along < 0.8) return Rgb(245, 245, 240);
+  return kClear;
+}
+
+SColor Hourglass(double u, double v) {
+  if (v < 0.08 || v > 0.92) return std::abs(u - 0.5) < 0.45 ? Rgb(110, 70, 35) : kClear;
+  const double w = 0.05 + 0.32 * std::abs(v - 0.5) * 2;
+  if (std::abs(u - 0.5) > w) return kClear;
+  const bool sand = (v > 0.7) || (v < 0.5 && v > 0.3);
+  return sand ? Rgb(225, 190, 110) : Rgb(200, 225, 235);
+}
+
+SColor Cup(double u, double v) {
+  if (v < 0.5) {
+    const double w = 0.4 - 0.25 * v;
+    return std::abs(u - 0.5) < w ? Rgb(200, 200, 210) : kClear;
+  }
+  if (v < 0.85) return std::abs(u - 0.5) < 0.06 ? Rgb(170, 170, 180) : kClear;
+  return std::abs(u - 0.5) < 0.3 ? Rgb(170, 170, 180) : kClear;
+}
+
+SColor Letter(double u, double v) {
+  if (!InBox(u, v, 0.05, 0.1, 0.95, 0.9)) return kClear;
+  if (InDisk(u, v, 0.5, 0.55, 0.09)) return Rgb(190, 30, 30);  // seal
+  const double fold = std::abs(u - 0.5) * 0.9;
+  if (std::abs(v - 0.1 - fold) < 0.025) return Rgb(170, 160, 140);
+  return Rgb(245, 238, 215);
+}
+
+SColor Shears(double u, double v) {
+  const bool bladeA = std::abs((v - 0.5) - (u - 0.5) * 0.3) < 0.07 && u > 0.35;
+  const bool bladeB = std::abs((v - 0.5) + (u - 0.5) * 0.3) < 0.07 && u > 0.35;
+  const bool ringA = std::abs(std::hypot((u - 0.17) * 1.8, v - 0.3) - 0.17) < 0.06;
+  const bool ringB = std::abs(std::hypot((u - 0.17) * 1.8, v - 0.7) - 0.17) < 0.06;
+  if (ringA || ringB) return Rgb(200, 50, 40);
+  if (bladeA || bladeB) return Rgb(190, 195, 205);
+  return kClear;
+}
+
+SColor Hedge(double u, double v) {
+  // A dense hedge, leafy and uneven at the top.
+  const double top = 0.12 + 0.06 * std::sin(u * 25);
+  if (v < top) return kClear;
+  const int leaf = static_cast<int>(30 * std::sin(u * 70) * std::cos(v * 60));
+  return Rgb(30 + leaf / 2, 105 + leaf, 35);
+}
+
+SColor Rose(double u, double v) {
+  if (InDisk(u, v, 0.5, 0.3, 0.26)) {
+    const double r = std::hypot(u - 0.5, v - 0.3);
+    return std::fmod(r * 30, 2.0) < 0.4 ? Rgb(130, 10, 30) : Rgb(215, 30, 50);
+  }
+  if (std::abs(u - 0.5) < 0.04 && v > 0.5) return Rgb(40, 120, 40);
+  if (InDisk(u, v, 0.36, 0.72, 0.09) || InDisk(u, v, 0.64, 0.62, 0.09)) return Rgb(50, 140, 50);
+  return kClear;
+}
+
+// ---- models ----------------------------------------------------------------------------
+
+struct SPart {
+  std::vector<float> positions;  // x, y, z
+  std::vector<float> uvs;
+  std::vector<uint32_t> indices;
+  std::string texture;
+  std::string renderSetting;
+};
+
+struct SNode {
+  std::string name;
+  float x = 0, y = 0, z = 0;
+  SPart part;
+};
+
+std::string Base64(const std::string& in) {
+  static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t i = 0;
+  for (; i + 2 < in.size(); i += 3) {
+    const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
+    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += t[v & 63];
+  }
+  if (i + 1 == in.size()) {
+    const uint32_t v = uint8_t(in[i]) << 16;
+    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += "==";
+  } else if (i + 2 == in.size()) {
+    const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
+    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += '=';
+  }
+  return out;
+}
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+  return buf;
+}
+
+// One glTF document, every node with a one-primitive mesh.
+std::string BuildGltf(const std::vector<SNode>& nodes) {
+  std::string bin, views, accessors, meshes, nodeJson, materials, textures, images, sceneNodes;
+  int view = 0, mat = 0;
+  auto accessor = [&](const void* data, size_t bytes, size_t count, int type, const char* kind,
+                      const std::string& extra) {
+    while (bin.size() % 4) bin.push_back('\0');
+    views += std::string(views.empty() ? "" : ",") + "{\"buffer\":0,\"byteOffset\":" + std::to_string(bin.size()) +
+             ",\"byteLength\":" + std::to_string(bytes) + "}";
+    bin.append(static_cast<const char*>(data), bytes);
+    accessors += std::string(accessors.empty() ? "" : ",") + "{\"bufferView\":" + std::to_string(view) +
+                 ",\"componentType\":" + std::to_string(type) + ",\"count\":" + std::to_string(count) +
+                 ",\"type\":\"" + kind + "\"" + extra + "}";
+    return view++;
+  };
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    const SPart& p = nodes[n].part;
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    for (size_t i = 0; i < p.positions.size(); ++i) {
+      lo[i % 3] = std::min(lo[i % 3], p.positions[i]);
+      hi[i % 3] = std::max(hi[i % 3], p.positions[i]);
+    }
+    const std::string bounds = ",\"min\":[" + Num(lo[0]) + "," + Num(lo[1]) + "," + Num(lo[2]) + "],\"max\":[" +
+                               Num(hi[0]) + "," + Num(hi[1]) + "," + Num(hi[2]) + "]";
+    std::string prim = "{\"attributes\":{\"POSITION\":" +
+                       std::to_string(accessor(p.positions.data(), p.positions.size() * 4, p.positions.size() / 3,
+                                               5126, "VEC3", bounds));
+    if (!p.uvs.empty())
+      prim += ",\"TEXCOORD_0\":" + std::to_string(accessor(p.uvs.data(), p.uvs.size() * 4, p.uvs.size() / 2, 5126,
+                                                             "VEC2", ""));
+    prim += "},\"mode\":4,\"indices\":" +
+            std::to_string(accessor(p.indices.data(), p.indices.size() * 4, p.indices.size(), 5125, "SCALAR", ""));
+    if (!p.texture.empty()) {
+      const std::string sep = images.empty() ? "" : ",";
+      images += sep + "{\"uri\":\"" + p.texture + "\"}";
+      textures += sep + "{\"source\":" + std::to_string(mat) + "}";
+      materials += sep + "{\"pbrMetallicRoughness\":{\"baseColorTexture\":{\"index\":" + std::to_string(mat) + "}}}";
+      prim += ",\"material\":" + std::to_string(mat++);
+    }
+    if (!p.renderSetting.empty()) prim += ",\"extras\":{\"RenderSetting\":\"" + p.renderSetting + "\"}";
+    meshes += std::string(n ? "," : "") + "{\"primitives\":[" + prim + "}]}";
+    nodeJson += std::string(n ? "," : "") + "{\"name\":\"" + nodes[n].name + "\",\"translation\":[" +
+                Num(nodes[n].x) + "," + Num(nodes[n].y) + "," + Num(nodes[n].z) + "],\"mesh\":" + std::to_string(n) +
+                "}";
+    sceneNodes += std::string(n ? "," : "") + std::to_string(n);
+  }
+  std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"DemoArt\"},\"scene\":0,\"scenes\":[{\"nodes\":[" +
+                     sceneNodes + "]}],\"nodes\":[" + nodeJson + "],\"meshes\":[" + meshes + "],\"accessors\":[" +
+                     accessors + "],\"bufferViews\":[" + views + "],\"buffers\":[{\"byteLength\":" +
+                     std::to_string(bin.size()) + ",\"uri\":\"data:application/octet-stream;base64," + Base64(bin) +
+                     "\"}]";
+  if (!materials.empty())
+    json += ",\"materials\":[" + materials + "],\"textures\":[" + textures + "],\"images\":[" + images + "]";
+  return json + "}\n";
+}
+
+// A quad of w x h in the x-z plane, centred on its node.
+SPart Quad(float w, float h, const std::string& texture = "", const std::string& setting = "") {
+  SPart p;
+  const float x = w * 0.5f, z = h * 0.5f;
+  p.positions = {-x, 0, -z, x, 0, -z, x, 0, z, -x, 0, z};
+  p.uvs = {0, 1, 1, 1, 1, 0, 0, 0};
+  p.indices = {0, 1, 2, 0, 2, 3};
+  p.texture = texture;
+  p.renderSetting = setting;
+  return p;
+}
+
+bool Write(const fs::path& path, const std::string& text) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+// One object of a scene: its model node, its click-mesh node (empty for
+// none), where it stands and how big it is, and its picture.
+struct SObject {
+  const char* model;
+  const char* click;
+  float x, y, z, w, h;
+  Painter paint;
+};
+
+struct SScene {
+  const char* file;  // the scene's short name: models in "ch_<file>.qvxm" and ".qvxt"
+  float w, h;        // background size
+  const char* backClick;  // click mesh under the whole background, or empty
+  Painter back;
+  std::vector<SObject> objects;
+};
+
+// Pictures are painted at half the size they are shown, which is plenty for
+// these flat shapes and keeps the demo small.
+int PixelsFor(float size) { return std::max(16, static_cast<int>(size * 0.5f)); }
+
+bool WriteScene(const fs::path& root, const SScene& s) {
+  bool ok = true;
+  const std::string tex = std::string("Data/Textures/ch_") + s.file;
+  ok &= Paint(root / (tex + "_back.png"), PixelsFor(s.w), PixelsFor(s.h), s.back);
+  std::vector<SNode> models = {{"B_Back", 0, 0, 0, Quad(s.w, s.h, tex + "_back.png", "MT_BACK")}};
+  std::vector<SNode> clicks;
+  if (*s.backClick) clicks.push_back({s.backClick, 0, 0, 0, Quad(s.w, s.h)});
+  for (const SObject& o : s.objects) {
+    const std::string picture = tex + "_" + o.model + ".png";
+    ok &= Paint(root / picture, PixelsFor(o.w), PixelsFor(o.h), o.paint);
+    models.push_back({o.model, o.x, o.y, o.z, Quad(o.w, o.h, picture, "MT_ALPHA")});
+    if (*o.click) clicks.push_back({o.click, o.x, o.y, o.z, Quad(o.w, o.h)});
+  }
+  const fs::path dir = root / "Data" / "Models";
+  ok &= Write(dir / ("ch_" + std::string(s.file) + ".qvxm"), BuildGltf(models));
+  ok &= Write(dir / ("ch_" + std::string(s.file) + ".qvxt"), BuildGltf(clicks));
+  return ok;
+}
+
+// An item model of the panel: one node, its picture at the panel's cell size.
+bool WriteItem(const fs::path& root, const std::string& node, const std::string& file, const Painter& paint) {
+  const std::string picture = "Data/Textures/ch_item_" + file + ".png";
+  bool ok = Paint(root / picture, 64, 64, paint);
+  ok &= Write(root / "Data" / "Models" / ("item_" + file + ".qvxm"),
+              BuildGltf({{node, 0, 0, 0, Quad(80, 80, picture, "MT_ALPHA")}}));
+  return ok;
+}
+
+}  // namespace
+
+bool WriteDemoChapter(const std::string& demoFolder) {
+  const fs::path root(demoFolder);
+  bool ok = true;
+
+  // The hall (Back_1.xml). The first four entries keep the room's old
+  // places: the key's slide path (Back_1_path.xml) ends where the key lies.
+  ok &= WriteScene(root, {"hall", 1280, 960, "T_Floor", HallBack,
+                          {
+                              {"S_Vase", "T_Vase", -300, 10, -120, 96, 160, Vase},
+                              {"S_Key", "T_Key", 120, 20, -260, 96, 48, Key},
+                              {"S_Lamp", "T_Lamp", 380, 15, 160, 112, 192, Lamp},
+                              {"S_Candle", "T_Candle", -480, 12, -60, 48, 112, Candle},
+                              {"S_Desk", "T_Desk", -60, 8, -150, 260, 150, Desk},
+                              {"S_DoorLibrary", "TPO_library", -60, 5, 120, 180, 300, Door},
+                              {"S_ArchGarden", "TPO_garden", 560, 5, 40, 140, 320, Arch},
+                          }});
+
+  // The library (Back_Library.xml): the hidden-object shelf and the way back.
+  ok &= WriteScene(root, {"library", 1280, 960, "", LibraryBack,
+                          {
+                              {"S_Book", "T_Book", -380, 10, 170, 110, 90, Book},
+                              {"S_Globe", "T_Globe", 300, 10, 230, 130, 150, Globe},
+                              {"S_Quill", "T_Quill", 40, 10, -40, 110, 110, Quill},
+                              {"S_Hourglass", "T_Hourglass", -120, 10, -300, 70, 120, Hourglass},
+                              {"S_Cup", "T_Cup", 420, 10, -250, 90, 120, Cup},
+                              {"S_DoorHall", "TPO_hall", -540, 5, -290, 150, 250, Door},
+                          }});
+
+  // The garden (Back_Garden.xml): shears to pick up, the hedge they cut
+  // open, the rose behind it, and the arch back to the hall.
+  ok &= WriteScene(root, {"garden", 1280, 960, "", GardenBack,
+                          {
+                              {"S_Shears", "T_Shears", -330, 12, -300, 140, 80, Shears},
+                              {"S_Hedge", "T_Hedge", 250, 5, -60, 420, 280, Hedge},
+                              {"S_Rose", "T_Rose", 250, 15, -110, 90, 120, Rose},
+                              {"S_ArchHall", "TPO_hall", -540, 5, 20, 140, 320, Arch},
+                          }});
+
+  // The desk close-up (Data/Regions/Back_1_reg_1.xml): a letter on the desk.
+  ok &= WriteScene(root, {"desk", 800, 600, "", DeskBack,
+                          {
+                              {"S_Letter", "T_Letter", 60, 10, -40, 200, 130, Letter},
+                          }});
+
+  // Panel items: the found objects ("F_" + name) and the carried shears.
+  ok &= WriteItem(root, "F_candle", "candle", Candle);
+  ok &= WriteItem(root, "F_letter", "letter", Letter);
+  ok &= WriteItem(root, "F_rose", "rose", Rose);
+  ok &= WriteItem(root, "I_shears", "shears", Shears);
+  return ok;
+}
