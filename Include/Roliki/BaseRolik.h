@@ -77,7 +77,9 @@ class CBaseRolik : public qvxgame::CBaseObject {
   // Playback starts at the next Update. 0.
   virtual int Start();
 
-  bool IsFinished() const;
+  // Virtual so that a chapter driven with a stand-in clip can tell when it
+  // is over without a real video.
+  virtual bool IsFinished() const;
   bool IsLoaded() const { return Loaded != 0; }
   // Stops the video; with "sounds" also the clip's sound and music.
   void Stop(int sounds) override;

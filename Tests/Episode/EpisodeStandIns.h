@@ -241,6 +241,9 @@ class CStandInRolik : public CBaseRolik, public CRecorder {
   }
   long Render() override { Record(L"Render"); return 0; }
   void Stop(int) override { Record(L"Stop"); Phase = 0; }
+  // Over unless started and still playing: a clip that did not load (never
+  // started) is over at once, a started one once Over has ended it.
+  bool IsFinished() const override { return Phase != -1; }
 };
 
 // A mini game: runs until the test closes it, won or not.
@@ -261,7 +264,11 @@ class CStandInMiniGame : public CBaseMiniGame, public CRecorder {
   }
   void Close() override { Record(L"Close"); CBaseMiniGame::Close(); }
   long Update(float, qvxgame::CMouseCursor*) override {
-    if (CloseNow && !Closed) Closed = 1;
+    // Closed with its fade back already over, as the real frame reports it.
+    if (CloseNow && !Closed) {
+      Closed = 1;
+      State = MGS_ACTIVE;
+    }
     return 0;
   }
   long Render() override { Record(L"Render"); return 0; }
