@@ -30,8 +30,8 @@ TEST(WireConsoleScenario, TheTypedLineReachesTheStoryOnlyWithTheDeveloperSwitch)
     if (cheatOn) testsupport::WriteFile(demo / "DataLoc" / "CheatOn", "");
 
     testsupport::CGameSession game(demo);
-    std::string j = "frames 600\n";
-    j += screen.Click(0, wire::SMainMenu::kPlayZ);
+    std::string j = wire::ToMainMenu();
+    j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);  // no player: name entry, then the game
     j += "frames 90\ntext \"Nora\"\nframes 2\n";
     j += screen.ClickInForm(-100, -80);
     j += "frames 240\n";  // the story reaches the first chapter
