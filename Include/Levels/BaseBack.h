@@ -610,6 +610,48 @@ class CBaseBack : public qvxgame::CBaseObject {
   virtual int DebugAddItems();
   // ==== end scene14 operations =================================================
 
+
+  // ==== scene15: hint search (operations) =======================================
+  // What counts as work in a scene, and the candidate lists the hints walk.
+  // Groups are found by exact tag; objects and pieces walk in list order.
+  virtual bool AddHintCandidate(const std::wstring& tag, const std::wstring& name, std::vector<int>& list, int value,
+                                const wchar_t* kind);
+  virtual int CountActivePieceObjects(bool skipAreaTest);
+  virtual int CountActiveFindObjects();
+  virtual int CountActivePushObjects();
+  virtual int CountActiveMouseObjects(bool clickTest);
+  virtual bool HasActiveObjects() { return false; }
+
+  // One member of a candidate list.
+  struct SHintCandidate {
+    int Entry = -1;
+    std::wstring Name;
+    std::wstring Text;
+  };
+  using HintList = std::vector<SHintCandidate>;
+  bool IsSimpleOpen(const std::wstring& tag, const std::wstring& name, std::wstring* text = nullptr) const;
+  bool IsComplexOpen(const std::wstring& tag, const std::wstring& name, const SSadanieComplex** entry) const;
+  bool IsHintClickable(int entry, const wchar_t* kind, const std::wstring& tag, const std::wstring& name);
+  HintList CollectPickTargets();
+  HintList CollectHogTargets();
+  // heldName: an open object of that name joins without a click test.
+  HintList CollectSfindCandidates(const std::wstring& heldName);
+  HintList CollectSpushCandidates();
+  HintList CollectRegionTargets(const wchar_t* kind);
+  // panelItems: names in the panel's second push list count as owned;
+  // miniGame: the click test asks for a Run MiniGame step.
+  HintList CollectPushCandidates(bool panelItems, bool miniGame);
+  HintList CollectHpushCandidates();
+  HintList CollectTipObjects(const std::wstring& tag);
+  HintList CollectMouseTargets();
+  // Keeps the members whose item is known (tips false) or has a tip (true).
+  static void FilterPushItems(HintList& list, bool tips);
+  // The hint's ways of showing: a flight to a member drawn from the list.
+  int DrawHint(const HintList& list) const;
+  void ShowHintItem(const std::wstring& name);
+  std::wstring GetHintHeldName();
+  // ==== end scene15 operations ====================================================
+
   // ---- members ---------------------------------------------------------------------
   CBaseEpisod* Episode = nullptr;
   CBaseBack* Parent = nullptr;

@@ -38,6 +38,17 @@ class CBaseLevel : public CBaseBack {
   virtual void UpdateLevelExtras(float dt);
   virtual void ClearPortalHover();
   virtual bool RegionHasWork(const std::wstring& regionObject, int flag);
+  // scene15: the hint search and hint display of a level.
+  virtual int CountActiveMouseObjectsAll();
+  virtual int ShowHint(int flags);
+  virtual int CountActiveMorphObjects();
+  bool AddHintCandidate(const std::wstring& tag, const std::wstring& name, std::vector<int>& list, int value,
+                        const wchar_t* kind) override;
+  int CountActivePieceObjects(bool skipAreaTest) override;
+  int CountActivePushObjects() override;
+  bool HasActiveObjects() override;
+  // The close-up the region object opens (found by dry runs), null when none.
+  CBaseRegion* FindHintRegion(const std::wstring& regionObject);
   virtual void UpdateRegionGlints();
   virtual void RenderWithoutPanel();
   virtual void RenderObjectsAndPanel();

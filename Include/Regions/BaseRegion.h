@@ -41,6 +41,9 @@ class CBaseRegion : public CBaseBack {
   virtual void SetOpenPoint(float x, float y, float z);
   // The usable objects left: mouse, push and find objects that are open.
   virtual int CountUsableObjects();
+  // scene15: the hint display of a close-up and its hint targets of a kind.
+  virtual int ShowHint(int flags);
+  virtual bool CountHintTargets(const wchar_t* kind);
 
   // ERegionResult.
   long Update(float dt, qvxgame::CMouseCursor* cursor) override;

@@ -409,15 +409,6 @@ void CBaseLevel::StopAll() {
   }
 }
 
-bool CBaseLevel::RegionHasWork(const std::wstring& regionObject, int /*flag*/) {
-  // The close-up opened from this object still has work while the progress
-  // state does not count it as ended.
-  for (const auto& [name, region] : ChildRegions)
-    if (region->GetResultName() == regionObject || name == regionObject)
-      return !Progress().IsRegionEnded(GetName(), name);
-  return true;
-}
-
 void CBaseLevel::UpdateRegionGlints() {
   auto group = SimpleGroups.find(L"region");
   if (group == SimpleGroups.end()) return;

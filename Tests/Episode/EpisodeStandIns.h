@@ -261,7 +261,7 @@ class CStandInMiniGame : public CBaseMiniGame, public CRecorder {
   }
   void Close() override { Record(L"Close"); CBaseMiniGame::Close(); }
   long Update(float, qvxgame::CMouseCursor*) override {
-    if (CloseNow && !mClosed) mClosed = true;
+    if (CloseNow && !Closed) Closed = 1;
     return 0;
   }
   long Render() override { Record(L"Render"); return 0; }
