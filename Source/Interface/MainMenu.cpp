@@ -103,6 +103,10 @@ CMainMenu::EffectPtr CMainMenu::LoadMenuEffect(const wchar_t* path) {
 long CMainMenu::Load(const std::wstring& file, int) {
   const long result = qvxgame::CGUIForm::Load(file, kLoadFlags);
   if (result < 0) return result;
+  // Loading leaves a form drawn in the scene; the menu column, its effects and
+  // chains are laid out in the window's layout (only the clip, the logo glint
+  // and the start prompt below are drawn in the scene).
+  SetRender2D(true);
 
   mVideo = std::make_unique<qvxgame::CVideoObject3D>(GetGameCore());
   if (!mVideo->CreateClip(static_cast<int>(mDesignWidth), static_cast<int>(mDesignHeight), L"Q_MM", L"Q_MM.ogv",

@@ -59,6 +59,14 @@ TEST_F(MainMenuTest, LoadsDecorationAndHidesGuideAndMoreGames) {
   EXPECT_FALSE(mNoSoundMenu->GetVisible());
 }
 
+TEST_F(MainMenuTest, TheColumnIsLaidOutInTheWindowLayout) {
+  // The buttons share the layout with their effects and chains; a column
+  // drawn in the scene would sit elsewhere on any window not shaped 4:3.
+  EXPECT_TRUE(mMainMenu->GetRender2D());
+  for (const wchar_t* name : {L"Panel", L"B_play", L"B_options", L"B_changePlayer", L"B_quit", L"NameUser"})
+    EXPECT_TRUE(mMainMenu->GetChild(name)->GetRender2D()) << name;
+}
+
 TEST_F(MainMenuTest, MissingLineTextureFailsTheLoad) {
   std::filesystem::remove(mTemp / "MM_Start_Screenline.tga");
   qvxgame::CGameCore core;  // a render system that has not loaded the texture yet

@@ -19,13 +19,13 @@ const fs::path kDemo = KEST_BINARY_DIR "/demo";
 constexpr const char* kSettle = "frames 90\n";
 
 std::string FirstProfileJournal(const wire::CScreen& screen) {
-  std::string j = "frames 600\n";                      // loading, then the main menu
-  j += screen.Click(0, wire::SMainMenu::kChangeZ);      // no player yet: name entry for the first one
+  std::string j = wire::ToMainMenu();
+  j += screen.ClickMenuButton(wire::SMainMenu::kChangeZ);  // no player yet: name entry for the first one
   j += kSettle;
   j += "text \"Alice\"\nframes 2\n";
   j += screen.ClickInForm(-100, -80);                   // "BOk" of the name entry
   j += kSettle;
-  j += screen.Click(0, wire::SMainMenu::kOptionsZ);
+  j += screen.ClickMenuButton(wire::SMainMenu::kOptionsZ);
   j += kSettle;
   j += screen.ClickInForm(75, 150);                     // three quarters along "SlayderSound"
   j += "frames 2\n";

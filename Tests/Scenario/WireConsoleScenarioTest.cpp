@@ -30,20 +30,20 @@ TEST(WireConsoleScenario, TheTypedLineReachesTheStoryOnlyWithTheDeveloperSwitch)
     if (cheatOn) testsupport::WriteFile(demo / "DataLoc" / "CheatOn", "");
 
     testsupport::CGameSession game(demo);
-    std::string j = "frames 600\n";
-    j += screen.Click(0, wire::SMainMenu::kPlayZ);
+    std::string j = wire::ToMainMenu();
+    j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);  // no player: name entry, then the game
     j += "frames 90\ntext \"Nora\"\nframes 2\n";
     j += screen.ClickInForm(-100, -80);
     j += "frames 240\n";  // the story reaches the first chapter
     // "prew" sends the story from the chapter back to the clip before it.
-    j += "key F1\nframes 2\ntext \"PREW\"\nframes 2\nkey Return\nframes 30\nclose\nframes 30\n";
+    j += "key F1\nframes 2\ntext \"PREW\"\nframes 2\nkey Return\nframes 240\nclose\nframes 30\n";
     testsupport::SGameRun run = game.Run(j);
     ASSERT_FALSE(run.timedOut) << run.output;
     const std::string log = game.ReadUserFile("log.html");
     const auto entries = testsupport::LogEntries(log);
     ASSERT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started")) << log;
     EXPECT_EQ(CountEntries(entries, "Story step Step_001"), cheatOn ? 2u : 1u) << log;
-    // The clip ends at once and the chapter starts again.
+    // The clip runs out and the chapter starts again.
     EXPECT_EQ(CountEntries(entries, "Episod Chapter1 started"), cheatOn ? 2u : 1u) << log;
   }
 }

@@ -4,11 +4,13 @@
 // window pixels the way the game's cursor turns them back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
 
 #include "DisplayModes.h"
+#include "Interface/MainMenu.h"
 #include "Support/GameRun.h"
 
 namespace wire {
@@ -16,6 +18,12 @@ namespace wire {
 // Where every sliding form comes to rest once it has opened.
 constexpr float kFormRestX = 4.0f;
 constexpr float kFormRestZ = 4.0f;
+
+// The demo's main menu (Data/Interface/MainMenu.xml): its button column.
+struct SMainMenu {
+  static constexpr float kButtonX = 400.0f;
+  static constexpr float kPlayZ = 200.0f, kOptionsZ = 120.0f, kChangeZ = 40.0f, kQuitZ = -40.0f;
+};
 
 inline int IniInt(const std::string& ini, const std::string& key, int fallback) {
   std::istringstream in(ini);
@@ -48,6 +56,13 @@ class CScreen {
   float ClickedX(float x) const {
     const long px = std::lround(x * mWidth / mLayoutW + mWidth * 0.5f);
     return (float(px) - mWidth * 0.5f) * mLayoutW / mWidth;
+  }
+  // "click X Y" for a button of the main menu's column. The column moves
+  // down by half of the layout's height above 768 (up to 960); the null
+  // backend's full-screen mode has no wide factor.
+  std::string ClickMenuButton(float z) const {
+    const float shift = (std::min(960.0f, mLayoutH) - 768.0f) * -0.5f;
+    return Click(SMainMenu::kButtonX, z + shift);
   }
   // A control of a sliding form at rest.
   std::string ClickInForm(float x, float z) const { return Click(kFormRestX + x, kFormRestZ + z); }
@@ -91,9 +106,13 @@ inline size_t IndexOf(const std::vector<std::string>& entries, const std::string
   return entries.size();
 }
 
-// The demo's main-menu buttons (Data/Interface/MainMenu.xml).
-struct SMainMenu {
-  static constexpr float kPlayZ = 120.0f, kChangeZ = 40.0f, kOptionsZ = -40.0f, kExitZ = -120.0f;
-};
+// From the start of the game to the main menu taking clicks: loading, a
+// click on the start screen, then its fade (1 s), the intro clip (which
+// cannot be skipped while there is no player) and the button column's fade
+// (2.5 s from the clip's end), with a little to spare.
+inline std::string ToMainMenu() {
+  const double seconds = 1.0 + CMainMenu::kIntroLength + 2.5 + 0.5;
+  return "frames 600\nclick 10 10\nwait " + std::to_string(seconds) + "\n";
+}
 
 }  // namespace wire

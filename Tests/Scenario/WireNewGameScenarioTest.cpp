@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 const fs::path kDemo = KEST_BINARY_DIR "/demo";
 
 std::string NewGameJournal(const wire::CScreen& screen, const std::string& inGame) {
-  std::string j = "frames 600\n";
-  j += screen.Click(0, wire::SMainMenu::kPlayZ);  // no player: name entry, then straight into the game
+  std::string j = wire::ToMainMenu();
+  j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);  // no player: name entry, then straight into the game
   j += "frames 90\ntext \"Nora\"\nframes 2\n";
   j += screen.ClickInForm(-100, -80);             // "BOk"
   j += inGame;
