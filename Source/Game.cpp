@@ -13,6 +13,8 @@
 #include "AppSetting.h"
 #include "DisplayModes.h"
 #include "GameApp.h"
+#include "Interface/GamePanel.h"
+#include "Interface/GamePanelForms.h"
 #include "Globals.h"
 #include "qvxmath/Vec3.h"
 #include "TiXml/TiXml.h"
@@ -269,6 +271,18 @@ bool LoadFormEntry(const wchar_t* file, int flags, const wchar_t* failure) {
   return LoadForm(Global, file, flags, failure);
 }
 
+// The found-item window, kept in the panel's form binding; the binding is
+// handed to the panel, whose tutorial-box questions it also answers.
+bool LoadFoundItemWindow(const wchar_t* file, int flags, const wchar_t* failure) {
+  if (!mGamePanelForms) mGamePanelForms = new CGamePanelForms();
+  if (mGamePanel) mGamePanel->SetForms(mGamePanelForms);
+  // Without the window the panel still runs: found items then go straight
+  // to the inventory, so a missing or broken file is logged, not fatal.
+  if (mGamePanelForms->LoadFoundWindow(mGameCore, std::wstring(L"Data\\Interface\\") + file, flags) < 0)
+    KEST_LOG_ERROR(L"%s", failure);
+  return true;
+}
+
 bool Steps(int count) {
   for (int i = 0; i < count; ++i)
     if (!LoadingStep()) return false;
@@ -441,6 +455,7 @@ bool CGame::LoadInterface() {
       {&LoadFormEntry<mEscMenu>, L"EscMenu.xml", 9, L"Load esc menu.", 2},
       {&LoadFormEntry<mExitMenu>, L"ExitMenu.xml", 9, L"Load exit menu.", 1},
       {&LoadFormEntry<mGamePanel>, L"GamePanel.xml", 9, L"Load game panel.", 1},
+      {&LoadFoundItemWindow, L"PredmetMenu.xml", 3, L"Load predmet menu.", 0},
       {&LoadFormEntry<mHintMenu>, L"HintMenu.xml", 0, L"Load hint menu", 1},
       {&LoadFormEntry<mRegionHintMenu>, L"HintMenu.xml", 0, L"Load hint menu", 1},
       {&LoadFormEntry<mMiniGameHintMenu>, L"HintMenu.xml", 0, L"Load hint menu", 1},
@@ -969,6 +984,7 @@ bool CGame::OnClose() {
 bool CGame::Release() {
   SaveCurrentProfile();
   DeleteForm(mGamePanel);
+  DeleteForm(mGamePanelForms);
   DeleteForm(mMainMenu);
   DeleteForm(mUserMenu);
   DeleteForm(mUserNameMenu);

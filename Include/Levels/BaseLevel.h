@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Levels/BaseBack.h"
+#include "Levels/LevelEpisodeLink.h"
 
 class CBaseRegion;
 
@@ -62,6 +63,9 @@ class CBaseLevel : public CBaseBack {
   long Update(float dt, qvxgame::CMouseCursor* cursor) override;
   long Render() override;
 
+  // What the chapter drives this level through.
+  IEpisodeLevel& GetEpisodeLink() { return EpisodeLink; }
+
   // ---- overrides -------------------------------------------------------------------
   bool LoadLogicInfo(const TiXmlElement* level) override;
   int UnLoad(int flags) override;
@@ -106,6 +110,21 @@ class CBaseLevel : public CBaseBack {
   bool IsComplexObjectOpen(const std::wstring& tag, const std::wstring& name) override;
   void SetObjectUpdateEverywhere(const std::wstring& name, int value) override;
   bool IsObjectUpdateAnywhere(const std::wstring& name) override;
+  // Addressed to the level itself (empty region) or to the close-up of that
+  // exact name; an unknown close-up does nothing and answers false.
+  void SetObjectUpdateInRegion(const std::wstring& region, const std::wstring& name, int value) override;
+  void SetObjectRender2DInRegion(const std::wstring& region, const std::wstring& name, int value) override;
+  void SetObjectTopRenderInRegion(const std::wstring& region, const std::wstring& name, int value) override;
+  void SetObjectVisibleInRegion(const std::wstring& region, const std::wstring& name, int on, const wchar_t* effect,
+                                bool reload) override;
+  void SetTriangleVisibleInRegion(const std::wstring& region, const std::wstring& name, int value) override;
+  void SetSeriesVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int on,
+                                const wchar_t* effect, bool reload, int first, int last) override;
+  void SetSeriesTriangleVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int on, int first,
+                                        int last) override;
+  bool IsObjectUpdateInRegion(const std::wstring& region, const std::wstring& name) override;
+  bool IsObjectVisibleInRegion(const std::wstring& region, const std::wstring& name) override;
+  bool IsTriangleVisibleInRegion(const std::wstring& region, const std::wstring& name) override;
   bool IsInteractive() const override;
   bool IsIdle() const override;
   int ApplyCheat(const std::wstring& word) override;
@@ -119,7 +138,11 @@ class CBaseLevel : public CBaseBack {
   int ShowEpisodeOverlay = 1;
   int PanelHidden = 0;
   float FadingClipAlpha = 0.0f;
+  CLevelEpisodeLink EpisodeLink{*this};
 
  protected:
   std::vector<CBaseBack*> RegionList() const;
+  // The scene an addressed operation reaches: the level for an empty name,
+  // else the close-up of that name, else null.
+  CBaseBack* AddressedScene(const std::wstring& region);
 };
