@@ -91,6 +91,9 @@ class CQuietEpisodeLevel final : public IEpisodeLevel {
 
 IEpisodeLevel& EpisodeLevelOf(CBaseLevel* level) {
   static CQuietEpisodeLevel quiet;
+  if (level == nullptr) return quiet;
+  // A level class that answers the chapter itself goes first; every other
+  // level is driven through its own link.
   if (auto* own = dynamic_cast<IEpisodeLevel*>(level)) return *own;
-  return quiet;
+  return level->GetEpisodeLink();
 }

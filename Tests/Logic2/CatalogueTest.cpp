@@ -19,8 +19,8 @@ TEST_F(CStoryTest, ListsFillTheCatalogueInFileOrder) {
   LoadCatalogue();
   ASSERT_EQ(mLevels.size(), 2u);
   // A level is named by its file name as listed.
-  EXPECT_EQ(mLevels[0]->GetName(), L"BACK_1.XML");
-  EXPECT_EQ(mLevels[0]->GetXmlPath(), L"Data\\Level\\BACK_1.XML");
+  EXPECT_EQ(mLevels[0]->GetName(), L"Back_1.xml");
+  EXPECT_EQ(mLevels[0]->GetXmlPath(), L"Data\\Level\\Back_1.xml");
   EXPECT_EQ(mLevels[1]->GetName(), L"Back_Room.xml");
   ASSERT_EQ(mRegions.size(), 1u);
   EXPECT_EQ(Logic.FindRegion(L"back_1_REG_1.xml"), mRegions[0]);
