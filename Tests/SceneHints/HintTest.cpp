@@ -525,7 +525,9 @@ TEST_F(SceneHints, EachStepOfThePriorityAnswersAndShows) {
       EXPECT_EQ(door.GetPosition3D().x, 5.0f);  // the flight goes to the click area's place
       EXPECT_EQ(door.GetPosition3D().z, 7.0f);
     }
-    if (c.shown == Lines{L"L:map"}) EXPECT_EQ(mEpisode.MapOpens, 1);
+    if (c.shown == Lines{L"L:map"}) {
+      EXPECT_EQ(mEpisode.MapOpens, 1);
+    }
     TearDown();
   }
 }
