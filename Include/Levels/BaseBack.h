@@ -648,7 +648,7 @@ class CBaseBack : public qvxgame::CBaseObject {
   static void FilterPushItems(HintList& list, bool tips);
   // The hint's ways of showing: a flight to a member drawn from the list.
   int DrawHint(const HintList& list) const;
-  void ShowHintItem(const std::wstring& name);
+  virtual void ShowHintItem(const std::wstring& name);
   std::wstring GetHintHeldName();
   // ==== end scene15 operations ====================================================
 

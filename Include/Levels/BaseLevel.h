@@ -50,6 +50,15 @@ class CBaseLevel : public CBaseBack {
   bool HasActiveObjects() override;
   // The close-up the region object opens (found by dry runs), null when none.
   CBaseRegion* FindHintRegion(const std::wstring& regionObject);
+  // The map's part of the hint's way out. FindHintRoute answers false when
+  // there is no map; otherwise route is the object of this level that leads
+  // one step toward the nearest location with work (empty when none) and
+  // length the route's number of steps. ShowHintOnMap opens the map with
+  // the route's target marked.
+  virtual bool FindHintRoute(std::wstring& route, int& length);
+  virtual void ShowHintOnMap();
+  // The hint's last step: the map, the exit object or its click area.
+  int ShowWayOut();
   virtual void UpdateRegionGlints();
   virtual void RenderWithoutPanel();
   virtual void RenderObjectsAndPanel();
@@ -85,6 +94,8 @@ class CBaseLevel : public CBaseBack {
   int RunBackActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
                             const SActionStep* filter, int mask) override;
   bool FindAction(const std::wstring& name, SActionGroup*& out) override;
+  // Steps run through the level's executor (close-ups, dry runs, hints).
+  bool ExecuteAction(SActionStep* step, int mode, bool randomize) override;
   bool HasAction(const std::wstring& name) override;
   int RunHoverActions(int index, const wchar_t* kind, const wchar_t* tag, const wchar_t* name) override;
   int RunClickActions(int index, const wchar_t* kind, const wchar_t* tag, const wchar_t* name) override;

@@ -51,6 +51,8 @@ class CBaseRegion : public CBaseBack {
   void Release(int flags = 0) override;
   int RunAction(const std::wstring& name, int mode, const SActionStep* filter, int mask) override;
   bool FindAction(const std::wstring& name, SActionGroup*& out) override;
+  // Steps run through the close-up's executor (its close result, hints).
+  bool ExecuteAction(SActionStep* step, int mode, bool randomize) override;
   int ApplyCheat(const std::wstring& word) override;
   int DebugCommand(const std::vector<std::wstring>& words) override;
   int InitBack(CBaseEpisod* episode, CBaseBack* parent) override;

@@ -3,10 +3,12 @@
 // in their fixed priority, then the way out. 1: shown here; 0: nothing
 // shown (busy, closing, or only a tip); -1: the hint points the way out.
 #include "Helpers.h"
+#include "Logic/BaseEpisod.h"
 #include "Levels/BaseLevel.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Regions/BaseRegion.h"
+#include "qvxgame/TriangleObject3D.h"
 
 namespace {
 
@@ -190,9 +192,39 @@ int CBaseLevel::ShowHint(int) {
   if (!list.empty()) return FlyToDrawn(*this, list, false);
   list = CollectRegionTargets(L"mouse");
   if (!list.empty()) return FlyToDrawn(*this, list, true);
-  // The way out goes through the map's route search, which the game's map
-  // does not offer yet: without it there is no way out to show.
-  return 0;
+  return ShowWayOut();
+}
+
+// The game's map form offers no route search yet: without one there is no
+// way out to show.
+bool CBaseLevel::FindHintRoute(std::wstring&, int&) { return false; }
+
+void CBaseLevel::ShowHintOnMap() {
+  if (Episode) Episode->OpenMap();
+}
+
+int CBaseLevel::ShowWayOut() {
+  std::wstring route;
+  int length = 0;
+  if (!FindHintRoute(route, length) || route.empty()) return 0;
+  if (mCurrentUser.MapOpened != 0 && length >= 1) {
+    ShowHintOnMap();
+    return -1;
+  }
+  const int entry = GetObjectIndex(route);
+  if (entry >= 0) {
+    qvxgame::CBaseGeometryObject* exit = GetObjectByName(route);
+    if (exit == nullptr) return 0;
+    exit->LoadTransformForMesh();
+    if (const SBackObject* e = GetEntry(entry); e && e->Triangle) exit->SetPosition3D(e->Triangle->GetPosition3D());
+    ShowHintAtObject(entry, exit, 0);
+    return -1;
+  }
+  const int area = GetTriangleIndex(route);
+  const SBackObject* e = GetEntry(area);
+  if (e == nullptr || e->Triangle == nullptr) return 0;
+  ShowHintAtObject(area, nullptr, 0);
+  return -1;
 }
 
 // ---- the close-up ---------------------------------------------------------------------

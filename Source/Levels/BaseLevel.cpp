@@ -647,6 +647,10 @@ int CBaseLevel::RunBackActionInRegion(const std::wstring& region, const std::wst
   return it == ChildRegions.end() ? 0 : it->second->RunBackAction(name, mode, filter, mask);
 }
 
+bool CBaseLevel::ExecuteAction(SActionStep* step, int mode, bool randomize) {
+  return ExecuteLevelAction(step, mode, randomize);
+}
+
 bool CBaseLevel::FindAction(const std::wstring& name, SActionGroup*& out) {
   out = nullptr;
   return Progress().Actions.FindBackGroup(GetName(), name, out);

@@ -332,6 +332,10 @@ int CBaseRegion::RunAction(const std::wstring& name, int mode, const SActionStep
   return RunBackAction(name, mode, filter, mask);
 }
 
+bool CBaseRegion::ExecuteAction(SActionStep* step, int mode, bool randomize) {
+  return ExecuteRegionAction(step, mode, randomize, Result);
+}
+
 bool CBaseRegion::FindAction(const std::wstring& name, SActionGroup*& out) {
   out = nullptr;
   if (Parent == nullptr) return false;
