@@ -35,11 +35,7 @@ int mSoundLoadCount = 0;
 CShellForm* mHintMenu = nullptr;
 CShellForm* mRegionHintMenu = nullptr;
 CShellForm* mMiniGameHintMenu = nullptr;
-CShellForm* mDnevnik = nullptr;
-CShellForm* mLibrary = nullptr;
-CShellForm* mMap = nullptr;
 CShellForm* mRolikInterfaceMenu = nullptr;
-CShellForm* mDataWindow = nullptr;
 
 namespace {
 
