@@ -73,11 +73,9 @@ using CShellForm = qvxgame::CBaseObject;
 #include "Interface/WarningMenu.h"
 #include "Interface/WinMenu.h"
 #include "Interface/GamePanel.h"
+#include "Interface/HintMenu.h"
+#include "Interface/RolikInterfaceMenu.h"
 #include "Interface/DataWindow.h"
 #include "Interface/Dnevnik.h"
 #include "Interface/Library.h"
 #include "Interface/Map.h"
-extern CShellForm* mHintMenu;
-extern CShellForm* mRegionHintMenu;
-extern CShellForm* mMiniGameHintMenu;
-extern CShellForm* mRolikInterfaceMenu;

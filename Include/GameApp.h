@@ -7,6 +7,12 @@
 
 #include "qvxcore/Timer.h"
 
+namespace qvxgame {
+class CGUIEditBox;
+class CGUILabel;
+class CStaticObject3D;
+}  // namespace qvxgame
+
 class CGameApp final {
  public:
   CGameApp();
@@ -14,7 +20,7 @@ class CGameApp final {
   CGameApp(const CGameApp&) = delete;
   CGameApp& operator=(const CGameApp&) = delete;
 
-  // The developer console (filled in with the console itself).
+  // The developer console: a one-line edit box over a backdrop.
   virtual bool LoadConsole();
   virtual void RenderConsole();
   virtual void ReInitConsole();
@@ -47,7 +53,10 @@ class CGameApp final {
   static intptr_t WindowProc(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
 
   int GetQuitRequested() const { return mQuitRequested; }
-  const std::wstring& GetFpsText() const { return mFpsText; }
+  // The frame-rate label's text, empty without a label.
+  std::wstring GetFpsText() const;
+  bool IsConsoleOpen() const { return mConsoleOpen != 0; }
+  bool IsFpsVisible() const { return mFpsVisible != 0; }
 
  private:
   bool InitTextManager();
@@ -57,6 +66,7 @@ class CGameApp final {
   bool InitSound();
   bool InitVideo();
   void LoadFpsLabel();
+  void DeleteFpsAndConsole();
   void HandleCheats();
   void Release();
   void ReleaseNoWindow();
@@ -65,14 +75,12 @@ class CGameApp final {
   intptr_t HandleMessage(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
 
   qvxcore::CTimer mTimer;
-  // The frame-rate label: its place and font from "Data/fps.xml".
-  bool mFpsLabel = false;
-  float mFpsX = 0.0f;
-  float mFpsY = 0.0f;
-  std::wstring mFpsFont;
-  std::wstring mFpsText;
+  // The frame-rate label and the console, laid out by "Data/fps.xml"; owned.
+  qvxgame::CGUILabel* mFpsLabel = nullptr;
   uint8_t mFpsVisible = 0;
   uint8_t mLimiterOn = 1;
+  qvxgame::CGUIEditBox* mConsoleEdit = nullptr;
+  qvxgame::CStaticObject3D* mConsoleBack = nullptr;
   uint8_t mConsoleOpen = 0;
   int mActive = 1;
   int mMinimized = 0;

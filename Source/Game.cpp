@@ -8,6 +8,7 @@
 #include "AppConfig.h"
 #include "GameConsole.h"
 #include "LoadProgress.h"
+#include "Logic/Logic.h"
 #include "Logic/UserManager.h"
 #include "AppSetting.h"
 #include "DisplayModes.h"
@@ -22,7 +23,9 @@
 #include "qvxfile/FileSystem.h"
 #include "qvxgame/BaseObject.h"
 #include "qvxgame/Camera.h"
+#include "qvxgame/GUIForm.h"
 #include "qvxgame/GameCore.h"
+#include "qvxgame/ScriptFunctions.h"
 #include "qvxgame/GameSoundSystem.h"
 #include "qvxgame/MouseCursor.h"
 #include "qvxgame/ParticleStateManager.h"
@@ -32,10 +35,6 @@
 qvxcore::CTimer mGameTimer;
 int mSoundLoadCount = 0;
 
-CShellForm* mHintMenu = nullptr;
-CShellForm* mRegionHintMenu = nullptr;
-CShellForm* mMiniGameHintMenu = nullptr;
-CShellForm* mRolikInterfaceMenu = nullptr;
 
 namespace {
 
@@ -72,8 +71,13 @@ void UpdateForm(CShellForm* form, float dt) {
 void RenderForm(CShellForm* form) {
   if (form) form->Render();
 }
-long ReInitForm(CShellForm* form) { return form ? 0 : 0; }
-void ReLoadFormTexts(CShellForm* form) { (void)form; }
+long ReInitForm(CShellForm* form) {
+  if (auto* gui = dynamic_cast<qvxgame::CGUIBaseObject*>(form)) gui->ReInit();
+  return 0;
+}
+void ReLoadFormTexts(CShellForm* form) {
+  if (auto* gui = dynamic_cast<qvxgame::CGUIBaseObject*>(form)) gui->ReLoadTexts();
+}
 void OpenMainMenu() {
   if (!mMainMenu) return;
   mMainMenu->Open();
@@ -86,19 +90,88 @@ void UpdatePlayerName() {
 int UpdateStartScreen(float dt) { return mMainMenu ? mMainMenu->UpdateStartScreen(dt, mCursor) : 0; }
 
 // --- the story logic's operations ---------------------------------------------
-bool LogicExists() { return false; }
-bool LogicEpisodRuns() { return false; }
-void LogicSaveProgress() {}
-bool LogicStartFromSavedStep() { return false; }
-void LogicStopEpisod() {}
-void LogicUnPause() {}
-void LogicUpdate(float dt) { (void)dt; }
-void LogicUpdatePaused(float dt) { (void)dt; }
-void LogicRender() {}
-bool LogicReInit() { return true; }
-void LogicReLoadTexts() {}
-void LogicCreate() {}
-void LogicDelete() {}
+bool LogicExists() { return mLogic != nullptr; }
+// The logic has started its first step: the profile's story progress is
+// saved before the profile itself.
+bool LogicEpisodRuns() { return mLogic && mLogic->StepStarted != 0; }
+void LogicSaveProgress() {
+  if (mLogic) mLogic->SaveProgress(0);
+}
+bool LogicStartFromSavedStep() { return mLogic && mLogic->StartFromSavedStep(); }
+void LogicStopEpisod() {
+  if (mLogic) mLogic->StopEpisod();
+}
+void LogicUnPause() {
+  if (mLogic) mLogic->UnPause();
+}
+
+// The step and the episode the story was at after the last update, so the
+// log tells when the story moves on (steps that pass on within one update,
+// such as a chapter's set-up, are not seen).
+int mTracedStep = -1;
+bool mTracedEpisod = false;
+
+void TraceStory() {
+  if (!mLogic) return;
+  const int step = mLogic->StepStarted ? mLogic->CurrentStep : -1;
+  if (step != mTracedStep) {
+    mTracedStep = step;
+    if (step >= 0 && static_cast<size_t>(step) < mLogic->Steps.size())
+      KEST_LOG_INFO(L"Story step %s", mLogic->Steps[static_cast<size_t>(step)].NameStep.c_str());
+  }
+  const bool episod = mLogic->State == LS_EPISOD && mLogic->Episod != nullptr;
+  if (episod && !mTracedEpisod) KEST_LOG_INFO(L"Episod %s started", mLogic->CurrentEpisodName.c_str());
+  mTracedEpisod = episod;
+}
+
+void LogicUpdate(float dt) {
+  if (!mLogic) return;
+  mLogic->Update(dt, mCursor);
+  TraceStory();
+}
+void LogicUpdatePaused(float dt) {
+  if (mLogic) mLogic->UpdatePaused(dt);
+}
+void LogicRender() {
+  if (mLogic) mLogic->Render();
+}
+bool LogicReInit() { return !mLogic || mLogic->ReInit(); }
+void LogicReLoadTexts() {
+  if (mLogic) mLogic->ReLoadTexts();
+}
+
+bool LoadingStep();
+
+// What the logic needs of the program around it.
+SLogicHost MakeLogicHost() {
+  SLogicHost host;
+  host.Core = mGameCore;
+  host.LoadStep = [] { return LoadingStep(); };
+  host.MainMenuUpdateStartScreen = [](float dt, qvxgame::CMouseCursor*) { UpdateStartScreen(dt); };
+  host.MainMenuRender = [] { RenderForm(mMainMenu); };
+  host.MainMenuOpen = [] { OpenMainMenu(); };
+  host.UnloadMenus = [] {
+    if (mMainMenu) mMainMenu->UnLoad(2);
+    if (mPlayMenu) {
+      mPlayMenu->SetVisible(0);
+      mPlayMenu->UnLoad(2);
+    }
+  };
+  host.ConsoleCommand = [] { return mConsoleCommand; };
+  return host;
+}
+
+void LogicCreate() {
+  delete mLogic;
+  mLogic = new CLogic();
+  mLogic->Host = MakeLogicHost();
+  mTracedStep = -1;
+  mTracedEpisod = false;
+}
+void LogicDelete() {
+  delete mLogic;
+  mLogic = nullptr;
+}
 
 // --- settings ------------------------------------------------------------------
 void UpdateCursorPosition() {
@@ -165,6 +238,10 @@ bool LoadForm(TForm*& global, const wchar_t* file, int flags, const wchar_t* fai
     auto* form = new CLayoutForm(mGameCore);
     global = form;
     loaded = form->LoadFile(path, flags);
+  } else if constexpr (std::is_same_v<TForm, CHintMenu>) {
+    // The hint boxes read their message file; they take no load flags.
+    global = new CHintMenu(mGameCore);
+    loaded = global->Load(path) ? 0 : -1;
   } else {
     global = new TForm(mGameCore, nullptr);
     loaded = global->Load(path, flags);
@@ -216,6 +293,7 @@ void StoreDisplayInProfile(const qvxcore::SDevInitParams& params) {
     mCurrentUser.Height = params.height;
   }
   mCurrentUser.Wide = params.wide;
+  if (mUserManager && !mCurrentUser.Name.empty()) mUserManager->Save(mCurrentUser);
 }
 
 int SoundLoadProgress(int index, int count) {
@@ -276,16 +354,16 @@ bool CGame::StartGame() {
   static const SLoader loaders[] = {
       {[](CGame& g) { return g.LoadSounds(); }, nullptr, true},
       {[](CGame& g) { return g.LoadParticles(); }, L"Load particles info", true},
-      {[](CGame&) { return true; }, L"load steps!!!", true},
-      {[](CGame&) { return true; }, L"load levels !!!", true},
-      {[](CGame&) { return true; }, L"load regions !!!", true},
-      {[](CGame&) { return true; }, L"load mini games !!!", true},
-      {[](CGame&) { return true; }, L"load roliki !!!", true},
-      {[](CGame&) { return true; }, L"load predmets !!!", true},
-      {[](CGame&) { return true; }, L"load hog_predmets !!!", true},
-      {[](CGame&) { return true; }, L"load dialogs personag!!!", false},
+      {[](CGame&) { return mLogic->LoadSteps(kStepsFile); }, L"load steps!!!", true},
+      {[](CGame&) { return mLogic->LoadLevels(); }, L"load levels !!!", true},
+      {[](CGame&) { return mLogic->LoadRegions(); }, L"load regions !!!", true},
+      {[](CGame&) { return mLogic->LoadMiniGames(); }, L"load mini games !!!", true},
+      {[](CGame&) { return mLogic->LoadRoliki(); }, L"load roliki !!!", true},
+      {[](CGame&) { return mLogic->LoadPredmets(kPredmetsFile); }, L"load predmets !!!", true},
+      {[](CGame&) { return mLogic->LoadHogPredmets(kHogPredmetsFile); }, L"load hog_predmets !!!", true},
+      {[](CGame&) { return mLogic->LoadDialogs(); }, L"load dialogs personag!!!", false},
       {[](CGame& g) { return g.LoadInterface(); }, L"Load interface !!!", true},
-      {[](CGame&) { return true; }, L"load sadanies!!!", true},
+      {[](CGame&) { return mLogic->LoadLogic(kLogicFile); }, L"load sadanies!!!", true},
   };
   for (const SLoader& loader : loaders) {
     if (!loader.run(*this)) {
@@ -483,7 +561,10 @@ void CGame::ApplyState() {
       if (mSoundSys) mSoundSys->PlayLoop(L"MainMenu", 0.0f, 0);
       break;
     case GS_OPTIONS:
-      ShowForm(mOptionsMenu);
+      if (mOptionsMenu) {
+        mOptionsMenu->Show(mGameState == GS_ESC_MENU);
+        mOptionsMenu->SetVisible(1);
+      }
       break;
     case GS_CREDITS:
       // No credits form exists: only the background shows.
@@ -827,9 +908,6 @@ bool CGame::ReInit() {
       {mSelectDifficultyMenu, L"SelectDifficultyMenu ReInit."},
       {mEscMenu, L"EscMenu ReInit."},
       {mExitMenu, L"ExitMenu ReInit."},
-      {mHintMenu, L"HintMenu ReInit."},
-      {mRegionHintMenu, L"HintMenu ReInit."},
-      {mMiniGameHintMenu, L"HintMenu ReInit."},
       {mDnevnik, L"Dnevnik ReInit."},
       {mLibrary, L"Library ReInit."},
       {mMap, L"Map ReInit."},
@@ -848,17 +926,20 @@ bool CGame::ReInit() {
   };
   for (const auto& f : forms)
     if (f.form && ReInitForm(f.form) < 0) KEST_LOG_ERROR(L"%s", f.failure);
+  for (CHintMenu* hint : {mHintMenu, mRegionHintMenu, mMiniGameHintMenu})
+    if (hint) hint->ReInit();
   return true;
 }
 
 void CGame::ReLoadTexts() {
   if (LogicExists()) LogicReLoadTexts();
   for (CShellForm* form : std::initializer_list<CShellForm*>{mGamePanel, mMainMenu, mUserMenu, mUserNameMenu, mUserDeleteMenu, mUserExistMenu, mUserNameMenuMnogo,
-        mOptionsMenu, mSaveOptionsMenu, mSelectDifficultyMenu, mEscMenu, mExitMenu, mHintMenu, mRegionHintMenu,
-        mMiniGameHintMenu, mDnevnik, mLibrary, mMap, mRolikInterfaceMenu, mUserDestroyMenu, mBadWindowModeMenu,
+        mOptionsMenu, mSaveOptionsMenu, mSelectDifficultyMenu, mEscMenu, mExitMenu, mDnevnik, mLibrary, mMap, mRolikInterfaceMenu, mUserDestroyMenu, mBadWindowModeMenu,
         mNoSoundMenu, mBeyondMenu, mExtrasMenu, mPlayMenu, mWarningMenu, mWinMenu, mDataWindow, mWallpaperMenu,
         mBonusDisableMenu})
     if (form) ReLoadFormTexts(form);
+  for (CHintMenu* hint : {mHintMenu, mRegionHintMenu, mMiniGameHintMenu})
+    if (hint) hint->ReLoadTexts();
 }
 
 void CGame::Pause() {

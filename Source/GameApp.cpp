@@ -17,6 +17,8 @@
 #include "qvxgame/Camera.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/GameLight.h"
+#include "qvxgame/GUIEditBox.h"
+#include "qvxgame/GUILabel.h"
 #include "qvxgame/GameSoundSystem.h"
 #include "qvxgame/MouseCursor.h"
 #include "qvxgame/StaticObject3D.h"
@@ -204,34 +206,45 @@ bool CGameApp::InitVideo() {
 
 void CGameApp::LoadFpsLabel() {
   mFpsVisible = 0;
-  mFpsLabel = false;
+  delete mFpsLabel;
+  mFpsLabel = nullptr;
   TiXmlDocument doc(L"Data/fps.xml");
   if (!doc.LoadFile()) return;
   const TiXmlElement* root = doc.RootElement();
-  const TiXmlElement* label = root ? root->FirstChildElementUpper(L"Label") : nullptr;
-  if (!label) return;
-  const TiXmlAttributeSet& attrs = label->GetAttributeSet();
-  const TiXmlAttribute* font = attrs.FindUpper(L"Font");
-  if (!font) {
+  const TiXmlElement* element = root ? root->FirstChildElementUpper(L"Label") : nullptr;
+  if (!element) return;
+  mFpsLabel = new qvxgame::CGUILabel(mGameCore, nullptr);
+  if (mFpsLabel->Load(element, 3) < 0) {
     KEST_LOG_ERROR(L"Load info label fps.");
+    delete mFpsLabel;
+    mFpsLabel = nullptr;
     return;
   }
-  mFpsFont = font->ValueUtf8();
-  if (const TiXmlAttribute* x = attrs.FindUpper(L"X")) mFpsX = x->FloatValue();
-  if (const TiXmlAttribute* y = attrs.FindUpper(L"Y")) mFpsY = y->FloatValue();
-  mFpsText = L"0";
-  mFpsLabel = true;
+  mFpsLabel->SetRender2D(true);
 }
 
 void CGameApp::SetFpsText(int frames) {
-  if (mFpsVisible && mFpsLabel) mFpsText = std::to_wstring(frames);
+  if (mFpsVisible && mFpsLabel) mFpsLabel->SetText(std::to_wstring(frames));
 }
 
 void CGameApp::RenderFpsLabel() {
-  if (mFpsVisible && mFpsLabel && mRenderSys) mRenderSys->DrawText(mFpsFont, mFpsText, mFpsX, mFpsY, 0xFFFFFFFFu);
+  if (mFpsVisible && mFpsLabel) mFpsLabel->Render();
 }
 
-void CGameApp::ReInitFpsLabel() {}
+void CGameApp::ReInitFpsLabel() {
+  if (mFpsLabel) mFpsLabel->ReInit();
+}
+
+std::wstring CGameApp::GetFpsText() const { return mFpsLabel ? mFpsLabel->GetText() : std::wstring(); }
+
+void CGameApp::DeleteFpsAndConsole() {
+  delete mFpsLabel;
+  mFpsLabel = nullptr;
+  delete mConsoleEdit;
+  mConsoleEdit = nullptr;
+  delete mConsoleBack;
+  mConsoleBack = nullptr;
+}
 
 bool CGameApp::InitGame() {
   if (mInputSys) {
@@ -685,7 +698,7 @@ void CGameApp::ReleaseNoWindow() {
   mCursor = nullptr;
   delete mWideBack;
   mWideBack = nullptr;
-  mFpsLabel = false;
+  DeleteFpsAndConsole();
   WriteVideoSettings();
   KEST_LOG_INFO(L"SetConfig OK.");
   if (mLoadProgress) {
@@ -733,7 +746,7 @@ void CGameApp::Release() {
   delete mGame;
   mGame = nullptr;
   KEST_LOG_INFO(L"Game Release OK.");
-  mFpsLabel = false;
+  DeleteFpsAndConsole();
   WriteVideoSettings();
   KEST_LOG_INFO(L"SetConfig OK.");
   if (mLoadProgress) {

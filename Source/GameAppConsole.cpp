@@ -9,7 +9,11 @@
 #include "qvxcore/Log.h"
 #include "qvxcore/VirtualKeys.h"
 #include "qvxcore/RenderSystem.h"
+#include "TiXml/TiXml.h"
+#include "qvxfile/FileSystem.h"
+#include "qvxgame/GUIEditBox.h"
 #include "qvxgame/GameCore.h"
+#include "qvxgame/StaticObject3D.h"
 #include "qvxgame/TextManager.h"
 #include "Globals.h"
 
@@ -32,29 +36,79 @@ void ReloadLanguageTexts() {
 }
 
 bool CGameApp::LoadConsole() {
-  // The console's edit box comes with the engine's GUI controls; until then
-  // there is no line to type, and the developer keys still work.
+  delete mConsoleEdit;
+  mConsoleEdit = nullptr;
+  delete mConsoleBack;
+  mConsoleBack = nullptr;
+  mConsoleOpen = 0;
+  TiXmlDocument doc(L"Data/fps.xml");
+  if (!doc.LoadFile()) return false;
+  const TiXmlElement* root = doc.RootElement();
+  const TiXmlElement* element = root ? root->FirstChildElementUpper(L"EditBox") : nullptr;
+  if (!element) return false;
+  mConsoleEdit = new qvxgame::CGUIEditBox(mGameCore, nullptr);
+  if (mConsoleEdit->Load(element, 3) < 0) {
+    KEST_LOG_ERROR(L"Load info code.");
+    delete mConsoleEdit;
+    mConsoleEdit = nullptr;
+    return false;
+  }
+  mConsoleEdit->SetRender2D(true);
+  mConsoleEdit->SetVisible(0);
+  // The console works without its backdrop; a data set without the model
+  // is only noted, a model that is there but does not load is an error.
+  const wchar_t* backFile = L"New_player_window.QVXM";
+  if (!qvxfile::DataFileExists(backFile, qvxfile::FT_MODEL)) {
+    KEST_LOG_WARNING(L"No console backdrop %s", backFile);
+    return true;
+  }
+  mConsoleBack = new qvxgame::CStaticObject3D(mGameCore);
+  if (mConsoleBack->LoadModel(backFile, L"Editbox", 11, 0) > 0) {
+    mConsoleBack->SetPosition3D(-405.0f, 0.0f, 340.0f);
+  } else {
+    delete mConsoleBack;
+    mConsoleBack = nullptr;
+  }
   return true;
 }
 
 void CGameApp::OpenConsole() {
   if (!ConfigApp.GetCheatOn() || mConsoleOpen) return;
   mConsoleOpen = 1;
+  if (mConsoleEdit) {
+    mConsoleEdit->SetText(L"");
+    mConsoleEdit->SetVisible(1);
+    mConsoleEdit->SetFocus(1);
+  }
 }
 
 void CGameApp::UpdateConsole(float dt) {
-  (void)dt;
-  if (mConsoleOpen) {
-    if (mInputSys && mInputSys->IsVKey(qvxcore::VK_RETURN, qvxcore::INPUT_PRESSED)) mConsoleOpen = 0;
+  if (mConsoleOpen && mConsoleEdit) {
+    mConsoleEdit->Update(dt, mCursor);
+    if (mInputSys && mInputSys->IsVKey(qvxcore::VK_RETURN, qvxcore::INPUT_PRESSED)) {
+      mConsoleCommand = mConsoleEdit->GetText();
+      mConsoleEdit->SetVisible(0);
+      mConsoleEdit->SetFocus(0);
+      mConsoleOpen = 0;
+    } else {
+      mConsoleEdit->SetFocus(1);
+    }
     return;
   }
+  if (mConsoleOpen) return;
   // A line lives from the frame Enter was pressed to the next frame.
   if (!mConsoleCommand.empty()) mConsoleCommand.clear();
 }
 
-void CGameApp::RenderConsole() {}
+void CGameApp::RenderConsole() {
+  if (!mConsoleOpen) return;
+  if (mConsoleBack) mConsoleBack->Render();
+  if (mConsoleEdit) mConsoleEdit->Render();
+}
 
-void CGameApp::ReInitConsole() {}
+void CGameApp::ReInitConsole() {
+  if (mConsoleEdit) mConsoleEdit->ReInit();
+}
 
 void CGameApp::HandleCheats() {
   if (!ConfigApp.GetCheatOn() || !mInputSys) return;

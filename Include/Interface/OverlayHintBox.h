@@ -1,7 +1,8 @@
 #pragma once
 // The tutorial box the journal and the map show their messages in and
-// answer to while they are open. The controller binds the level's hint box
-// here; without one (null) the overlays run as if no message were open.
+// answer to while they are open: the level's hint box. A box bound here
+// takes its place (tests bind their own); without either the overlays run
+// as if no message were open.
 #include <string>
 
 #include "qvxmath/Vec3.h"
@@ -25,3 +26,6 @@ class IOverlayHintBox {
 };
 
 inline IOverlayHintBox* mOverlayHintBox = nullptr;
+
+// The box bound above, else the level's hint box, else null.
+IOverlayHintBox* OverlayHintBox();

@@ -26,6 +26,7 @@ class CBaseEpisod;
 class CBaseMiniGame;
 struct SBaseSaveInfo;
 struct SObjectSaveInfo;
+struct SSadanieComplex;
 
 namespace qvxgame {
 class CGameCore;
@@ -36,6 +37,7 @@ class CTriangleObject3D;
 class CParticleSystem;
 class CGManagerAmbientSound;
 class CGManagerSound;
+class CMouseCursor;
 }  // namespace qvxgame
 
 class CMaxAnim;
@@ -162,6 +164,39 @@ struct SRandomAmbientSound {
   float Volume = 1.0f;
 };
 // ==== end scene13 records ====================================================
+
+// ==== scene14: interactive groups, glints, pulses, picking (records) =======
+// A glint: a sparkle that shows now and then over an open object's click area.
+struct SObjectGlint {
+  int Entry = -1;
+  int Mode = 1;   // 1 find glint (3 s), 0 hidden-object glint (3 to 6 s)
+  int Phase = 0;  // 0 schedule, 1 waiting, 2 shining
+  float Timer = 0.0f;
+  int Emitter = -1;  // id in GlintSystem, -1 when none was made
+};
+
+// The hover highlight of a "push" object, shown with its selection entry.
+struct SObjectPulse {
+  int State = 0;  // 0 idle, 1 rising, 2 lit, -1 falling back, -2 falling then removed
+  float Progress = 0.0f;
+  float BlinkPhase = 0.0f;
+  float Intensity = 0.0f;
+  float Blink = 0.0f;
+  int Entry = -1;
+  int SelEntry = -1;
+  int Hover = 0;  // the cursor rests on the object this frame
+  int FlashCount = 0;
+  float Alpha = 1.0f;
+  float BlinkRising = 1.0f;
+};
+
+// Bits answered by the mouse handlers of the click road.
+enum EMouseResult : int {
+  MOUSE_NONE = 0,
+  MOUSE_TAKEN = 1,    // an interactive group's handler took the event
+  MOUSE_STOPPED = 2,  // a named action answered 0, or the entry stopped being open
+};
+// ==== end scene14 records ====================================================
 
 class CBaseBack : public qvxgame::CBaseObject {
  public:
@@ -488,8 +523,134 @@ class CBaseBack : public qvxgame::CBaseObject {
   // What a level adds to the scene's hooks (its close-ups, its open-able
   // close-up step); the level class calls them from its overrides.
   virtual bool OpenRegion(const std::wstring& name, bool openOption, bool showFrame, bool onTop, bool fromObject);
-  virtual void ShowHintAtObject(int entry, int a, int b);
   // ==== end scene13 operations ==================================================
+
+  // ==== scene14: interactive groups, glints, pulses, picking (operations) ====
+  // Groups against the progress state. "starting" is set at a scene start.
+  virtual void ResetSimpleObject(const std::wstring& tag, SSimpleObject& object);
+  virtual void ResetSimpleGroup(const std::wstring& tag, std::vector<SSimpleObject>& group);
+  virtual void StartSimpleObjectGlint(const std::wstring& tag, const SSimpleObject& object, bool on);
+  virtual void RefreshSimpleGroup(const std::wstring& tag, std::vector<SSimpleObject>& group, bool starting);
+  virtual void ResetComplexPiece(const std::wstring& tag, SKusok& piece);
+  virtual void ResetComplexGroup(const std::wstring& tag, std::vector<SComplexObject>& group);
+  virtual void StartComplexObjectGlint(const std::wstring& tag, const SKusok& piece);
+  virtual void RefreshComplexGroup(const std::wstring& tag, std::vector<SComplexObject>& group, bool starting);
+
+  // Lookups; tags and names compare exactly. The "out" pointers stay valid
+  // until the groups change.
+  virtual bool IsLastKusok(const std::wstring& tag, const std::wstring& name, int entry);
+  virtual bool IsComplexObjectIndex(int entry);
+  virtual bool FindComplexObjectByIndex(int entry, const std::wstring** tag, SComplexObject** object,
+                                        SKusok** piece);
+  virtual bool HasComplexObject(const std::wstring& tag, const std::wstring& name);
+  virtual bool FindComplexObject(const std::wstring& tag, const std::wstring& name, SComplexObject** object);
+  virtual bool IsSimpleObjectIndex(int entry);
+  virtual bool FindSimpleObjectByIndex(int entry, const std::wstring** tag, SSimpleObject** object);
+  virtual bool HasSimpleObject(const std::wstring& tag, const std::wstring& name);
+  virtual bool FindSimpleObject(const std::wstring& tag, const std::wstring& name, SSimpleObject** object);
+
+  virtual void ShowSparkle(int entry, int unused1, int unused2);
+  virtual void AddObjectGlint(int entry, int mode);
+  virtual void RemoveObjectGlint(int entry, int fade);
+  virtual void UpdateObjectGlints(float dt);
+
+  virtual void AddObjectPulse(int entry, int selEntry);
+  virtual void StopObjectPulse(int entry);
+  virtual void StopAllObjectPulses();
+  virtual void RemoveObjectPulse(int entry);
+  virtual void StopObjectPulseFast(int entry);
+  virtual void UpdateObjectPulses(float dt);
+
+  virtual void ShowObject(const std::wstring& tag, const std::wstring& name, const std::wstring& effect,
+                          int alwaysPick);
+  virtual void ActivateGroup(const std::wstring& tag, const std::wstring& name, const std::wstring& effect,
+                             int alwaysPick);
+  virtual void HideObject(const std::wstring& tag, const std::wstring& name);
+  virtual void HideComplexObject(const std::wstring& tag, const std::wstring& name);
+  virtual void SetSimpleObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
+                                      const std::wstring& effect, int reload);
+  virtual void SetComplexObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
+                                       const std::wstring& effect, int reload);
+  // Appends every piece of the scene's object to a new progress entry.
+  virtual bool CollectComplexPieces(const std::wstring& tag, SSadanieComplex& entry);
+  virtual bool IsComplexObjectOpen(const std::wstring& tag, const std::wstring& name);
+
+  // The click road. kind is L"simple", L"complex" or null; tag and name
+  // are those of the interactive object or null.
+  virtual int RunHoverActions(int index, const wchar_t* kind, const wchar_t* tag, const wchar_t* name);
+  virtual int RunClickActions(int index, const wchar_t* kind, const wchar_t* tag, const wchar_t* name);
+  virtual int DefaultSimpleClick(int index, const std::wstring& tag, const std::wstring& name);
+  virtual int DefaultComplexClick(int index, const std::wstring& tag, const std::wstring& name);
+  virtual bool TestClickActions(int index, const wchar_t* kind, const wchar_t* tag, const wchar_t* name,
+                                const SActionStep* pattern, int flags);
+  virtual bool TestDefaultSimpleClick(int index, const std::wstring& tag, const std::wstring& name,
+                                      const SActionStep* pattern, int flags);
+  virtual bool TestDefaultComplexClick(int index, const std::wstring& tag, const std::wstring& name,
+                                       const SActionStep* pattern, int flags);
+  virtual int OnSimpleObjectMouse(int index, int button);
+  virtual int OnComplexObjectMouse(int index, int button);
+  virtual int OnPlainObjectMouse(int index, int button);
+  virtual int OnObjectMouse(int index, int button, qvxgame::CMouseCursor* cursor);
+  virtual void SetCursorForTag(const std::wstring& tag, int index);
+  virtual void SetCursorForComplexTag(const std::wstring& tag);
+  virtual int UpdateCursorObjects(float dt, qvxgame::CMouseCursor* cursor, bool noPick);
+  virtual void ShowHintAtObject(int index, qvxgame::CBaseGeometryObject* target, int flight);
+  virtual bool IsCursorOverUi(qvxgame::CMouseCursor* cursor);
+  virtual bool IsActionOfObject(const std::wstring& action, const wchar_t* kind, const wchar_t* tag,
+                                const wchar_t* name, const wchar_t* clickArea);
+
+  // A mini-game hosted in the scene (mode 1) and the developer keys and words.
+  virtual void UpdateMiniGame(float dt, qvxgame::CMouseCursor* cursor);
+  virtual void RenderMiniGame();
+  virtual int EndMiniGame(const std::wstring& name);
+  virtual void UpdateCheats();
+  virtual bool ReadCheatKeys(std::wstring& word);
+  virtual int ApplyCheat(const std::wstring& word);
+  virtual int DebugCommand(const std::vector<std::wstring>& words);
+  virtual int DebugAddItems();
+  // ==== end scene14 operations =================================================
+
+
+  // ==== scene15: hint search (operations) =======================================
+  // What counts as work in a scene, and the candidate lists the hints walk.
+  // Groups are found by exact tag; objects and pieces walk in list order.
+  virtual bool AddHintCandidate(const std::wstring& tag, const std::wstring& name, std::vector<int>& list, int value,
+                                const wchar_t* kind);
+  virtual int CountActivePieceObjects(bool skipAreaTest);
+  virtual int CountActiveFindObjects();
+  virtual int CountActivePushObjects();
+  virtual int CountActiveMouseObjects(bool clickTest);
+  virtual bool HasActiveObjects() { return false; }
+
+  // One member of a candidate list.
+  struct SHintCandidate {
+    int Entry = -1;
+    std::wstring Name;
+    std::wstring Text;
+  };
+  using HintList = std::vector<SHintCandidate>;
+  bool IsSimpleOpen(const std::wstring& tag, const std::wstring& name, std::wstring* text = nullptr) const;
+  bool IsComplexOpen(const std::wstring& tag, const std::wstring& name, const SSadanieComplex** entry) const;
+  bool IsHintClickable(int entry, const wchar_t* kind, const std::wstring& tag, const std::wstring& name);
+  HintList CollectPickTargets();
+  HintList CollectHogTargets();
+  // heldName: an open object of that name joins without a click test.
+  HintList CollectSfindCandidates(const std::wstring& heldName);
+  HintList CollectSpushCandidates();
+  HintList CollectRegionTargets(const wchar_t* kind);
+  // panelItems: names in the panel's second push list count as owned;
+  // miniGame: the click test asks for a Run MiniGame step.
+  HintList CollectPushCandidates(bool panelItems, bool miniGame);
+  HintList CollectHpushCandidates();
+  HintList CollectTipObjects(const std::wstring& tag);
+  HintList CollectMouseTargets();
+  // Keeps the members whose item is known (tips false) or has a tip (true).
+  static void FilterPushItems(HintList& list, bool tips);
+  // The hint's ways of showing: a flight to a member drawn from the list.
+  int DrawHint(const HintList& list) const;
+  void ShowHintItem(const std::wstring& name);
+  std::wstring GetHintHeldName();
+  // ==== end scene15 operations ====================================================
 
   // ---- members ---------------------------------------------------------------------
   CBaseEpisod* Episode = nullptr;
@@ -562,6 +723,49 @@ class CBaseBack : public qvxgame::CBaseObject {
   std::wstring OpenFromObject;
   // ==== end scene13 members ======================================================
 
+  // ==== scene14: interactive groups, glints, pulses, picking (members) =========
+  std::vector<SObjectGlint> Glints;
+  std::vector<SObjectPulse> Pulses;
+  qvxgame::CParticleSystem* SceneParticleSystem = nullptr;  // the panel's
+  // ==== end scene14 members ======================================================
+
+ protected:
+  // ==== scene14 (protected): what the click road asks of its neighbours =========
+  // A scene action and a chapter action (the chapter's answer is 1 without
+  // one); run mode 0 runs, 1 only tests.
+  virtual int RunRoadSceneAction(const std::wstring& name, int mode, const SActionStep* pattern, int flags);
+  virtual int RunRoadEpisodeAction(const std::wstring& name, int mode, const SActionStep* pattern, int flags);
+  // The game panel; every call does nothing (and answers the quiet value)
+  // without one.
+  virtual bool HasRoadPanel();
+  virtual bool IsRoadCursorEmpty();
+  virtual std::wstring GetRoadCursorItemName();
+  virtual void RoadTakeItem(const std::wstring& name, qvxgame::CBaseGeometryObject* object);
+  virtual void RoadReturnItem(int how);
+  virtual void RoadSetCursorKind(int kind, qvxgame::CBaseGeometryObject* arrow, qvxgame::CBaseGeometryObject* area);
+  virtual bool IsRoadMouseOverPanel(qvxgame::CMouseCursor* cursor);
+  virtual void RoadStartHintFlight(const qvxmath::Vec3& point, qvxgame::CBaseGeometryObject* target, int flight);
+  virtual void RoadSetHogList(const std::wstring& hog);
+  virtual void RoadDeleteHogPushPredmet();
+  // The tutorial box's 2D rectangle while the tutorial mode shows one.
+  virtual bool GetRoadTutorialRect(float& left, float& top, float& right, float& bottom);
+  virtual void RoadShowTip(const std::wstring& text);
+  virtual void RoadShowItemTip(const std::wstring& item);
+  // A press on an object ends a magnifier hold at once.
+  virtual void RoadEndZoomHold();
+  virtual bool IsRoadButtonPressed();
+  virtual void PlayRoadClickSound();
+  // Opens an entry: visibility, click area, state, always-pick, transforms
+  // and the saved state.
+  void OpenEntry(int index, int visible, int alwaysPick, bool setAlwaysPick);
+  void RetireEntry(int index);
+  void CountRegionDone();
+  void ReloadEntryTransforms(SBackObject& entry, bool reloadObject);
+  // The developer word "form": a new form read again from the scene's
+  // "_form" file; false when that file exists and fails to load.
+  bool ReloadForm();
+  // ==== end scene14 (protected) ===================================================
+
  protected:
   // ==== scene13 (protected) ======================================================
   // The level's runner: its close-ups (in the level's order) are asked first.
@@ -592,7 +796,7 @@ class CBaseBack : public qvxgame::CBaseObject {
   // The dimmers and the zoom hole overlay are the panel's; taken at start.
   void TakePanelOverlays();
   // The glints and pulses of the interaction groups are emptied.
-  virtual void ClearGlintsAndPulses() {}
+  virtual void ClearGlintsAndPulses();
   // ==== end scene13 (protected) ===================================================
 
   // Deletes an entry's render object unless the form owns it.

@@ -7,6 +7,7 @@
 #include "Interface/FormAnimation.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/RenderSystem.h"
+#include "qvxfile/FileSystem.h"
 #include "qvxgame/GUILabel.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/GameSoundSystem.h"
@@ -42,8 +43,11 @@ long CDataWindow::LoadProperty(const TiXmlElement* element, int flags) {
     mImages[static_cast<size_t>(k - 1)] = GetChild(name);
     ShowImage(k, 0);
   }
-  mDimmer = std::make_unique<qvxgame::CStaticObject3D>(GetGameCore());
-  if (!mDimmer->LoadModel(L"Q_library.QVXM", L"S_zatemnyalka", 11, 0)) mDimmer.reset();
+  mDimmer.reset();
+  if (qvxfile::DataFileExists(L"Q_library.QVXM", qvxfile::FT_MODEL)) {
+    mDimmer = std::make_unique<qvxgame::CStaticObject3D>(GetGameCore());
+    if (!mDimmer->LoadModel(L"Q_library.QVXM", L"S_zatemnyalka", 11, 0)) mDimmer.reset();
+  }
   SetVisible(0);
   return result;
 }

@@ -1,6 +1,7 @@
 #include "Interface/Dnevnik.h"
 
 #include <algorithm>
+#include <set>
 #include <cstdio>
 #include <cwctype>
 
@@ -11,6 +12,7 @@
 #include "Logic/UserInfo.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxcore/InputSystem.h"
+#include "qvxfile/FileSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/VirtualKeys.h"
 #include "qvxgame/GUILabel.h"
@@ -24,8 +26,19 @@ CDnevnik* mDnevnik = nullptr;
 
 namespace {
 
+// A model or effect file the data does not have: its pieces are skipped,
+// with one warning per file.
+bool PieceFileThere(const std::wstring& file, bool effect) {
+  static std::set<std::wstring> warned;
+  const bool there = effect ? qvxfile::DataFileExists(file) || qvxfile::DataFileExists(file + L".xml")
+                            : qvxfile::DataFileExists(file, qvxfile::FT_MODEL);
+  if (!there && warned.insert(file).second) KEST_LOG_WARNING(L"Overlay file %s is missing; its pieces are skipped", file.c_str());
+  return there;
+}
+
 constexpr const wchar_t* kModels = L"Q_dnevnik.QVXM";
 constexpr const wchar_t* kClicks = L"Q_dnevnik.QVXT";
+constexpr const wchar_t* kCandles = L"Data\\Particles\\Q_dnevnikSvechi";
 constexpr float kTurnSpeed = 18.0f;
 
 class CJournalLink final : public IEpisodeOverlay {
@@ -111,12 +124,21 @@ long CDnevnik::LoadProperty(const TiXmlElement* element, int flags) {
   mBLeft = GetChild(L"BLeft");
   mBRight = GetChild(L"BRight");
 
-  mBackArea = std::make_unique<qvxgame::CTriangleObject3D>(GetGameCore());
-  if (!mBackArea->LoadModel(kClicks, L"TPO_dnevnikBack", flags | 8, 0)) mBackArea.reset();
-  mBackArrow = std::make_unique<qvxgame::CStaticObject3D>(GetGameCore());
-  if (!mBackArrow->LoadModel(kModels, L"PO_dnevnikBack", flags, 0)) mBackArrow.reset();
-  mCandles = std::make_unique<ParticleEngine::CParticleEffect>(GetGameCore());
-  if (!mCandles->LoadEffect(L"Data\\Particles\\Q_dnevnikSvechi", 1, nullptr, flags)) mCandles.reset();
+  mBackArea.reset();
+  mBackArrow.reset();
+  mCandles.reset();
+  if (PieceFileThere(kClicks, false)) {
+    mBackArea = std::make_unique<qvxgame::CTriangleObject3D>(GetGameCore());
+    if (!mBackArea->LoadModel(kClicks, L"TPO_dnevnikBack", flags | 8, 0)) mBackArea.reset();
+  }
+  if (PieceFileThere(kModels, false)) {
+    mBackArrow = std::make_unique<qvxgame::CStaticObject3D>(GetGameCore());
+    if (!mBackArrow->LoadModel(kModels, L"PO_dnevnikBack", flags, 0)) mBackArrow.reset();
+  }
+  if (PieceFileThere(kCandles, true)) {
+    mCandles = std::make_unique<ParticleEngine::CParticleEffect>(GetGameCore());
+    if (!mCandles->LoadEffect(kCandles, 1, nullptr, flags)) mCandles.reset();
+  }
   return result;
 }
 
@@ -249,10 +271,10 @@ long CDnevnik::Update(float dt, qvxgame::CMouseCursor* cursor) {
   UpdateFade(dt);
 
   bool blocked = false;
-  if (mOverlayHintBox) {
-    const long r = mOverlayHintBox->Update(dt, cursor);
-    if ((r & 0x80) && mOverlayHintBox->GetCheck()) mCurrentUser.ShowTips = 0;
-    blocked = mOverlayHintBox->IsOpen();
+  if (IOverlayHintBox* box = OverlayHintBox()) {
+    const long r = box->Update(dt, cursor);
+    if ((r & 0x80) && box->GetCheck()) mCurrentUser.ShowTips = 0;
+    blocked = box->IsOpen();
   }
 
   if (CheatsOn() && IsKey(qvxcore::VK_F1, 2) && IsKey(qvxcore::VK_END, 1)) {
@@ -320,6 +342,6 @@ long CDnevnik::Render() {
     if (child) child->Render();
   if (mPage) mPage->Render();
   if (mCandles) mCandles->Render();
-  if (mOverlayHintBox) mOverlayHintBox->Render();
+  if (IOverlayHintBox* box = OverlayHintBox()) box->Render();
   return 0;
 }

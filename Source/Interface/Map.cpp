@@ -14,6 +14,7 @@
 #include "ParticleEngine/ParticleEffect.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/InputSystem.h"
+#include "qvxfile/FileSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxgame/GUILabel.h"
@@ -28,6 +29,16 @@
 CMap* mMap = nullptr;
 
 namespace {
+
+// A model or effect file the data does not have: its pieces are skipped,
+// with one warning per file.
+bool PieceFileThere(const std::wstring& file, bool effect) {
+  static std::set<std::wstring> warned;
+  const bool there = effect ? qvxfile::DataFileExists(file) || qvxfile::DataFileExists(file + L".xml")
+                            : qvxfile::DataFileExists(file, qvxfile::FT_MODEL);
+  if (!there && warned.insert(file).second) KEST_LOG_WARNING(L"Overlay file %s is missing; its pieces are skipped", file.c_str());
+  return there;
+}
 
 constexpr const wchar_t* kMainModels = L"Q_map.QVXM";
 constexpr const wchar_t* kMainClicks = L"Q_map.QVXT";
@@ -137,6 +148,7 @@ bool CMap::ShowsBonusMap() {
 
 std::unique_ptr<qvxgame::CStaticObject3D> CMap::LoadMapModel(const std::wstring& file, const std::wstring& name,
                                                              int flags) {
+  if (!PieceFileThere(file, false)) return nullptr;
   auto model = std::make_unique<qvxgame::CStaticObject3D>(GetGameCore());
   if (!model->LoadModel(file, name, flags, 0)) return nullptr;
   return model;
@@ -144,12 +156,14 @@ std::unique_ptr<qvxgame::CStaticObject3D> CMap::LoadMapModel(const std::wstring&
 
 std::unique_ptr<qvxgame::CTriangleObject3D> CMap::LoadMapClick(const std::wstring& file, const std::wstring& name,
                                                                int flags) {
+  if (!PieceFileThere(file, false)) return nullptr;
   auto mesh = std::make_unique<qvxgame::CTriangleObject3D>(GetGameCore());
   if (!mesh->LoadModel(file, name, flags, 0)) return nullptr;
   return mesh;
 }
 
 std::unique_ptr<ParticleEngine::CParticleEffect> CMap::LoadMapEffect(const std::wstring& path, int flags) {
+  if (!PieceFileThere(path, true)) return nullptr;
   auto effect = std::make_unique<ParticleEngine::CParticleEffect>(GetGameCore());
   if (!effect->LoadEffect(path, 1, nullptr, flags)) return nullptr;
   return effect;
@@ -309,10 +323,10 @@ void CMap::Open(CBaseEpisod* episode) {
   for (SMapLocation& location : mLocations) location.Hover = -1.0f;
   mTimeOpen = 0.0f;
   mPendingTravel.clear();
-  if (mCurrentUser.ShowTips && mOverlayHintBox && mCurrentUser.MapHintStage <= 1 &&
-      mCurrentUser.MainStoryCompleted == 0) {
+  IOverlayHintBox* box = OverlayHintBox();
+  if (mCurrentUser.ShowTips && box && mCurrentUser.MapHintStage <= 1 && mCurrentUser.MainStoryCompleted == 0) {
     mCurrentUser.MapHintStage = 2;
-    mOverlayHintBox->ShowMessage(L"HintMap2", qvxmath::Vec3(0.0f, 0.0f, -255.0f), 1, 1, 8, 2.0f);
+    box->ShowMessage(L"HintMap2", qvxmath::Vec3(0.0f, 0.0f, -255.0f), 1, 1, 8, 2.0f);
   }
   RefreshStates(episode);
   if (mLCounterCifra) {
@@ -400,14 +414,14 @@ long CMap::Update(float dt, qvxgame::CMouseCursor* cursor) {
   if (mFadeState != 0) return 0;
 
   bool blocked = false;
-  if (mOverlayHintBox) {
-    const long r = mOverlayHintBox->Update(dt, cursor);
-    if ((r & 0x80) && mOverlayHintBox->GetCheck()) mCurrentUser.ShowTips = 0;
-    if (mOverlayHintBox->IsOpen()) {
+  if (IOverlayHintBox* box = OverlayHintBox()) {
+    const long r = box->Update(dt, cursor);
+    if ((r & 0x80) && box->GetCheck()) mCurrentUser.ShowTips = 0;
+    if (box->IsOpen()) {
       blocked = true;
       if (IsMouse(0, 4)) {
-        if (mOverlayHintBox->GetCheck()) mCurrentUser.ShowTips = 0;
-        mOverlayHintBox->CloseAll();
+        if (box->GetCheck()) mCurrentUser.ShowTips = 0;
+        box->CloseAll();
         blocked = false;
       }
     }
@@ -700,7 +714,7 @@ long CMap::Render() {
   if (mBClose) mBClose->Render();
   for (SMapLocation& location : mLocations)
     if (location.InMap && location.Shown && location.Hover > 0.01f) RenderNamePlate(location);
-  if (mOverlayHintBox) mOverlayHintBox->Render();
+  if (IOverlayHintBox* box = OverlayHintBox()) box->Render();
   if (mFlightState != 0 && mGamePanel) mGamePanel->RenderHint(qvxmath::Mat4());
   return 0;
 }

@@ -375,9 +375,3 @@ void CBaseBack::FixPortalTriangles() {
 
 // ---- hooks of the rest of the framework ------------------------------------------
 
-void CBaseBack::ResetGroups() {}
-void CBaseBack::RefreshGroups(bool) {}
-float CBaseBack::SetObjectPulsesAlpha(float alpha) { return alpha; }
-void CBaseBack::RenderHighlightedObject(qvxgame::CBaseGeometryObject* object) {
-  if (object) object->Render();
-}

@@ -33,7 +33,6 @@ bool IsSoundMuted(int mode) { return mode == 2 || mode == 8; }
 void CBaseBack::DrawStepDelay(SActionStep& step) { step.Delay = step.time + RandomUnit() * step.TimeRange; }
 
 bool CBaseBack::OpenRegion(const std::wstring&, bool, bool, bool, bool) { return false; }
-void CBaseBack::ShowHintAtObject(int, int, int) {}
 
 bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
   if (stepPtr == nullptr || mode == 1) return true;
@@ -331,7 +330,7 @@ bool CBaseBack::ExecuteLevelAction(SActionStep* stepPtr, int mode, bool randomiz
     StopPanelHint();
     int entry = GetObjectIndex(step.par1);
     if (entry < 0) entry = GetTriangleIndex(step.par1);
-    if (entry >= 0) ShowHintAtObject(entry, 0, 0);
+    if (entry >= 0) ShowHintAtObject(entry, nullptr, 0);
   }
   return CBaseBack::ExecuteAction(stepPtr, mode, randomize);
 }
@@ -349,7 +348,7 @@ bool CBaseBack::ExecuteRegionAction(SActionStep* stepPtr, int mode, bool randomi
     StopPanelHint();
     int entry = GetObjectIndex(step.par1);
     if (entry < 0) entry = GetTriangleIndex(step.par1);
-    if (entry >= 0) ShowHintAtObject(entry, 0, 0);
+    if (entry >= 0) ShowHintAtObject(entry, nullptr, 0);
   }
   if (step.Verb == AV_CLOSE && step.Type == AT_REGION && result == 0) result = step.par_i1 == 0 ? 1 : step.par_i1;
   return CBaseBack::ExecuteAction(stepPtr, 0, randomize);

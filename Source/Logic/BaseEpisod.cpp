@@ -272,6 +272,12 @@ bool CBaseEpisod::ApplyStateChange() {
       if (Rolik->Start() < 0) KEST_LOG_ERROR(L"Start rolik %s", Rolik->GetName().c_str());
       break;
     }
+    case ES_ROLIK_FADE_OUT:
+      // The level stays and is covered before the clip: without this cover
+      // the fade state would be whatever the last fade left, and the clip
+      // would cut in at once.
+      StartFadeCover(kFadeSpeed);
+      break;
     case ES_MINI_GAME:
       if (MiniGame) {
         MiniGame->Load(3);

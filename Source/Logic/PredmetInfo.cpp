@@ -38,10 +38,13 @@ void SetTextKey(SInitInfoKeyText& key, const std::wstring& section, const std::w
 
 void ReadTextKeyAttribute(SInitInfoKeyText& key, const TiXmlElement* element, const std::wstring& section,
                           const wchar_t* attribute) {
+  // Without an element both parts stay empty.
+  if (!element) return SetTextKey(key, L"", L"");
   SetTextKey(key, section, AttrText(element, attribute));
 }
 
 void ReadTextKey(SInitInfoKeyText& key, const TiXmlElement* element, const std::wstring& defaultSection) {
+  if (!element) return SetTextKey(key, L"", L"");
   std::wstring section = AttrText(element, L"KeyText");
   if (section.empty()) section = defaultSection;
   SetTextKey(key, section, AttrText(element, L"NameText"));

@@ -26,6 +26,7 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel {
   // The scene's own overloads stay reachable beside the ones recorded here.
   using CBaseLevel::CloseRegion;
   using CBaseLevel::GetMode;
+  using CBaseLevel::GetShowEpisodeOverlay;
   using CBaseLevel::InitBack;
   using CBaseLevel::IsIdle;
   using CBaseLevel::IsInteractive;

@@ -5,6 +5,7 @@
 #include "Levels/BaseLevel.h"
 #include "LogicFixture.h"
 #include "Logic/SceneFactory.h"
+#include "qvxfile/FileSystem.h"
 
 namespace {
 
@@ -14,6 +15,11 @@ class CDemoStoryTest : public logic2::CStoryTest {
 };
 
 TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
+  // The model folder, as the demo's configuration mounts it (the frames'
+  // overlay model is named without its folder).
+  qvxfile::CFileSystem files;
+  ASSERT_EQ(files.Init(std::filesystem::current_path().wstring()), 0);
+  ASSERT_EQ(files.InsertPath(L"Data\\Models", 0, qvxfile::FT_MODEL), 0);
   LoadCatalogue();
   ASSERT_TRUE(Logic.LoadPredmets(kPredmetsFile));
   ASSERT_TRUE(Logic.LoadHogPredmets(kHogPredmetsFile));

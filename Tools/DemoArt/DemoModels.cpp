@@ -181,6 +181,10 @@ bool WriteDemoModels(const std::string& demoFolder) {
   ok &= Write(models / "Q_GP.qvxm",
               BuildGltf({{"Alpha_ekran", 0, 50, 0, {Quad(1600, 1200, 0, "Data/Textures/demo_border.png", "MT_ALPHA")}}}));
 
+  // The mini-game frame's overlay, fading over the game as it opens and closes.
+  ok &= Write(models / "minigame_window.qvxm",
+              BuildGltf({{"Alpha_ekran", 0, 60, 0, {Quad(1600, 1200, 0, "Data/Textures/demo_border.png", "MT_ALPHA")}}}));
+
   // The cursor set.
   ok &= Write(root / "Data" / "Cursors" / "Cursors.xml",
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"

@@ -1,0 +1,99 @@
+#pragma once
+// Journals that click the demo's forms: the window the game opened is read
+// from its "game.ini", and layout places (centred on 0, z up) are turned into
+// window pixels the way the game's cursor turns them back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "DisplayModes.h"
+#include "Support/GameRun.h"
+
+namespace wire {
+
+// Where every sliding form comes to rest once it has opened.
+constexpr float kFormRestX = 4.0f;
+constexpr float kFormRestZ = 4.0f;
+
+inline int IniInt(const std::string& ini, const std::string& key, int fallback) {
+  std::istringstream in(ini);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key + "=", 0) == 0) return std::stoi(line.substr(key.size() + 1));
+  }
+  return fallback;
+}
+
+class CScreen {
+ public:
+  // The window of a game started once in "probe" (its game.ini).
+  explicit CScreen(const std::string& ini) {
+    mWidth = IniInt(ini, "Width", 0);
+    mHeight = IniInt(ini, "Height", 0);
+    const int full = IniInt(ini, "FullScreen", 0);
+    const int wide = IniInt(ini, "Wide", 0);
+    // The null backend's desktop is the mode it opens in full screen.
+    ComputeLayoutSize(mWidth, mHeight, full, wide, mWidth, mHeight, mLayoutW, mLayoutH);
+  }
+  bool Valid() const { return mWidth > 0 && mHeight > 0 && mLayoutW > 0 && mLayoutH > 0; }
+  // "click X Y" for a layout place.
+  std::string Click(float x, float z) const {
+    const long px = std::lround(x * mWidth / mLayoutW + mWidth * 0.5f);
+    const long py = std::lround(mHeight * 0.5f - z * mHeight / mLayoutH);
+    return "click " + std::to_string(px) + " " + std::to_string(py) + "\n";
+  }
+  // The layout x the game reads back from the pixel that Click(x, z) uses.
+  float ClickedX(float x) const {
+    const long px = std::lround(x * mWidth / mLayoutW + mWidth * 0.5f);
+    return (float(px) - mWidth * 0.5f) * mLayoutW / mWidth;
+  }
+  // A control of a sliding form at rest.
+  std::string ClickInForm(float x, float z) const { return Click(kFormRestX + x, kFormRestZ + z); }
+
+ private:
+  int mWidth = 0, mHeight = 0;
+  float mLayoutW = 0.0f, mLayoutH = 0.0f;
+};
+
+// Starts the demo once for a few frames to learn the window it opens.
+inline CScreen ProbeScreen(const std::filesystem::path& demo) {
+  testsupport::CGameSession probe(demo);
+  testsupport::SGameRun run = probe.Run("frames 2\nclose\n");
+  EXPECT_FALSE(run.timedOut) << run.output;
+  return CScreen(probe.ReadUserFile("game.ini"));
+}
+
+// The value of "key=" in an ini text, and whether it is written as "%f"
+// writes it (digits, a point, six decimals).
+inline bool IniFloat(const std::string& ini, const std::string& key, float& value) {
+  const size_t at = ini.find("\n" + key + "=");
+  if (at == std::string::npos) return false;
+  const size_t begin = at + key.size() + 2;
+  const std::string text = ini.substr(begin, ini.find('\n', begin) - begin);
+  const size_t point = text.find('.');
+  if (point == std::string::npos || text.size() - point - 1 != 6) return false;
+  if (text.find_first_not_of("0123456789.") != std::string::npos) return false;
+  value = std::stof(text);
+  return true;
+}
+
+inline bool HasEntry(const std::vector<std::string>& entries, const std::string& text) {
+  for (const auto& e : entries)
+    if (e.find(text) != std::string::npos) return true;
+  return false;
+}
+
+inline size_t IndexOf(const std::vector<std::string>& entries, const std::string& text) {
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].find(text) != std::string::npos) return i;
+  return entries.size();
+}
+
+// The demo's main-menu buttons (Data/Interface/MainMenu.xml).
+struct SMainMenu {
+  static constexpr float kPlayZ = 120.0f, kChangeZ = 40.0f, kOptionsZ = -40.0f, kExitZ = -120.0f;
+};
+
+}  // namespace wire
