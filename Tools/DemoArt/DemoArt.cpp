@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
 #include "DemoModels.h"
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
   ok = WriteDemoClip(folder) && ok;
   ok = WriteDemoLoading(folder) && ok;
   ok = WriteDemoMenu(folder) && ok;
+  ok = WriteDemoJournal(folder) && ok;
   return ok ? 0 : 1;
 }
