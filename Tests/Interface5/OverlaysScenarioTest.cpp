@@ -17,7 +17,8 @@ namespace {
 
 TEST(OverlaysScenario, DISABLED_TheChapterOpensItsMapJournalAndLibrary) {
   testsupport::CGameSession game(KEST_BINARY_DIR "/demo");
-  // Panel buttons: the map (-470, -330), the journal (-420, -330), the
+  // Layout points (to be turned into the window pixels the journal takes
+  // when the test is enabled): the map (-470, -330), the journal (-420, -330), the
   // library (-370, -330); each overlay is closed through its back arrow at
   // (-480, -330); the library's first scroll stands at (-320, 200).
   const testsupport::SGameRun run = game.Run(

@@ -171,6 +171,10 @@ bool WriteDemoJournal(const std::string& demoFolder) {
 
   ok &= Png(tex / "map_back.png", 256, 192, Parchment(0.0f));
   ok &= Png(tex / "map_wide.png", 32, 32, Parchment(0.3f));
+  ok &= Png(tex / "map_signs.png", 128, 96, [](float u, float v, uint8_t* p) {
+    const float path = std::fabs(v - 0.45f - 0.1f * std::sin(u * 6.0f));
+    Set(p, 0.45f, 0.3f, 0.15f, path < 0.01f ? 0.8f : 0.0f);
+  });
   ok &= Png(tex / "map_grey.png", 32, 32, Disc(0.5f, 0.5f, 0.5f));
   ok &= Png(tex / "map_orange.png", 32, 32, Disc(1.0f, 0.6f, 0.1f));
   ok &= Png(tex / "map_green.png", 32, 32, Disc(0.2f, 0.8f, 0.3f));
@@ -204,6 +208,9 @@ bool WriteDemoJournal(const std::string& demoFolder) {
   std::vector<SQuad> map = {
       {"S_Back", 0, 0, 1024, 768, T + "map_back.png", "MT_BACK", 0},
       {"WS_Back", 0, 0, 1280, 768, T + "map_wide.png", "MT_BACK", -1},
+      {"Znachki", 0, 0, 1024, 768, T + "map_signs.png", "MT_ALPHA", 1},
+      {"Alpha_sprava", 0, 0, 24, 32, T + "map_plate.png", "MT_ALPHA", 5},
+      {"Alpha_sleva", 0, 0, 24, 32, T + "map_plate.png", "MT_ALPHA", 5},
       {"Lokaciya_grey", 0, 0, 48, 48, T + "map_grey.png", "MT_ALPHA", 2},
       {"Lokaciya_orange", 0, 0, 56, 56, T + "map_orange.png", "MT_ALPHA", 3},
       {"Lokaciya_orange2", 0, 0, 40, 40, T + "map_green.png", "MT_ALPHA", 4},
