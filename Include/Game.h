@@ -75,7 +75,7 @@ using CShellForm = qvxgame::CBaseObject;
 #include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
 #include "Interface/RolikInterfaceMenu.h"
-extern CShellForm* mDnevnik;
-extern CShellForm* mLibrary;
-extern CShellForm* mMap;
-extern CShellForm* mDataWindow;
+#include "Interface/DataWindow.h"
+#include "Interface/Dnevnik.h"
+#include "Interface/Library.h"
+#include "Interface/Map.h"

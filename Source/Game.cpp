@@ -37,10 +37,6 @@
 qvxcore::CTimer mGameTimer;
 int mSoundLoadCount = 0;
 
-CShellForm* mDnevnik = nullptr;
-CShellForm* mLibrary = nullptr;
-CShellForm* mMap = nullptr;
-CShellForm* mDataWindow = nullptr;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DemoChapter.h"
+#include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
 #include "DemoModels.h"
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
   ok = WriteDemoLoading(folder) && ok;
   ok = WriteDemoMenu(folder) && ok;
   ok = WriteDemoChapter(folder) && ok;
+  ok = WriteDemoJournal(folder) && ok;
   return ok ? 0 : 1;
 }

@@ -1,0 +1,72 @@
+// The demo's map, journal and library as the demo ships them: the layouts
+// of Demo/Data/Interface with the models DemoArt paints, read together.
+#include "OverlayTestSupport.h"
+
+namespace overlaytest {
+namespace {
+
+class DemoOverlaysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(KEST_SOURCE_DIR) / "Demo";
+    const fs::path built = fs::path(KEST_BINARY_DIR) / "demo" / "Data" / "Models";
+    ASSERT_TRUE(fs::exists(built / "Q_map.QVXT")) << "DemoArt has not painted the overlays";
+    fs::create_directories(mTemp / "Data/Interface");
+    fs::copy(source / "Data" / "Interface", mTemp / "Data/Interface", fs::copy_options::recursive);
+    for (const char* file : {"Q_map.QVXM", "Q_map.QVXT", "Q_dnevnik.QVXM", "Q_dnevnik.QVXT", "Q_library.QVXM",
+                             "Q_library.QVXT"})
+      fs::copy_file(built / file, mTemp / file);
+    fs::copy_file(source / "DataLoc" / "Texts" / "texts_en.xml", mTemp / "texts.xml");
+    mDir = std::make_unique<testsupport::CCurrentDirGuard>(mTemp.Path());
+    mCore = std::make_unique<qvxgame::CGameCore>();
+    mCore->GetTextManager()->Load(L"texts.xml");
+    mCurrentUser = SUserInfo();
+  }
+  void TearDown() override { mCurrentUser = SUserInfo(); }
+
+  testsupport::CTempDir mTemp{"ui20demo"};
+  std::unique_ptr<testsupport::CCurrentDirGuard> mDir;
+  std::unique_ptr<qvxgame::CGameCore> mCore;
+};
+
+TEST_F(DemoOverlaysTest, TheMapHasTheChaptersLevelsWithMarkersAndARouteBetweenThem) {
+  CTestMap map(mCore.get(), nullptr);
+  ASSERT_GE(map.Load(L"Data\\Interface\\Map.xml", 9), 0);
+  ASSERT_EQ(map.GetLocationCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NE(map.GetLocation(i).Click, nullptr) << i;
+    EXPECT_NE(map.GetLocation(i).Marker, nullptr) << i;
+    EXPECT_FALSE(map.GetLocation(i).Text.empty()) << i;
+  }
+  CBaseLevel yard, hall;
+  yard.SetName(L"Back_1.xml");
+  hall.SetName(L"Back_Hall.xml");
+  CTestEpisode episode;
+  episode.LevelList = {&yard, &hall};
+  episode.Current = &yard;
+  mCurrentUser.MapLevels = {L"Back_1", L"Back_Hall"};
+  map.ActiveLevels = {L"Back_Hall.xml"};
+  EXPECT_EQ(map.FindRoute(&episode), L"Door_Hall");
+}
+
+TEST_F(DemoOverlaysTest, TheJournalShowsItsPagesAndTheLibraryItsScroll) {
+  CTestJournal journal(mCore.get(), nullptr);
+  ASSERT_GE(journal.Load(L"Data\\Interface\\Dnevnik.xml", 9), 0);
+  mCurrentUser.JournalPages = {L"p001", L"p002"};
+  journal.Open(nullptr);
+  ASSERT_NE(journal.GetPageForm(), nullptr);
+  EXPECT_EQ(journal.GetPageForm()->GetChild(L"Left")->GetText(), L"The tide came in early today.");
+
+  CTestLibrary library(mCore.get(), nullptr);
+  ASSERT_GE(library.Load(L"Data\\Interface\\Library.xml", 9), 0);
+  for (int slot = 0; slot < CLibrary::kScrollCount; ++slot) EXPECT_TRUE(library.HasScrollClick(slot)) << slot;
+  CTestDataWindow window(mCore.get(), nullptr);
+  ASSERT_GE(window.Load(L"Data\\Interface\\DataWindow.xml", 9), 0);
+  window.Show(0.0f, 0.0f, 0.0f, 1, 1);
+  EXPECT_EQ(window.GetChild(L"Text")->GetText(), L"A scroll about the tower by the shore.");
+  EXPECT_TRUE(window.GetImage(1)->GetVisible());
+}
+
+}  // namespace
+}  // namespace overlaytest

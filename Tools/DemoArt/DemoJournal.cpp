@@ -1,0 +1,256 @@
+// Paints the demo's map, journal and library art. Coordinates are the 2D
+// layout's: x right, z up, 1280 x 960 centred on 0.
+#include "DemoJournal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SQuad {
+  std::string name;
+  float x = 0, z = 0, w = 0, h = 0;
+  std::string texture;  // empty: a click mesh
+  std::string setting;
+  float y = 0;  // height: the drawing order of models that overlap
+};
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+  return buf;
+}
+
+std::string Base64(const std::string& in) {
+  static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t i = 0;
+  for (; i + 2 < in.size(); i += 3) {
+    const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
+    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += t[v & 63];
+  }
+  if (i + 1 == in.size()) {
+    const uint32_t v = uint8_t(in[i]) << 16;
+    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += "==";
+  } else if (i + 2 == in.size()) {
+    const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
+    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += '=';
+  }
+  return out;
+}
+
+// One glTF file of flat quads, one node each (placed by its translation).
+std::string BuildQuads(const std::vector<SQuad>& quads) {
+  std::string bin, views, accessors, meshes, nodes, materials, textures, images, scene;
+  int view = 0, mat = 0;
+  auto add = [&](const void* data, size_t bytes, size_t count, int type, const char* kind, const std::string& extra) {
+    while (bin.size() % 4) bin.push_back('\0');
+    views += std::string(views.empty() ? "" : ",") + "{\"buffer\":0,\"byteOffset\":" + std::to_string(bin.size()) +
+             ",\"byteLength\":" + std::to_string(bytes) + "}";
+    bin.append(static_cast<const char*>(data), bytes);
+    accessors += std::string(accessors.empty() ? "" : ",") + "{\"bufferView\":" + std::to_string(view) +
+                 ",\"componentType\":" + std::to_string(type) + ",\"count\":" + std::to_string(count) +
+                 ",\"type\":\"" + kind + "\"" + extra + "}";
+    return view++;
+  };
+  for (size_t n = 0; n < quads.size(); ++n) {
+    const SQuad& q = quads[n];
+    const float x = q.w * 0.5f, z = q.h * 0.5f;
+    const float pos[] = {-x, 0, -z, x, 0, -z, x, 0, z, -x, 0, z};
+    const float uv[] = {0, 1, 1, 1, 1, 0, 0, 0};
+    const uint32_t idx[] = {0, 1, 2, 0, 2, 3};
+    const std::string bounds = ",\"min\":[" + Num(-x) + ",0," + Num(-z) + "],\"max\":[" + Num(x) + ",0," + Num(z) + "]";
+    std::string prim = "{\"attributes\":{\"POSITION\":" + std::to_string(add(pos, sizeof pos, 4, 5126, "VEC3", bounds)) +
+                       ",\"TEXCOORD_0\":" + std::to_string(add(uv, sizeof uv, 4, 5126, "VEC2", "")) +
+                       "},\"mode\":4,\"indices\":" + std::to_string(add(idx, sizeof idx, 6, 5125, "SCALAR", ""));
+    if (!q.texture.empty()) {
+      const std::string sep = images.empty() ? "" : ",";
+      images += sep + "{\"uri\":\"" + q.texture + "\"}";
+      textures += sep + "{\"source\":" + std::to_string(mat) + "}";
+      materials += sep + "{\"pbrMetallicRoughness\":{\"baseColorTexture\":{\"index\":" + std::to_string(mat) + "}}}";
+      prim += ",\"material\":" + std::to_string(mat++);
+    }
+    if (!q.setting.empty()) prim += ",\"extras\":{\"RenderSetting\":\"" + q.setting + "\"}";
+    meshes += std::string(n ? "," : "") + "{\"primitives\":[" + prim + "}]}";
+    nodes += std::string(n ? "," : "") + "{\"name\":\"" + q.name + "\",\"translation\":[" + Num(q.x) + "," +
+             Num(q.y) + "," + Num(q.z) + "],\"mesh\":" + std::to_string(n) + "}";
+    scene += std::string(n ? "," : "") + std::to_string(n);
+  }
+  std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"DemoArt\"},\"scene\":0,\"scenes\":[{\"nodes\":[" +
+                     scene + "]}],\"nodes\":[" + nodes + "],\"meshes\":[" + meshes + "],\"accessors\":[" + accessors +
+                     "],\"bufferViews\":[" + views + "],\"buffers\":[{\"byteLength\":" + std::to_string(bin.size()) +
+                     ",\"uri\":\"data:application/octet-stream;base64," + Base64(bin) + "\"}]";
+  if (!materials.empty())
+    json += ",\"materials\":[" + materials + "],\"textures\":[" + textures + "],\"images\":[" + images + "]";
+  return json + "}\n";
+}
+
+bool Write(const fs::path& path, const std::string& text) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+using Painter = std::function<void(float u, float v, uint8_t* rgba)>;
+
+std::vector<uint8_t> Pixels(int w, int h, const Painter& paint) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      paint((x + 0.5f) / static_cast<float>(w), (y + 0.5f) / static_cast<float>(h),
+            &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]);
+  return px;
+}
+
+bool Png(const fs::path& file, int w, int h, const Painter& paint) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const auto px = Pixels(w, h, paint);
+  return stbi_write_png(file.string().c_str(), w, h, 4, px.data(), w * 4) != 0;
+}
+
+[[maybe_unused]] bool Jpg(const fs::path& file, int w, int h, const Painter& paint) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const auto px = Pixels(w, h, paint);
+  return stbi_write_jpg(file.string().c_str(), w, h, 4, px.data(), 85) != 0;
+}
+
+[[maybe_unused]] bool Tga(const fs::path& file, int w, int h, const Painter& paint) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const auto px = Pixels(w, h, paint);
+  return stbi_write_tga(file.string().c_str(), w, h, 4, px.data()) != 0;
+}
+
+uint8_t C(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+void Set(uint8_t* p, float r, float g, float b, float a) {
+  p[0] = C(r), p[1] = C(g), p[2] = C(b), p[3] = C(a);
+}
+
+// Parchment with a faint grid; "tone" shifts it towards brown.
+Painter Parchment(float tone) {
+  return [tone](float u, float v, uint8_t* p) {
+    const float grain = 0.04f * std::sin(u * 97.0f) * std::sin(v * 61.0f);
+    const bool line = std::fmod(u * 12.0f, 1.0f) < 0.03f || std::fmod(v * 9.0f, 1.0f) < 0.03f;
+    const float base = 0.85f - 0.2f * tone + grain - (line ? 0.08f : 0.0f);
+    Set(p, base, base * 0.88f, base * 0.62f, 1.0f);
+  };
+}
+
+Painter Disc(float r, float g, float b) {
+  return [r, g, b](float u, float v, uint8_t* p) {
+    const float d = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+    Set(p, r, g, b, d < 1.0f ? 1.0f - 0.3f * d : 0.0f);
+  };
+}
+
+}  // namespace
+
+bool WriteDemoJournal(const std::string& demoFolder) {
+  const fs::path root(demoFolder);
+  const fs::path tex = root / "Data" / "Textures";
+  const fs::path models = root / "Data" / "Models";
+  const std::string T = "Data/Textures/";
+  bool ok = true;
+
+  ok &= Png(tex / "map_back.png", 256, 192, Parchment(0.0f));
+  ok &= Png(tex / "map_wide.png", 32, 32, Parchment(0.3f));
+  ok &= Png(tex / "map_signs.png", 128, 96, [](float u, float v, uint8_t* p) {
+    const float path = std::fabs(v - 0.45f - 0.1f * std::sin(u * 6.0f));
+    Set(p, 0.45f, 0.3f, 0.15f, path < 0.01f ? 0.8f : 0.0f);
+  });
+  ok &= Png(tex / "map_grey.png", 32, 32, Disc(0.5f, 0.5f, 0.5f));
+  ok &= Png(tex / "map_orange.png", 32, 32, Disc(1.0f, 0.6f, 0.1f));
+  ok &= Png(tex / "map_green.png", 32, 32, Disc(0.2f, 0.8f, 0.3f));
+  ok &= Png(tex / "map_plate.png", 64, 16, [](float, float v, uint8_t* p) {
+    Set(p, 0.25f, 0.18f, 0.1f, std::fabs(v - 0.5f) < 0.4f ? 0.85f : 0.0f);
+  });
+  ok &= Png(tex / "map_tick.png", 16, 16, [](float u, float v, uint8_t* p) {
+    Set(p, 0.2f, 0.5f, 0.1f, std::fabs(v - (1.0f - u)) < 0.2f ? 1.0f : 0.0f);
+  });
+  ok &= Png(tex / "back_arrow.png", 32, 32, [](float u, float v, uint8_t* p) {
+    Set(p, 0.9f, 0.85f, 0.6f, std::fabs(v - 0.5f) < 0.5f - u * 0.5f ? 1.0f : 0.0f);
+  });
+  ok &= Png(tex / "library_back.png", 256, 192, Parchment(0.6f));
+  ok &= Png(tex / "scroll_small.png", 32, 64, [](float u, float v, uint8_t* p) {
+    const bool roll = v < 0.12f || v > 0.88f;
+    Set(p, roll ? 0.6f : 0.9f, roll ? 0.45f : 0.85f, roll ? 0.3f : 0.65f, std::fabs(u - 0.5f) < 0.4f ? 1.0f : 0.0f);
+  });
+  ok &= Png(tex / "scroll_glow.png", 32, 64, Disc(1.0f, 0.9f, 0.5f));
+  ok &= Png(tex / "dimmer.png", 8, 8, [](float, float, uint8_t* p) { Set(p, 0, 0, 0, 0.6f); });
+  ok &= Png(tex / "scroll_picture1.png", 128, 96, [](float u, float v, uint8_t* p) {
+    const bool tower = std::fabs(u - 0.5f) < 0.08f && v > 0.3f;
+    Set(p, tower ? 0.3f : 0.6f + 0.3f * v, tower ? 0.25f : 0.7f, tower ? 0.2f : 0.9f - 0.4f * v, 1.0f);
+  });
+
+  // The map: two locations (the demo's two levels) and the map's pieces.
+  struct SPlace {
+    const char* name;
+    float x, z;
+  };
+  const SPlace places[] = {{"Back_1", -220, 60}, {"Back_Hall", 200, -40}};
+  std::vector<SQuad> map = {
+      {"S_Back", 0, 0, 1024, 768, T + "map_back.png", "MT_BACK", 0},
+      {"WS_Back", 0, 0, 1280, 768, T + "map_wide.png", "MT_BACK", -1},
+      {"Znachki", 0, 0, 1024, 768, T + "map_signs.png", "MT_ALPHA", 1},
+      {"Alpha_sprava", 0, 0, 24, 32, T + "map_plate.png", "MT_ALPHA", 5},
+      {"Alpha_sleva", 0, 0, 24, 32, T + "map_plate.png", "MT_ALPHA", 5},
+      {"Lokaciya_grey", 0, 0, 48, 48, T + "map_grey.png", "MT_ALPHA", 2},
+      {"Lokaciya_orange", 0, 0, 56, 56, T + "map_orange.png", "MT_ALPHA", 3},
+      {"Lokaciya_orange2", 0, 0, 40, 40, T + "map_green.png", "MT_ALPHA", 4},
+      {"Lokaciya_green", 0, 0, 56, 56, T + "map_green.png", "MT_ALPHA", 3},
+      {"Galka_deystviya", -400, -300, 24, 24, T + "map_tick.png", "MT_ALPHA", 2},
+      {"PO_mapBack", 0, 0, 48, 48, T + "back_arrow.png", "MT_ALPHA", 6},
+      {"Lokaciya_name_back", 0, 0, 200, 32, T + "map_plate.png", "MT_ALPHA", 5},
+      {"Lokaciya_name_right", 0, 0, 12, 32, T + "map_plate.png", "MT_ALPHA", 5},
+      {"Lokaciya_name_left", 0, 0, 12, 32, T + "map_plate.png", "MT_ALPHA", 5},
+  };
+  std::vector<SQuad> mapClicks = {{"PokazivatDeystviya_T", -400, -300, 32, 32, "", "", 0},
+                                  {"TPO_mapBack", -480, -330, 60, 60, "", "", 0}};
+  for (const SPlace& place : places) {
+    map.push_back({std::string(place.name) + "_viz", place.x, place.z, 80, 80, T + "scroll_glow.png", "MT_ALPHA", 1});
+    mapClicks.push_back({std::string(place.name) + "_T", place.x, place.z, 70, 70, "", "", 0});
+  }
+  ok &= Write(models / "Q_map.QVXM", BuildQuads(map));
+  ok &= Write(models / "Q_map.QVXT", BuildQuads(mapClicks));
+
+  // The journal's back arrow.
+  ok &= Write(models / "Q_dnevnik.QVXM", BuildQuads({{"PO_dnevnikBack", 0, 0, 48, 48, T + "back_arrow.png", "MT_ALPHA", 6}}));
+  ok &= Write(models / "Q_dnevnik.QVXT", BuildQuads({{"TPO_dnevnikBack", -480, -330, 60, 60, "", "", 0}}));
+
+  // The library: backdrop, fifteen scrolls on three shelves, the window's dimmer.
+  std::vector<SQuad> library = {
+      {"S_Back", 0, 0, 1024, 768, T + "library_back.png", "MT_BACK", 0},
+      {"WS_Back", 0, 0, 1280, 768, T + "map_wide.png", "MT_BACK", -1},
+      {"PO_libraryBack", 0, 0, 48, 48, T + "back_arrow.png", "MT_ALPHA", 6},
+      {"S_zatemnyalka", 0, 0, 1600, 960, T + "dimmer.png", "MT_ALPHA", 7},
+  };
+  std::vector<SQuad> libraryClicks = {{"TPO_libraryBack", -480, -330, 60, 60, "", "", 0}};
+  for (int k = 1; k <= 15; ++k) {
+    const float x = -320.0f + 160.0f * static_cast<float>((k - 1) % 5);
+    const float z = 200.0f - 180.0f * static_cast<float>((k - 1) / 5);
+    const std::string n = std::to_string(k);
+    library.push_back({"S_svitokSmall" + n + "_def", x, z, 48, 96, T + "scroll_small.png", "MT_ALPHA", 2});
+    library.push_back({"S_svitokSmall" + n + "_sel", x, z, 64, 112, T + "scroll_glow.png", "MT_ALPHA", 1});
+    libraryClicks.push_back({"Svitok" + n + "_T", x, z, 60, 110, "", "", 0});
+  }
+  ok &= Write(models / "Q_library.QVXM", BuildQuads(library));
+  ok &= Write(models / "Q_library.QVXT", BuildQuads(libraryClicks));
+  return ok;
+}
