@@ -5,6 +5,7 @@
 // exactly under its picture, so whatever the player sees can be clicked.
 // Coordinates are the game's: x right, y towards the camera, z up; the
 // background lies at y 0 and objects above it in drawing order.
+#include "DemoGltf.h"
 #include "DemoChapter.h"
 
 #include <algorithm>
@@ -24,6 +25,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using demoart::Num;
+using demoart::Base64;
+using demoart::Write;
 
 // ---- pictures ------------------------------------------------------------------------
 
@@ -266,29 +270,7 @@ struct SNode {
   SPart part;
 };
 
-std::string Base64(const std::string& in) {
-  static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  size_t i = 0;
-  for (; i + 2 < in.size(); i += 3) {
-    const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
-    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += t[v & 63];
-  }
-  if (i + 1 == in.size()) {
-    const uint32_t v = uint8_t(in[i]) << 16;
-    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += "==";
-  } else if (i + 2 == in.size()) {
-    const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
-    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += '=';
-  }
-  return out;
-}
 
-std::string Num(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
-  return buf;
-}
 
 // One glTF document, every node with a one-primitive mesh.
 std::string BuildGltf(const std::vector<SNode>& nodes) {
@@ -358,13 +340,6 @@ SPart Quad(float w, float h, const std::string& texture = "", const std::string&
   return p;
 }
 
-bool Write(const fs::path& path, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
-}
 
 // One object of a scene: its model node, its click-mesh node (empty for
 // none), where it stands and how big it is, and its picture.
