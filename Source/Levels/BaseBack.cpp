@@ -303,7 +303,9 @@ void CBaseBack::Release(int /*flags*/) {
 }
 
 void CBaseBack::ResetObjects() {
-  const qvxmath::Mat4 identity;
+  // A default Mat4 is all zeros: every object would collapse onto one point.
+  qvxmath::Mat4 identity;
+  qvxmath::Mat4Identity(identity);
   for (SBackObject& e : ObjectTable) {
     e.Visible = 1;
     e.VisibleTri = 1;

@@ -19,6 +19,10 @@ namespace wire {
 constexpr float kFormRestX = 4.0f;
 constexpr float kFormRestZ = 4.0f;
 
+// The scene camera's view at the scene's plane.
+constexpr float kSceneViewW = 1280.0f;
+constexpr float kSceneViewH = 960.0f;
+
 // The demo's main menu (Data/Interface/MainMenu.xml): its button column.
 struct SMainMenu {
   static constexpr float kButtonX = 400.0f;
@@ -63,6 +67,12 @@ class CScreen {
   std::string ClickMenuButton(float z) const {
     const float shift = (std::min(960.0f, mLayoutH) - 768.0f) * -0.5f;
     return Click(SMainMenu::kButtonX, z + shift);
+  }
+  // "click X Y" for a place of a level scene (x right, z up, as the scene
+  // file places its objects): the scene camera's view spans the design size
+  // across the whole layout.
+  std::string ClickScene(float x, float z) const {
+    return Click(x * mLayoutW / kSceneViewW, z * mLayoutH / kSceneViewH);
   }
   // A control of a sliding form at rest.
   std::string ClickInForm(float x, float z) const { return Click(kFormRestX + x, kFormRestZ + z); }
