@@ -715,7 +715,10 @@ long CMap::Render() {
   for (SMapLocation& location : mLocations)
     if (location.InMap && location.Shown && location.Hover > 0.01f) RenderNamePlate(location);
   if (IOverlayHintBox* box = OverlayHintBox()) box->Render();
-  if (mFlightState != 0 && mGamePanel) mGamePanel->RenderHint(qvxmath::Mat4());
+  if (mFlightState != 0 && mGamePanel) {
+    qvxmath::Mat4 identity;  // a default matrix is all zeros
+    mGamePanel->RenderHint(qvxmath::Mat4Identity(identity));
+  }
   return 0;
 }
 

@@ -106,7 +106,8 @@ int CBaseLevel::StartBack(int flags) {
     GlintSystem = mGamePanel->GetLevelGlintSystem();
     if (GlintSystem) {
       GlintSystem->Clear();
-      GlintSystem->SetWorldMatrix3D(qvxmath::Mat4());
+      qvxmath::Mat4 identity;  // a default matrix is all zeros
+      GlintSystem->SetWorldMatrix3D(qvxmath::Mat4Identity(identity));
     }
   }
   HostedMiniGame = nullptr;

@@ -88,7 +88,8 @@ int CBaseRegion::StartBack(int flags) {
     GlintSystem = mGamePanel->GetRegionGlintSystem();
     if (GlintSystem) {
       GlintSystem->Clear();
-      GlintSystem->SetWorldMatrix3D(qvxmath::Mat4());
+      qvxmath::Mat4 identity;  // a default matrix is all zeros
+      GlintSystem->SetWorldMatrix3D(qvxmath::Mat4Identity(identity));
     }
   }
   FrameAlpha = 0.0f;
