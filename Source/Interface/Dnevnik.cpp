@@ -12,6 +12,7 @@
 #include "Logic/UserInfo.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxcore/InputSystem.h"
+#include "Interface/OverlayFiles.h"
 #include "qvxfile/FileSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/VirtualKeys.h"
@@ -26,15 +27,6 @@ CDnevnik* mDnevnik = nullptr;
 
 namespace {
 
-// A model or effect file the data does not have: its pieces are skipped,
-// with one warning per file.
-bool PieceFileThere(const std::wstring& file, bool effect) {
-  static std::set<std::wstring> warned;
-  const bool there = effect ? qvxfile::DataFileExists(file) || qvxfile::DataFileExists(file + L".xml")
-                            : qvxfile::DataFileExists(file, qvxfile::FT_MODEL);
-  if (!there && warned.insert(file).second) KEST_LOG_WARNING(L"Overlay file %s is missing; its pieces are skipped", file.c_str());
-  return there;
-}
 
 constexpr const wchar_t* kModels = L"Q_dnevnik.QVXM";
 constexpr const wchar_t* kClicks = L"Q_dnevnik.QVXT";
@@ -127,15 +119,15 @@ long CDnevnik::LoadProperty(const TiXmlElement* element, int flags) {
   mBackArea.reset();
   mBackArrow.reset();
   mCandles.reset();
-  if (PieceFileThere(kClicks, false)) {
+  if (OverlayPieceFileThere(kClicks, false)) {
     mBackArea = std::make_unique<qvxgame::CTriangleObject3D>(GetGameCore());
     if (!mBackArea->LoadModel(kClicks, L"TPO_dnevnikBack", flags | 8, 0)) mBackArea.reset();
   }
-  if (PieceFileThere(kModels, false)) {
+  if (OverlayPieceFileThere(kModels, false)) {
     mBackArrow = std::make_unique<qvxgame::CStaticObject3D>(GetGameCore());
     if (!mBackArrow->LoadModel(kModels, L"PO_dnevnikBack", flags, 0)) mBackArrow.reset();
   }
-  if (PieceFileThere(kCandles, true)) {
+  if (OverlayPieceFileThere(kCandles, true)) {
     mCandles = std::make_unique<ParticleEngine::CParticleEffect>(GetGameCore());
     if (!mCandles->LoadEffect(kCandles, 1, nullptr, flags)) mCandles.reset();
   }

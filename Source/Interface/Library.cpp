@@ -11,6 +11,7 @@
 #include "Logic/UserInfo.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
+#include "Interface/OverlayFiles.h"
 #include "qvxfile/FileSystem.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/GameSoundSystem.h"
@@ -22,15 +23,6 @@ CLibrary* mLibrary = nullptr;
 
 namespace {
 
-// A model or effect file the data does not have: its pieces are skipped,
-// with one warning per file.
-bool PieceFileThere(const std::wstring& file, bool effect) {
-  static std::set<std::wstring> warned;
-  const bool there = effect ? qvxfile::DataFileExists(file) || qvxfile::DataFileExists(file + L".xml")
-                            : qvxfile::DataFileExists(file, qvxfile::FT_MODEL);
-  if (!there && warned.insert(file).second) KEST_LOG_WARNING(L"Overlay file %s is missing; its pieces are skipped", file.c_str());
-  return there;
-}
 
 constexpr const wchar_t* kModels = L"Q_library.QVXM";
 constexpr const wchar_t* kClicks = L"Q_library.QVXT";
@@ -52,7 +44,7 @@ class CLibraryLink final : public IEpisodeOverlay {
 
 template <class T>
 std::unique_ptr<T> LoadPiece(qvxgame::CGameCore* core, const wchar_t* file, const std::wstring& name, int flags) {
-  if (!PieceFileThere(file, false)) return nullptr;
+  if (!OverlayPieceFileThere(file, false)) return nullptr;
   auto piece = std::make_unique<T>(core);
   if (!piece->LoadModel(file, name, flags, 0)) return nullptr;
   return piece;

@@ -14,6 +14,7 @@
 #include "ParticleEngine/ParticleEffect.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/InputSystem.h"
+#include "Interface/OverlayFiles.h"
 #include "qvxfile/FileSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
@@ -30,15 +31,6 @@ CMap* mMap = nullptr;
 
 namespace {
 
-// A model or effect file the data does not have: its pieces are skipped,
-// with one warning per file.
-bool PieceFileThere(const std::wstring& file, bool effect) {
-  static std::set<std::wstring> warned;
-  const bool there = effect ? qvxfile::DataFileExists(file) || qvxfile::DataFileExists(file + L".xml")
-                            : qvxfile::DataFileExists(file, qvxfile::FT_MODEL);
-  if (!there && warned.insert(file).second) KEST_LOG_WARNING(L"Overlay file %s is missing; its pieces are skipped", file.c_str());
-  return there;
-}
 
 constexpr const wchar_t* kMainModels = L"Q_map.QVXM";
 constexpr const wchar_t* kMainClicks = L"Q_map.QVXT";
@@ -148,7 +140,7 @@ bool CMap::ShowsBonusMap() {
 
 std::unique_ptr<qvxgame::CStaticObject3D> CMap::LoadMapModel(const std::wstring& file, const std::wstring& name,
                                                              int flags) {
-  if (!PieceFileThere(file, false)) return nullptr;
+  if (!OverlayPieceFileThere(file, false)) return nullptr;
   auto model = std::make_unique<qvxgame::CStaticObject3D>(GetGameCore());
   if (!model->LoadModel(file, name, flags, 0)) return nullptr;
   return model;
@@ -156,14 +148,14 @@ std::unique_ptr<qvxgame::CStaticObject3D> CMap::LoadMapModel(const std::wstring&
 
 std::unique_ptr<qvxgame::CTriangleObject3D> CMap::LoadMapClick(const std::wstring& file, const std::wstring& name,
                                                                int flags) {
-  if (!PieceFileThere(file, false)) return nullptr;
+  if (!OverlayPieceFileThere(file, false)) return nullptr;
   auto mesh = std::make_unique<qvxgame::CTriangleObject3D>(GetGameCore());
   if (!mesh->LoadModel(file, name, flags, 0)) return nullptr;
   return mesh;
 }
 
 std::unique_ptr<ParticleEngine::CParticleEffect> CMap::LoadMapEffect(const std::wstring& path, int flags) {
-  if (!PieceFileThere(path, true)) return nullptr;
+  if (!OverlayPieceFileThere(path, true)) return nullptr;
   auto effect = std::make_unique<ParticleEngine::CParticleEffect>(GetGameCore());
   if (!effect->LoadEffect(path, 1, nullptr, flags)) return nullptr;
   return effect;
