@@ -621,6 +621,11 @@ class CBaseBack : public qvxgame::CBaseObject {
   virtual int CountActivePushObjects();
   virtual int CountActiveMouseObjects(bool clickTest);
   virtual bool HasActiveObjects() { return false; }
+  // A held item let go over the scene at a world point: true when the scene
+  // takes it there. The panel told that an item left the cursor. Plain
+  // scenes neither take items nor care.
+  virtual bool PositionHeldItem(const std::wstring&, const qvxmath::Vec3&) { return false; }
+  virtual void OnPanelItemCleared(const std::wstring&) {}
 
   // One member of a candidate list.
   struct SHintCandidate {

@@ -594,6 +594,17 @@ bool CBaseLevel::IsObjectUpdateAnywhere(const std::wstring& name) {
   return false;
 }
 
+bool CBaseLevel::PositionHeldItem(const std::wstring& item, const qvxmath::Vec3& point) {
+  for (auto& [n, region] : ChildRegions)
+    if (region && region->PositionHeldItem(item, point)) return true;
+  return false;
+}
+
+void CBaseLevel::OnPanelItemCleared(const std::wstring& item) {
+  for (auto& [n, region] : ChildRegions)
+    if (region) region->OnPanelItemCleared(item);
+}
+
 int CBaseLevel::IsTriangleVisibleAnywhere(const std::wstring& name) {
   if (IsTriangleVisible(name)) return 1;
   for (auto& [n, region] : ChildRegions)
