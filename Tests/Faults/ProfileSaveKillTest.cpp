@@ -1,9 +1,12 @@
-// A process killed in the middle of saving a profile: a child runs the
-// profile manager's real save over and over and is killed with SIGKILL at
-// varied moments. Afterwards every profile file must be one of the versions
-// the child ever wrote, whole, every other profile untouched, and the next
-// start must find every profile and nothing left over from the cut save.
+// A process killed in the middle of saving a profile. First the real game:
+// a journal applies the options again and again (each time saving the
+// player's profile) and the game is killed with SIGKILL at varied moments.
+// Then a child that runs the profile manager's save in a tight loop, killed
+// the same way. Afterwards every profile file must be whole (one of the
+// versions ever written), every other profile untouched, and the next start
+// must find every profile and nothing left over from the cut save.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include "Logic/ProfileFileName.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
+#include "Scenario/WireJournal.h"
 #include "Support/TestSupport.h"
 
 namespace {
@@ -78,6 +82,37 @@ class ProfileSaveKill : public testing::TestWithParam<SKillPlan> {};
 
 // Saves the two generations in turn for ever; tells the parent through
 // the pipe once the manager has loaded.
+// Waits until n files were created in the watched folder; false when that
+// has not happened within two minutes.
+bool WaitForCreates(int watch, int n) {
+  int created = 0;
+  alignas(inotify_event) char events[4096];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (created < n) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    pollfd ready{watch, POLLIN, 0};
+    if (::poll(&ready, 1, 100) <= 0) continue;
+    const ssize_t got = ::read(watch, events, sizeof events);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    for (ssize_t at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+      ++created;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  return true;
+}
+
+// A profile file that reads and holds nothing past the record: writing
+// the record read back gives the very same bytes.
+bool IsWholeProfile(const fs::path& file, SUserInfo& out) {
+  const std::vector<uint8_t> bytes = FileBytes(file);
+  CBinaryReader reader(bytes);
+  if (!out.Read(reader)) return false;
+  return Bytes(out) == bytes;
+}
+
 [[noreturn]] void SaveForEver(const fs::path& home, const SUserInfo& a, const SUserInfo& b, int ready) {
   CUserManager users(home.wstring());
   users.Load();
@@ -131,18 +166,9 @@ TEST_P(ProfileSaveKill, EveryProfileIsTheOldOrTheNewOneWhole) {
     if (plan.atCreate > 0) {
       // Each save makes one temporary file; the kill lands while the
       // Nth is being written or flushed.
-      int created = 0;
-      alignas(inotify_event) char events[4096];
-      while (created < plan.atCreate) {
-        const ssize_t n = ::read(watch, events, sizeof events);
-        if (n < 0 && errno == EINTR) continue;
-        ASSERT_GT(n, 0);
-        for (ssize_t at = 0; at < n;) {
-          const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-          ++created;
-          at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-        }
-      }
+      const bool saved = WaitForCreates(watch, plan.atCreate);
+      if (!saved) ::kill(child, SIGKILL);
+      ASSERT_TRUE(saved);
     } else {
       const int jitter = static_cast<int>(random() % static_cast<unsigned>(plan.delayMicros / 2 + 1));
       std::this_thread::sleep_for(std::chrono::microseconds(plan.delayMicros + jitter));
@@ -186,3 +212,98 @@ INSTANTIATE_TEST_SUITE_P(KillPoints, ProfileSaveKill,
                                          SKillPlan{"After15ms", 15000, 0, 6},
                                          SKillPlan{"After60ms", 60000, 0, 4}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// ---- the real game ------------------------------------------------------------
+
+namespace {
+
+const fs::path kDemo = KEST_BINARY_DIR "/demo";
+
+// From the main menu, the options opened, the sound slider pressed at
+// another place each time and the options applied, which saves the profile.
+std::string SaveOverAndOverJournal(const wire::CScreen& screen, int times) {
+  std::string j = wire::ToMainMenu();
+  for (int i = 0; i < times; ++i) {
+    j += screen.ClickMenuButton(wire::SMainMenu::kOptionsZ);
+    j += "frames 90\n";
+    j += screen.ClickInForm(static_cast<float>(-140 + (i * 37) % 280), 150);  // "SlayderSound"
+    j += "frames 2\n";
+    j += screen.ClickInForm(-100, -200);  // "BApply"
+    j += "frames 90\n";
+  }
+  return j + "close\nframes 30\n";
+}
+
+struct SGameKill {
+  const char* label;
+  int atCreate;     // killed when the Nth file is created in Users
+  int afterMillis;  // or this long after the start
+};
+
+}  // namespace
+
+// One home, killed again and again: after every kill each profile is whole,
+// the ones not played are untouched, and the next start loads all three.
+TEST(GameSaveKill, TheGameKilledWhileSavingLosesNoProfile) {
+  const wire::CScreen screen = wire::ProbeScreen(kDemo);
+  ASSERT_TRUE(screen.Valid());
+  testsupport::CGameSession game(kDemo);
+  const fs::path users = game.UserDataFolder() / "Users";
+  {
+    CUserManager setup(game.UserDataFolder().wstring());
+    setup.Load();
+    setup.Save(MakeProfile(L"Nora", 0));
+    setup.Save(MakeProfile(L"Ivo", 7));
+    setup.Save(MakeProfile(L"Mara", 8));
+  }
+  testsupport::WriteFile(game.UserDataFolder() / "game.ini", "[Game]\nPlayerName=Nora\n");
+  std::map<std::string, std::vector<uint8_t>> others;
+  for (const wchar_t* name : {L"Ivo", L"Mara"}) others[ProfileFileNameFor(name)] = FileBytes(users / ProfileFileNameFor(name));
+  const fs::path nora = users / ProfileFileNameFor(L"Nora");
+  const std::string journal = SaveOverAndOverJournal(screen, 12);
+
+  const SGameKill kills[] = {{"first save", 1, 0},  {"second save", 2, 0}, {"fourth save", 4, 0},
+                             {"seventh save", 7, 0}, {"after 1.5 s", 0, 1500}, {"after 3 s", 0, 3000},
+                             {"after 4.5 s", 0, 4500}};
+  int cutSaves = 0;
+  for (const SGameKill& kill : kills) {
+    SCOPED_TRACE(kill.label);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, users.c_str(), IN_CREATE), 0);
+    const pid_t pid = game.StartJournal(journal);
+    ASSERT_GT(pid, 0);
+    if (kill.atCreate > 0) {
+      const bool saved = WaitForCreates(watch, kill.atCreate);
+      if (!saved) game.Kill(pid);
+      ASSERT_TRUE(saved);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kill.afterMillis));
+    }
+    const std::string output = game.Kill(pid);
+    ::close(watch);
+
+    // As the kill left the folder.
+    SUserInfo saved;
+    EXPECT_TRUE(IsWholeProfile(nora, saved)) << output;
+    EXPECT_EQ(saved.Name, L"Nora");
+    for (const auto& [file, bytes] : others) EXPECT_EQ(FileBytes(users / file), bytes) << file;
+    if (!NonProfileEntries(users).empty()) ++cutSaves;
+
+    // The next start of the game itself, to its main menu and closed.
+    const testsupport::SGameRun next = game.Run(wire::ToMainMenu() + "close\nframes 30\n");
+    ASSERT_FALSE(next.timedOut) << next.output;
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    const auto entries = testsupport::LogEntries(game.ReadUserFile("log.html"));
+    EXPECT_FALSE(wire::HasEntry(entries, "Damaged profile file")) << game.ReadUserFile("log.html");
+    const std::vector<std::string> leftovers = NonProfileEntries(users);
+    EXPECT_TRUE(leftovers.empty()) << leftovers.front();
+    CUserManager after(game.UserDataFolder().wstring());
+    after.Load();
+    EXPECT_EQ(after.GetCount(), 3);
+    EXPECT_FALSE(after.HasBadFiles());
+    EXPECT_TRUE(IsWholeProfile(nora, saved));
+  }
+  // The kills on a file's creation land inside a save.
+  EXPECT_GE(cutSaves, 4);
+}
