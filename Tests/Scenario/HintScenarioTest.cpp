@@ -42,6 +42,7 @@ struct SHallFind {
 const SHallFind kKey{L"key", 120.0f, -260.0f};
 const SHallFind kCandle{L"candle", -480.0f, -60.0f};
 const SHallFind kVase{L"vase", -300.0f, -120.0f};
+const SHallFind kAmulet{L"amulet_1", 300.0f, -180.0f};
 
 class HintScenario : public ::testing::Test {
  protected:
@@ -121,10 +122,11 @@ TEST_F(HintScenario, TheHintInTheHallPointsAtOneOfItsOpenObjects) {
 }
 
 TEST_F(HintScenario, WithItsObjectsTakenTheHallStillPointsIntoTheDesk) {
-  const SResult r = Play({kKey, kCandle, kVase});
+  const SResult r = Play({kKey, kCandle, kVase, kAmulet});
   EXPECT_EQ(TaskState(r.profile, L"find", L"key"), SADANIE_DELETED);
   EXPECT_EQ(TaskState(r.profile, L"find", L"candle"), SADANIE_DELETED);
   EXPECT_EQ(TaskState(r.profile, L"free", L"vase"), SADANIE_DELETED);
+  EXPECT_EQ(TaskState(r.profile, L"find", L"amulet_1"), SADANIE_DELETED);
   // The letter in the desk's close-up is left: the hint shows the desk.
   EXPECT_EQ(TaskState(r.profile, L"find", L"letter"), SADANIE_OPEN);
   EXPECT_LT(r.profile.HintTimer, 1.0f) << "the hint did not point into the desk";
