@@ -49,6 +49,7 @@ std::string PlayJournal(const wire::CScreen& screen) {
   j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);
   j += "frames 90\ntext \"Nora\"\nframes 2\n";
   j += screen.ClickInForm(-100, -80);  // "BOk": the opening clip, then the hall
+  // The panel answers once the clip has faded from over the hall.
   j += "frames 600\n";
   // The map from the panel; a click on the library's marker closes it and
   // travels there.
@@ -69,9 +70,11 @@ std::string PlayJournal(const wire::CScreen& screen) {
   j += Press(screen, kPanelJournal) + "frames 90\n";
   j += Press(screen, kJournalLeft) + "frames 30\n";
   j += Press(screen, kBackArrow) + "frames 90\n";
-  // The map once more, closed through its back arrow: no travel.
+  // The map once more, closed through its back arrow without travelling: a
+  // click on the hall's marker afterwards lands in the library scene.
   j += Press(screen, kPanelMap) + "frames 60\n";
   j += Press(screen, kBackArrow) + "frames 60\n";
+  j += Press(screen, kMapHall) + "frames 90\n";
   j += "close\nframes 30\n";
   return j;
 }
