@@ -17,7 +17,7 @@ TEST(DemoScene, FirstRoomLoadsWithItsCompanions) {
   CBaseBack back;
   ASSERT_TRUE(back.LoadBack(L"Data\\Level\\Back_1.xml"));
   back.SetName(L"Back_1.xml");
-  ASSERT_EQ(back.GetEntryCount(), 8);
+  ASSERT_EQ(back.GetEntryCount(), 9);
   for (int i = 0; i < back.GetEntryCount(); ++i) {
     EXPECT_NE(back.GetEntry(i)->Object, nullptr) << i;
     EXPECT_NE(back.GetEntry(i)->Triangle, nullptr) << i;
