@@ -3,6 +3,8 @@
 // the world point drawn under it, whatever the layout's size.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "DisplayModes.h"
 #include "Globals.h"
 #include "qvxgame/Camera.h"
@@ -14,6 +16,7 @@ struct SSpanCase {
   int w, h, fullScreen;
   float layoutW, layoutH;
 };
+void PrintTo(const SSpanCase& c, std::ostream* os) { *os << c.what; }
 
 class CameraSpan : public ::testing::TestWithParam<SSpanCase> {
  protected:
