@@ -320,11 +320,15 @@ SColor Amulet(double u, double v) {
   return kClear;
 }
 SColor AmuletPiece(int piece, double u, double v) {
-  const double a = std::atan2(v - 0.5, u - 0.5) + 3.14159265;  // 0 .. 2 pi
-  const int third = std::min(2, static_cast<int>(a / (2 * 3.14159265 / 3)));
-  if (third != piece) return kClear;
-  SColor c = Amulet(u, v);
-  if (c.a && std::fmod(a, 2 * 3.14159265 / 3) < 0.08) c = Shade(c, 0.5);  // the broken edge
+  // The piece fills its own picture: its point at the top, its rim below.
+  constexpr double kPi = 3.14159265;
+  const double du = u - 0.5, dv = v - 0.08;
+  const double r = std::hypot(du, dv) / 0.9 * 0.46;
+  const double off = std::atan2(du, dv);  // 0 straight down
+  if (dv <= 0 || std::abs(off) > kPi / 3 || r > 0.46) return kClear;
+  const double a = piece * 2 * kPi / 3 + kPi / 3 + off;  // this third's angle around the centre
+  SColor c = Amulet(0.5 + r * std::cos(a), 0.5 + r * std::sin(a));
+  if (c.a && std::abs(off) > kPi / 3 - 0.06) c = Shade(c, 0.5);  // the broken edges
   return c;
 }
 SColor AmuletPiece1(double u, double v) { return AmuletPiece(0, u, v); }
