@@ -24,6 +24,7 @@
 class TiXmlElement;
 class CBaseEpisod;
 class CBaseMiniGame;
+class CHintMenu;
 struct SBaseSaveInfo;
 struct SObjectSaveInfo;
 struct SSadanieComplex;
@@ -621,6 +622,11 @@ class CBaseBack : public qvxgame::CBaseObject {
   virtual int CountActivePushObjects();
   virtual int CountActiveMouseObjects(bool clickTest);
   virtual bool HasActiveObjects() { return false; }
+  // A held item let go over the scene at a world point: true when the scene
+  // takes it there. The panel told that an item left the cursor. Plain
+  // scenes neither take items nor care.
+  virtual bool PositionHeldItem(const std::wstring&, const qvxmath::Vec3&) { return false; }
+  virtual void OnPanelItemCleared(const std::wstring&) {}
 
   // One member of a candidate list.
   struct SHintCandidate {
@@ -692,6 +698,7 @@ class CBaseBack : public qvxgame::CBaseObject {
   std::vector<SCameraMove> CameraMoves;
   std::vector<std::wstring> ItemMenuNames;
   std::wstring TutorialName;
+  CHintMenu* TutorialDialog = nullptr;  // the box of the tutorial mode; not owned
   std::vector<SZoomObject> ZoomObjects;
   int ZoomState = 0;  // 0 none, 1 zooming in, 2 zoomed, 3 zooming out
   float ZoomProgress = 0.0f;

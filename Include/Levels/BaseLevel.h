@@ -48,6 +48,9 @@ class CBaseLevel : public CBaseBack {
   int CountActivePieceObjects(bool skipAreaTest) override;
   int CountActivePushObjects() override;
   bool HasActiveObjects() override;
+  // Both go to the close-ups only: the first that takes the item answers.
+  bool PositionHeldItem(const std::wstring& item, const qvxmath::Vec3& point) override;
+  void OnPanelItemCleared(const std::wstring& item) override;
   // The close-up the region object opens (found by dry runs), null when none.
   CBaseRegion* FindHintRegion(const std::wstring& regionObject);
   // The map's part of the hint's way out. FindHintRoute answers false when

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "Interface/GamePanel.h"
+#include "Interface/HintMenu.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/Logic.h"
@@ -99,6 +100,8 @@ int CBaseLevel::StartBack(int flags) {
   SceneParticleSystem = nullptr;
   GlintSystem = nullptr;
   OpenFromObject.clear();
+  TutorialDialog = mHintMenu;
+  if (TutorialDialog) TutorialDialog->Close(1, 0.0f);
   if (mGamePanel) {
     mGamePanel->Restart();
     SceneParticleSystem = mGamePanel->GetLevelParticleSystem();
@@ -592,6 +595,17 @@ bool CBaseLevel::IsObjectUpdateAnywhere(const std::wstring& name) {
   for (auto& [n, region] : ChildRegions)
     if (region->IsObjectUpdateAnywhere(name)) return true;
   return false;
+}
+
+bool CBaseLevel::PositionHeldItem(const std::wstring& item, const qvxmath::Vec3& point) {
+  for (auto& [n, region] : ChildRegions)
+    if (region && region->PositionHeldItem(item, point)) return true;
+  return false;
+}
+
+void CBaseLevel::OnPanelItemCleared(const std::wstring& item) {
+  for (auto& [n, region] : ChildRegions)
+    if (region) region->OnPanelItemCleared(item);
 }
 
 int CBaseLevel::IsTriangleVisibleAnywhere(const std::wstring& name) {

@@ -139,15 +139,14 @@ void CLevelEpisodeLink::DecrementRegionBeg(const std::wstring& region) { mLevel.
 void CLevelEpisodeLink::DecrementRegionEnd(const std::wstring& region) { mLevel.DecrementRegionEnd(region); }
 
 // ---- questions of the panel and the hint ---------------------------------------------------------
-// The level has no count of its remaining work yet: it answers "nothing left"
-// and shows no hint, as a scene without tasks would.
-bool CLevelEpisodeLink::HasActiveObjects() { return false; }
-int CLevelEpisodeLink::ShowHint(int) { return 0; }
+bool CLevelEpisodeLink::HasActiveObjects() { return mLevel.HasActiveObjects(); }
+int CLevelEpisodeLink::ShowHint(int flags) { return mLevel.ShowHint(flags); }
 int CLevelEpisodeLink::IsIdle() { return mLevel.IsIdle() ? 1 : 0; }
 bool CLevelEpisodeLink::IsInteractive() { return mLevel.IsInteractive(); }
-// Only a close-up takes a held item at a point, and none of them does yet.
-bool CLevelEpisodeLink::PositionHeldItem(const std::wstring&, const qvxmath::Vec3&) { return false; }
+bool CLevelEpisodeLink::PositionHeldItem(const std::wstring& item, const qvxmath::Vec3& point) {
+  return mLevel.PositionHeldItem(item, point);
+}
 int CLevelEpisodeLink::GetMode() { return mLevel.GetMode(); }
 bool CLevelEpisodeLink::IsItemMenuOpen() { return mLevel.IsItemMenuOpen(); }
 bool CLevelEpisodeLink::OpenItemMenu(const std::wstring& item) { return mLevel.OpenItemMenu(item); }
-void CLevelEpisodeLink::OnPanelItemCleared(const std::wstring&) {}
+void CLevelEpisodeLink::OnPanelItemCleared(const std::wstring& item) { mLevel.OnPanelItemCleared(item); }

@@ -98,6 +98,14 @@ class CHintLevel : public CHintScene<CBaseLevel> {
 class CHintRegion : public CHintScene<CBaseRegion> {
  public:
   CHintRegion() : CHintScene(L"R") {}
+  explicit CHintRegion(const wchar_t* who) : CHintScene(who) {}
+  // A scene class that places items: it takes the named one.
+  std::wstring Takes;
+  bool PositionHeldItem(const std::wstring& item, const qvxmath::Vec3& point) override {
+    Say(L"place:" + item + L"@" + std::to_wstring(static_cast<int>(point.x)));
+    return !Takes.empty() && item == Takes;
+  }
+  void OnPanelItemCleared(const std::wstring& item) override { Say(L"cleared:" + item); }
 };
 
 SActionStep Step(int verb, int type, const std::wstring& p1 = L"") {
@@ -818,6 +826,64 @@ TEST_F(SceneHints, PieceCountsOfComplexObjects) {
   // The level adds its close-ups.
   AddSimple(mLevel, L"free", L"rope");
   EXPECT_EQ(mLevel.CountActivePieceObjects(true), 4);
+}
+
+// ---- what the chapter asks the level ---------------------------------------------------
+
+TEST_F(SceneHints, TheChapterAsksTheLevelForWorkAndHints) {
+  IEpisodeLevel& link = mLevel.GetEpisodeLink();
+  EXPECT_FALSE(link.HasActiveObjects());
+  EXPECT_EQ(link.ShowHint(0), 0);
+  // The level looks afresh from its saved object states, as a level that
+  // is not on screen would.
+  const int apple = AddSimple(mLevel, L"find", L"apple");
+  mLevel.SetSavedVisible(apple, 1);
+  mLevel.SetSavedVisibleTri(apple, 1);
+  mLevel.SetSavedState(apple, 1);
+  EXPECT_TRUE(link.HasActiveObjects());
+  mShared.Shown.clear();
+  EXPECT_EQ(link.ShowHint(0), 1);
+  EXPECT_EQ(mShared.Shown, (Lines{L"L:fly0:T_apple"}));
+  // Found in the progress state: no work left, and the hint has nothing.
+  mCurrentUser.Progress.SadanieSimple[L"find"][0].State = SADANIE_DELETED;
+  EXPECT_FALSE(link.HasActiveObjects());
+  mShared.Shown.clear();
+  EXPECT_EQ(link.ShowHint(0), 0);
+  EXPECT_TRUE(mShared.Shown.empty());
+}
+
+TEST_F(SceneHints, AHeldItemGoesToTheCloseUpsOnly) {
+  CHintRegion second(L"S");
+  second.Shared = &mShared;
+  second.Parent = &mLevel;
+  mLevel.ChildRegions[L"Back_2_reg.xml"] = &second;  // after kRegion in key order
+  mLevel.ChildRegions[L"Back_3_reg.xml"] = nullptr;  // a close-up not bound: passed over
+  IEpisodeLevel& link = mLevel.GetEpisodeLink();
+  const qvxmath::Vec3 at(4, 0, 2);
+
+  EXPECT_FALSE(link.PositionHeldItem(L"key", at));
+  EXPECT_EQ(mShared.Shown, (Lines{L"R:place:key@4", L"S:place:key@4"}));
+
+  mShared.Shown.clear();
+  second.Takes = L"key";
+  EXPECT_TRUE(link.PositionHeldItem(L"key", at));
+  EXPECT_EQ(mShared.Shown, (Lines{L"R:place:key@4", L"S:place:key@4"}));
+
+  mShared.Shown.clear();
+  mRegion.Takes = L"key";
+  EXPECT_TRUE(link.PositionHeldItem(L"key", at));
+  EXPECT_EQ(mShared.Shown, (Lines{L"R:place:key@4"}));  // the first that takes it ends the search
+
+  mShared.Shown.clear();
+  link.OnPanelItemCleared(L"key");
+  EXPECT_EQ(mShared.Shown, (Lines{L"R:cleared:key", L"S:cleared:key"}));
+
+  // A plain close-up neither takes an item nor minds a cleared one.
+  CBaseRegion plain;
+  EXPECT_FALSE(plain.PositionHeldItem(L"key", at));
+  plain.OnPanelItemCleared(L"key");
+  mLevel.ChildRegions.erase(L"Back_2_reg.xml");
+  mLevel.ChildRegions.erase(L"Back_3_reg.xml");
 }
 
 }  // namespace
