@@ -71,7 +71,7 @@ struct SSession {
 SSession Play(const std::string& journal) {
   SSession s;
   testsupport::CGameSession game(kDemo);
-  s.run = game.Run(journal);
+  s.run = game.Run(journal, 300);  // two recharges of game time
   s.log = game.ReadUserFile("log.html");
   s.entries = testsupport::LogEntries(s.log);
   CUserManager users(game.UserDataFolder().wstring());
@@ -105,9 +105,9 @@ void ExpectCleanRun(const SSession& s) {
   ASSERT_TRUE(wire::HasEntry(s.entries, "Episod Chapter1 started")) << s.log;
   for (const auto& e : s.entries) {
     if (e.rfind("error|", 0) == 0) EXPECT_EQ(e.rfind("error|Update game.|", 0), 0u) << e;
-    // The panel's art is all there.
-    EXPECT_EQ(e.find("game panel"), std::string::npos) << e;
-    EXPECT_EQ(e.find("Strelki"), std::string::npos) << e;
+    // The panel's art is all there: none of its load messages.
+    for (const char* missing : {"game panel", "Strelki", "Load MMorph", "ghost_window", "BlackLine"})
+      EXPECT_EQ(e.find(missing), std::string::npos) << e;
   }
   ASSERT_TRUE(s.found) << s.log;
   EXPECT_EQ(s.nora.Progress.CurrentBack, L"Back_Library.xml");
