@@ -1,0 +1,144 @@
+// The demo's chapter played headless by the real game binary through an
+// event journal, with the frame record on: a frame's main-thread CPU time
+// (median, 99th percentile, largest) over the frames that play the chapter,
+// the heaviest frame after each click that enters a level, and the peak
+// resident memory of the game process.
+// Targets: p99 frame under 4 ms of CPU (a quarter of the 60 Hz budget),
+// entering a level under 100 ms, peak memory under 300 MB.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HeadlessRun.h"
+#include "Logic/EpisodInfo.h"
+#include "Logic/UserInfo.h"
+#include "Logic/UserManager.h"
+
+namespace {
+
+using headless::CJournalBuilder;
+using headless::CScreen;
+using headless::SJournal;
+
+// The chapter's journal: a new game into the hall, its find objects, the
+// library (its word-list pieces) and back, the garden (shears, hedge, rose)
+// and back. Places are the demo art's (Tools/DemoArt/DemoChapter.cpp).
+// Kept as the one function to swap for a journal of the whole chapter.
+SJournal ChapterJournal(const CScreen& screen) {
+  CJournalBuilder j;
+  // To the main menu (see headless::ToMainMenuAsap for the timing).
+  j.Frames(600).Click("click 10 10\n").Frames(static_cast<long long>((1.0 + CMainMenu::kIntroLength + 3.0) * 60));
+  // New game: "Play", the name, "BOk"; the opening clip, then the hall.
+  j.Click(screen.ClickMenuButton(200.0f)).Frames(90).Line("text \"Nora\"").Frames(2);
+  j.Visit("Back_1.xml").Click(screen.ClickInForm(-100, -80)).Frames(300);
+  j.Click(screen.ClickScene(120, -260)).Frames(60);   // key
+  j.Click(screen.ClickScene(-480, -60)).Frames(60);   // candle
+  j.Visit("Back_Library.xml").Click(screen.ClickScene(-60, 120)).Frames(240);
+  for (const auto& [x, z] : {std::pair{-380, 170}, {300, 230}, {40, -40}, {-120, -300}, {420, -250}})
+    j.Click(screen.ClickScene(x, z)).Frames(60);
+  j.Visit("Back_1.xml").Click(screen.ClickScene(-540, -290)).Frames(240);
+  j.Visit("Back_Garden.xml").Click(screen.ClickScene(560, 40)).Frames(240);
+  j.Click(screen.ClickScene(-330, -300)).Frames(120);  // shears
+  j.Click(screen.ClickScene(250, -60)).Frames(180);    // the hedge, cut with them
+  j.Click(screen.ClickScene(250, -110)).Frames(60);   // rose
+  j.Visit("Back_1.xml").Click(screen.ClickScene(-540, 20)).Frames(240);
+  return j.Take();
+}
+
+// What the journal's player got done, read from the saved profile: the
+// tasks it closed and the scenes it saved, so that a journal that misses
+// its clicks shows in the figures' label instead of passing for a chapter.
+std::string PlayedSummary(const std::filesystem::path& userFolder) {
+  CUserManager users(userFolder.wstring());
+  users.Load();
+  SUserInfo nora;
+  if (users.Find(L"Nora", nora) < 0) return "no profile";
+  int done = 0;
+  for (const auto& [tag, name] : {std::pair{L"find", L"key"}, {L"find", L"candle"}, {L"find", L"rose"}}) {
+    const SSadanieSimple* task = nullptr;
+    if (nora.Progress.FindSadanieSimple(tag, name, task) && task && task->State == SADANIE_DELETED) ++done;
+  }
+  std::string scenes;
+  for (const auto& [name, save] : nora.SceneSaves) {
+    if (!scenes.empty()) scenes += ',';
+    scenes.append(name.begin(), name.end());
+  }
+  return "finds done " + std::to_string(done) + "/3, scenes saved " + scenes + ", in " +
+         std::string(nora.Progress.CurrentBack.begin(), nora.Progress.CurrentBack.end());
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t at = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[at];
+}
+
+void BM_ChapterHeadless(benchmark::State& state) {
+  const CScreen screen = headless::ProbeScreen();
+  if (!screen.Valid()) {
+    state.SkipWithError("no window size from a first run");
+    return;
+  }
+  const SJournal journal = ChapterJournal(screen);
+  for (auto _ : state) {
+    std::string summary;
+    const headless::SRun run = headless::Run(journal.text + "close\nframes 30\n",
+                                             [&](const std::filesystem::path& user) { summary = PlayedSummary(user); });
+    state.SetLabel(summary);
+    if (!run.ok) {
+      state.SkipWithError(run.error.c_str());
+      return;
+    }
+    if (run.log.find("Episod Chapter1 started") == std::string::npos) {
+      state.SkipWithError("the chapter did not start");
+      return;
+    }
+    // The chapter's frames: every pass in the game state.
+    std::vector<double> chapter;
+    for (const auto& f : run.frames)
+      if (f.state == headless::kStateGame) chapter.push_back(f.cpuUs);
+    state.SetIterationTime(run.wallMs / 1000.0);
+    state.counters["frames"] = static_cast<double>(chapter.size());
+    state.counters["p50_ms"] = Percentile(chapter, 0.50) / 1000.0;
+    state.counters["p99_ms"] = Percentile(chapter, 0.99) / 1000.0;
+    state.counters["max_ms"] = Percentile(chapter, 1.0) / 1000.0;
+    state.counters["maxrss_MB"] = run.maxRssMb;
+    state.counters["run_cpu_ms"] = run.cpuMs;
+    // The loading screen pumps journal frames before the main loop's first
+    // pass; the passes after it follow the journal one to one, so the
+    // offset is what the journal played beyond the record at the end.
+    const long long played = journal.frames + 1;  // the close's frame
+    const long long offset = std::max(0LL, played - static_cast<long long>(run.frames.size()));
+    state.counters["frame_offset"] = static_cast<double>(offset);
+    std::map<std::string, int> seen;
+    for (size_t v = 0; v < journal.visits.size(); ++v) {
+      const long long from = journal.visits[v].frame - offset;
+      // Up to the next visit's click, or to the journal's close.
+      const long long to =
+          (v + 1 < journal.visits.size() ? journal.visits[v + 1].frame : journal.frames) - offset;
+      double heaviest = 0.0;
+      for (long long i = std::max(0LL, from); i < to && i < static_cast<long long>(run.frames.size()); ++i)
+        heaviest = std::max(heaviest, run.frames[static_cast<size_t>(i)].cpuUs);
+      std::string name = journal.visits[v].level;
+      name = name.substr(0, name.find('.'));
+      const int n = ++seen[name];
+      state.counters["enter_" + name + (n > 1 ? "#" + std::to_string(n) : "") + "_ms"] = heaviest / 1000.0;
+    }
+  }
+}
+BENCHMARK(BM_ChapterHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::printf("Targets: p99 frame CPU under 4 ms, entering a level under 100 ms, peak memory under 300 MB.\n");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
