@@ -123,6 +123,9 @@ void ApplyScreenSize2D(const qvxcore::SDevInitParams& params) {
     mRenderSys->Set2DOrthoInfo(mWidth2D, mHeight2D);
   }
   qvxgame::CCamera::SetLayoutSize(mWidth2D, mHeight2D);
+  // The scene is drawn with the layout's span at the scene's plane; the
+  // cursor's world point must use the same span, or clicks miss what shows.
+  if (mCamera) mCamera->SetOrthoSize(mWidth2D, mHeight2D);
   qvxgame::CalculateInterfaceKoef(mGameCore);
 }
 
@@ -276,6 +279,7 @@ bool InitCursor() {
 void InitCamera() {
   if (!mCamera) return;
   mCamera->SetProjectionType(qvxgame::CCamera::PROJ_PERSPECTIVE);
+  mCamera->SetOrthoSize(mWidth2D, mHeight2D);
   if (mRenderSys) {
     mCamera->SetFov(mRenderSys->GetFovX(), mRenderSys->GetFovY());
     mCamera->SetWideKoef(mRenderSys->GetWideKoefX(), mRenderSys->GetWideKoefY());

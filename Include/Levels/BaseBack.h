@@ -24,6 +24,7 @@
 class TiXmlElement;
 class CBaseEpisod;
 class CBaseMiniGame;
+class CHintMenu;
 struct SBaseSaveInfo;
 struct SObjectSaveInfo;
 struct SSadanieComplex;
@@ -697,6 +698,7 @@ class CBaseBack : public qvxgame::CBaseObject {
   std::vector<SCameraMove> CameraMoves;
   std::vector<std::wstring> ItemMenuNames;
   std::wstring TutorialName;
+  CHintMenu* TutorialDialog = nullptr;  // the box of the tutorial mode; not owned
   std::vector<SZoomObject> ZoomObjects;
   int ZoomState = 0;  // 0 none, 1 zooming in, 2 zoomed, 3 zooming out
   float ZoomProgress = 0.0f;

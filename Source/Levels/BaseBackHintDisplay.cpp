@@ -3,6 +3,7 @@
 // in their fixed priority, then the way out. 1: shown here; 0: nothing
 // shown (busy, closing, or only a tip); -1: the hint points the way out.
 #include "Helpers.h"
+#include "Interface/Map.h"
 #include "Logic/BaseEpisod.h"
 #include "Levels/BaseLevel.h"
 #include "Logic/EpisodInfo.h"
@@ -195,12 +196,20 @@ int CBaseLevel::ShowHint(int) {
   return ShowWayOut();
 }
 
-// The game's map form offers no route search yet: without one there is no
-// way out to show.
-bool CBaseLevel::FindHintRoute(std::wstring&, int&) { return false; }
+// The map knows which locations have work and how they connect; without a
+// map there is no way out to show.
+bool CBaseLevel::FindHintRoute(std::wstring& route, int& length) {
+  route.clear();
+  length = 0;
+  if (mMap == nullptr) return false;
+  route = mMap->FindRoute(Episode);
+  length = mMap->GetRouteSteps();
+  return true;
+}
 
 void CBaseLevel::ShowHintOnMap() {
   if (Episode) Episode->OpenMap();
+  if (mMap) mMap->SetHintTarget();
 }
 
 int CBaseLevel::ShowWayOut() {

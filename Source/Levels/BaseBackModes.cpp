@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "Helpers.h"
+#include "Interface/HintMenu.h"
 #include "Levels/BaseBack.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/EpisodeServices.h"
+#include "Logic/UserInfo.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxgame/StaticObject3D.h"
@@ -213,19 +215,38 @@ int CBaseBack::OpenTutorial(const std::wstring& name) {
 
 void CBaseBack::CloseTutorial(const std::wstring&) {
   if (GetMode() != 12) return;
+  if (TutorialDialog) {
+    // The box's check box turns the tutorial messages off for good.
+    if (TutorialDialog->GetCheck()) mCurrentUser.ShowTips = 0;
+    TutorialDialog->Close(1, 0.0f);
+  }
   PopMode(0);
 }
 
 void CBaseBack::OnTutorialClosed() {
-  if (GetMode() == 12) CloseTutorial(TutorialName);
+  if (GetMode() != 12) return;
+  if (TutorialDialog) TutorialDialog->Close(1, 0.0f);
+  CloseTutorial(TutorialName);
 }
 
-void CBaseBack::UpdateTutorial(float, qvxgame::CMouseCursor*) {
-  // Without a tutorial dialog the tutorial closes at once.
-  if (GetMode() == 12) CloseTutorial(TutorialName);
+void CBaseBack::UpdateTutorial(float dt, qvxgame::CMouseCursor* cursor) {
+  if (GetMode() != 12) {
+    if (TutorialDialog) TutorialDialog->Update(dt, cursor);
+    return;
+  }
+  // Without a box there is nothing to wait for.
+  if (TutorialDialog == nullptr) {
+    CloseTutorial(TutorialName);
+    return;
+  }
+  if ((TutorialDialog->Update(dt, cursor) & 0x80) == 0) return;
+  if (TutorialDialog->GetCheck()) mCurrentUser.ShowTips = 0;
+  CloseTutorial(TutorialName);
 }
 
-void CBaseBack::RenderTutorial() {}
+void CBaseBack::RenderTutorial() {
+  if (GetMode() == 12 && TutorialDialog) TutorialDialog->Render();
+}
 
 // ---- zoom --------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // missing, so that a scene without a panel or a chapter still picks.
 #include "Globals.h"
 #include "Interface/GamePanel.h"
+#include "Interface/HintMenu.h"
 #include "Levels/BaseBack.h"
 #include "Logic/BaseEpisod.h"
 #include "qvxcore/InputSystem.h"
@@ -46,8 +47,14 @@ void CBaseBack::RoadSetHogList(const std::wstring& hog) {
 void CBaseBack::RoadDeleteHogPushPredmet() {
   if (mGamePanel) mGamePanel->DeleteHogPushPredmet();
 }
-bool CBaseBack::GetRoadTutorialRect(float& /*left*/, float& /*top*/, float& /*right*/, float& /*bottom*/) {
-  return false;
+bool CBaseBack::GetRoadTutorialRect(float& left, float& top, float& right, float& bottom) {
+  if (TutorialDialog == nullptr) return false;
+  const qvxmath::Rect2 rect = TutorialDialog->GetRectRender2D(1);
+  left = rect.left;
+  top = rect.top;
+  right = rect.right;
+  bottom = rect.bottom;
+  return true;
 }
 void CBaseBack::RoadShowTip(const std::wstring& text) { ShowTip(text); }
 void CBaseBack::RoadShowItemTip(const std::wstring& item) { ShowItemTip(item); }

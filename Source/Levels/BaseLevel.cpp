@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "Interface/GamePanel.h"
+#include "Interface/HintMenu.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/Logic.h"
@@ -99,6 +100,8 @@ int CBaseLevel::StartBack(int flags) {
   SceneParticleSystem = nullptr;
   GlintSystem = nullptr;
   OpenFromObject.clear();
+  TutorialDialog = mHintMenu;
+  if (TutorialDialog) TutorialDialog->Close(1, 0.0f);
   if (mGamePanel) {
     mGamePanel->Restart();
     SceneParticleSystem = mGamePanel->GetLevelParticleSystem();

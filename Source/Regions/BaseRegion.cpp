@@ -4,6 +4,7 @@
 
 #include "Globals.h"
 #include "Interface/GamePanel.h"
+#include "Interface/HintMenu.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
@@ -97,6 +98,8 @@ int CBaseRegion::StartBack(int flags) {
   OpenPhase = 0.0f;
   OpenScaleFrom = 0.5f;
   OpenScaleTo = 1.0f;
+  TutorialDialog = mRegionHintMenu;
+  if (TutorialDialog) TutorialDialog->Close(1, 0.0f);
   const int r = CBaseBack::StartBack(flags);
   SceneMatrix.m[0] = OpenScaleFrom;
   SceneMatrix.m[10] = OpenScaleFrom;
@@ -196,6 +199,12 @@ long CBaseRegion::Update(float dt, qvxgame::CMouseCursor* cursor) {
     ev = CloseButton->GetEvent();
   }
   if ((ev & 0x10) && ModeQueue.empty() && DelayedSteps.empty()) return REGION_CLOSE;
+  // The tutorial message that points at the close button closes with the close-up.
+  if ((ev & 0x10) && mRegionHintMenu && GetMode() == 12 && mRegionHintMenu->GetSelectedName() == L"HintKrestik") {
+    CloseTutorial(L"HintKrestik");
+    mRegionHintMenu->Close(1, 0.0f);
+    return REGION_CLOSE;
+  }
 
   if (GlintSystem) GlintSystem->Update(dt, nullptr);
   UpdateDelayedActions(dt);
@@ -266,6 +275,7 @@ bool CBaseRegion::UpdateClosing(float dt, qvxgame::CMouseCursor* cursor) {
     UpdateObjectGlints(dt);
     OnUpdate(dt, cursor);
     UpdateObjectPulses(dt);
+    if (TutorialDialog) TutorialDialog->Update(dt, cursor);
   }
   return OpenState != 0;
 }

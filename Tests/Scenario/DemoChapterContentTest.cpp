@@ -80,7 +80,7 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
   const int errorsBefore = qvxcore::GetLogCount(qvxcore::ELogLevel::Error);
   LoadCatalogue();
   ASSERT_EQ(mLevels.size(), 3u);
-  ASSERT_EQ(mRegions.size(), 1u);
+  ASSERT_EQ(mRegions.size(), 2u);
 
   for (CBaseBack* scene : Scenes()) {
     const std::string name = Narrow(scene->GetName());
@@ -129,6 +129,25 @@ TEST_F(CDemoChapterContent, ItemsAndWordListsHaveModelsAndTexts) {
   }
   ASSERT_EQ(Logic.PushPredmets.count(L"shears"), 1u);
   EXPECT_FALSE(Logic.PushPredmets.at(L"shears").Mesh.IsEmpty());
+  // The amulet is found in three pieces, and carried whole.
+  ASSERT_EQ(Logic.FindPredmets.count(L"amulet"), 1u);
+  const SFindPredmetInfo& amulet = Logic.FindPredmets.at(L"amulet");
+  EXPECT_FALSE(amulet.Mesh.IsEmpty());
+  ASSERT_EQ(amulet.Kusoks.size(), 3u);
+  for (const auto& piece : amulet.Kusoks) EXPECT_FALSE(piece.IsEmpty());
+  EXPECT_EQ(amulet.Count, 0);
+  for (const wchar_t* push : {L"shears", L"amulet"}) {
+    ASSERT_EQ(Logic.PushPredmets.count(push), 1u) << Narrow(push);
+    EXPECT_FALSE(Logic.PushPredmets.at(push).Mesh.IsEmpty()) << Narrow(push);
+    // Its panel name is a key of the English texts.
+    const std::wstring key = Logic.PushPredmets.at(push).TextPanelKey.Key;
+    EXPECT_NE(testsupport::ReadFile(fs::path(KEST_SOURCE_DIR) / "Demo/DataLoc/Texts/texts_en.xml")
+                  .find("Key=\"" + Narrow(key) + "\""),
+              std::string::npos)
+        << Narrow(push);
+  }
+  ASSERT_EQ(Logic.FindPredmets.count(L"medal"), 1u);
+  EXPECT_EQ(Logic.FindPredmets.at(L"medal").Count, 1);
 
   // Each piece of a hidden-object list has its word-list entry.
   int pieces = 0;

@@ -69,11 +69,9 @@ class CScreen {
     return Click(SMainMenu::kButtonX, z + shift);
   }
   // "click X Y" for a place of a level scene (x right, z up, as the scene
-  // file places its objects): the scene camera's view spans the design size
-  // across the whole layout.
-  std::string ClickScene(float x, float z) const {
-    return Click(x * mLayoutW / kSceneViewW, z * mLayoutH / kSceneViewH);
-  }
+  // file places its objects): the scene is drawn, and picked, one scene unit
+  // to one layout unit, so a wide or small layout shows less or more of it.
+  std::string ClickScene(float x, float z) const { return Click(x, z); }
   // A control of a sliding form at rest.
   std::string ClickInForm(float x, float z) const { return Click(kFormRestX + x, kFormRestZ + z); }
 

@@ -226,6 +226,14 @@ SColor Letter(double u, double v) {
   return Rgb(245, 238, 215);
 }
 
+// A rolled-up scroll standing on end, tied with a ribbon.
+SColor Scroll(double u, double v) {
+  if (std::abs(u - 0.5) > 0.32) return kClear;
+  if (v < 0.1 || v > 0.9) return Rgb(150, 105, 60);
+  if (std::abs(v - 0.5) < 0.05) return Rgb(170, 40, 50);
+  return Rgb(235, 222, 185);
+}
+
 SColor Shears(double u, double v) {
   const bool bladeA = std::abs((v - 0.5) - (u - 0.5) * 0.3) < 0.07 && u > 0.35;
   const bool bladeB = std::abs((v - 0.5) + (u - 0.5) * 0.3) < 0.07 && u > 0.35;
@@ -253,6 +261,75 @@ SColor Rose(double u, double v) {
   if (InDisk(u, v, 0.36, 0.72, 0.09) || InDisk(u, v, 0.64, 0.62, 0.09)) return Rgb(50, 140, 50);
   return kClear;
 }
+
+SColor HedgeCut(double u, double v) {
+  // The hedge once the shears have been at it: an opening in the middle.
+  if (InBox(u, v, 0.3, 0.3, 0.7, 1.0)) {
+    if (InBox(u, v, 0.33, 0.33, 0.67, 1.0)) return Rgb(85 + static_cast<int>(20 * v), 130, 65);  // the lawn beyond
+    return Rgb(90, 70, 40);  // cut stems along the opening
+  }
+  return Hedge(u, v);
+}
+
+SColor Shed(double u, double v) {
+  // A small garden shed: a roof, plank walls and a door.
+  if (v < 0.35) return std::abs(u - 0.5) < v * 1.4 ? (std::fmod(v * 12, 1.0) < 0.15 ? Rgb(90, 30, 25) : Rgb(150, 50, 40))
+                                                     : kClear;
+  if (u < 0.08 || u > 0.92) return kClear;
+  if (InBox(u, v, 0.36, 0.5, 0.64, 1.0)) return InDisk(u, v, 0.6, 0.75, 0.025) ? Rgb(230, 200, 80) : Rgb(70, 45, 25);
+  return std::fmod(u * 9, 1.0) < 0.1 ? Rgb(100, 75, 45) : Rgb(150, 115, 70);
+}
+
+SColor ShedBack(double u, double v) {
+  // Inside the shed: plank walls over a dusty floor, in a dark frame.
+  if (u < 0.03 || u > 0.97 || v < 0.04 || v > 0.96) return Rgb(45, 30, 20);
+  if (v > 0.7) return Rgb(120 + static_cast<int>(10 * std::sin(u * 40)), 100, 75);
+  return std::fmod(u * 10, 1.0) < 0.06 ? Rgb(80, 55, 35) : Rgb(135, 100, 65);
+}
+
+SColor Chest(double u, double v, bool open) {
+  if (open) {
+    if (v < 0.45) {  // the lid stands up behind
+      if (!InBox(u, v, 0.05, 0.05, 0.95, 0.45)) return kClear;
+      return InBox(u, v, 0.1, 0.1, 0.9, 0.4) ? Rgb(120, 70, 35) : Rgb(80, 45, 20);
+    }
+    if (InBox(u, v, 0.1, 0.45, 0.9, 0.6)) return Rgb(40, 25, 15);  // the dark inside
+  } else if (v < 0.25) {
+    return kClear;
+  }
+  if (!InBox(u, v, 0.05, 0.25, 0.95, 0.97)) return kClear;
+  if (std::abs(v - (open ? 0.75 : 0.5)) < 0.03) return Rgb(200, 170, 70);  // band
+  if (!open && InBox(u, v, 0.44, 0.42, 0.56, 0.62)) return InDisk(u, v, 0.5, 0.5, 0.025) ? Rgb(20, 20, 20) : Rgb(220, 190, 80);
+  return Rgb(140, 85, 45);
+}
+SColor ChestClosed(double u, double v) { return Chest(u, v, false); }
+SColor ChestOpen(double u, double v) { return Chest(u, v, true); }
+
+SColor Medal(double u, double v) {
+  if (v < 0.35 && std::abs(u - 0.5) < 0.12 && std::abs(u - 0.5) > 0.02) return Rgb(40, 60, 160);  // ribbon
+  if (InDisk(u, v, 0.5, 0.62, 0.33)) return InDisk(u, v, 0.5, 0.62, 0.24) ? Rgb(235, 200, 70) : Rgb(190, 140, 40);
+  return kClear;
+}
+
+// The amulet: a gold ring round a blue stone. Its three pieces are thirds of
+// it, cut from the centre; each piece's picture is the amulet's own third.
+SColor Amulet(double u, double v) {
+  const double r = std::hypot(u - 0.5, v - 0.5);
+  if (r < 0.16) return r < 0.12 ? Rgb(60, 110, 220) : Rgb(30, 60, 140);
+  if (r < 0.46) return std::fmod(r * 20, 2.0) < 0.5 ? Rgb(200, 150, 40) : Rgb(240, 200, 80);
+  return kClear;
+}
+SColor AmuletPiece(int piece, double u, double v) {
+  const double a = std::atan2(v - 0.5, u - 0.5) + 3.14159265;  // 0 .. 2 pi
+  const int third = std::min(2, static_cast<int>(a / (2 * 3.14159265 / 3)));
+  if (third != piece) return kClear;
+  SColor c = Amulet(u, v);
+  if (c.a && std::fmod(a, 2 * 3.14159265 / 3) < 0.08) c = Shade(c, 0.5);  // the broken edge
+  return c;
+}
+SColor AmuletPiece1(double u, double v) { return AmuletPiece(0, u, v); }
+SColor AmuletPiece2(double u, double v) { return AmuletPiece(1, u, v); }
+SColor AmuletPiece3(double u, double v) { return AmuletPiece(2, u, v); }
 
 // ---- models ----------------------------------------------------------------------------
 
@@ -350,13 +427,47 @@ struct SObject {
   Painter paint;
 };
 
+// A picture painted into a scene's background at a place of the scene.
+struct SDecal {
+  float x, z, w, h;
+  Painter paint;
+};
+
 struct SScene {
   const char* file;  // the scene's short name: models in "ch_<file>.qvxm" and ".qvxt"
   float w, h;        // background size
   const char* backClick;  // click mesh under the whole background, or empty
   Painter back;
   std::vector<SObject> objects;
+  // Pictures that belong to the room itself: what a "push" object looks
+  // like before it is used (the scene shows only its click area until then)
+  // and what stays of a close-up's object once the close-up is done.
+  std::vector<SDecal> decals = {};
 };
+
+// A portal is only a click area in play (its model is never shown), so its
+// picture is part of the room: every "TPO_" object is painted into the
+// background as well, after the scene's own decals.
+Painter Backdrop(const SScene& s) {
+  std::vector<SDecal> decals = s.decals;
+  for (const SObject& o : s.objects)
+    if (std::string(o.click).rfind("TPO_", 0) == 0) decals.push_back({o.x, o.z, o.w, o.h, o.paint});
+  const Painter back = s.back;
+  const float w = s.w, h = s.h;
+  return [back, decals, w, h](double u, double v) {
+    SColor c = back(u, v);
+    const double x = (u - 0.5) * w, z = (0.5 - v) * h;
+    for (const SDecal& d : decals) {
+      const double du = (x - (d.x - d.w * 0.5)) / d.w, dv = ((d.z + d.h * 0.5) - z) / d.h;
+      if (du < 0 || du > 1 || dv < 0 || dv > 1) continue;
+      const SColor p = d.paint(du, dv);
+      const double a = p.a / 255.0;
+      c = {static_cast<int>(p.r * a + c.r * (1 - a)), static_cast<int>(p.g * a + c.g * (1 - a)),
+           static_cast<int>(p.b * a + c.b * (1 - a)), 255};
+    }
+    return c;
+  };
+}
 
 // Pictures are painted at half the size they are shown, which is plenty for
 // these flat shapes and keeps the demo small.
@@ -365,7 +476,7 @@ int PixelsFor(float size) { return std::max(16, static_cast<int>(size * 0.5f)); 
 bool WriteScene(const fs::path& root, const SScene& s) {
   bool ok = true;
   const std::string tex = std::string("Data/Textures/ch_") + s.file;
-  ok &= Paint(root / (tex + "_back.png"), PixelsFor(s.w), PixelsFor(s.h), s.back);
+  ok &= Paint(root / (tex + "_back.png"), PixelsFor(s.w), PixelsFor(s.h), Backdrop(s));
   std::vector<SNode> models = {{"B_Back", 0, 0, 0, Quad(s.w, s.h, tex + "_back.png", "MT_BACK")}};
   std::vector<SNode> clicks;
   if (*s.backClick) clicks.push_back({s.backClick, 0, 0, 0, Quad(s.w, s.h)});
@@ -390,6 +501,24 @@ bool WriteItem(const fs::path& root, const std::string& node, const std::string&
   return ok;
 }
 
+// An item found in pieces: the whole item "F_" + name and its pieces
+// "K_" + name + "_01", "_02", ... in one model file.
+bool WritePiecedItem(const fs::path& root, const std::string& name, const Painter& whole,
+                     const std::vector<Painter>& pieces) {
+  const std::string texture = "Data/Textures/ch_item_" + name;
+  bool ok = Paint(root / (texture + ".png"), 64, 64, whole);
+  std::vector<SNode> nodes = {{"F_" + name, 0, 0, 0, Quad(80, 80, texture + ".png", "MT_ALPHA")}};
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "_%02d", static_cast<int>(i + 1));
+    const std::string picture = texture + suffix + ".png";
+    ok &= Paint(root / picture, 64, 64, pieces[i]);
+    nodes.push_back({"K_" + name + suffix, 0, 0, 0, Quad(80, 80, picture, "MT_ALPHA")});
+  }
+  ok &= Write(root / "Data" / "Models" / ("item_" + name + ".qvxm"), BuildGltf(nodes));
+  return ok;
+}
+
 }  // namespace
 
 bool WriteDemoChapter(const std::string& demoFolder) {
@@ -406,8 +535,10 @@ bool WriteDemoChapter(const std::string& demoFolder) {
                               {"S_Candle", "T_Candle", -480, 12, -60, 48, 112, Candle},
                               {"S_Desk", "T_Desk", -60, 8, -150, 260, 150, Desk},
                               {"S_DoorLibrary", "TPO_library", -60, 5, 120, 180, 300, Door},
-                              {"S_ArchGarden", "TPO_garden", 560, 5, 40, 140, 320, Arch},
-                          }});
+                              {"S_ArchGarden", "TPO_garden", 250, 5, 90, 140, 320, Arch},
+                              {"S_Amulet1", "T_Amulet1", 300, 12, -180, 70, 70, AmuletPiece1},
+                          },
+                          {{-60, -150, 260, 150, Desk}}});
 
   // The library (Back_Library.xml): the hidden-object shelf and the way back.
   ok &= WriteScene(root, {"library", 1280, 960, "", LibraryBack,
@@ -418,17 +549,21 @@ bool WriteDemoChapter(const std::string& demoFolder) {
                               {"S_Hourglass", "T_Hourglass", -120, 10, -300, 70, 120, Hourglass},
                               {"S_Cup", "T_Cup", 420, 10, -250, 90, 120, Cup},
                               {"S_DoorHall", "TPO_hall", -540, 5, -290, 150, 250, Door},
+                              {"S_Scroll", "T_Scroll", -260, 12, -60, 70, 110, Scroll},
                           }});
 
   // The garden (Back_Garden.xml): shears to pick up, the hedge they cut
   // open, the rose behind it, and the arch back to the hall.
   ok &= WriteScene(root, {"garden", 1280, 960, "", GardenBack,
                           {
-                              {"S_Shears", "T_Shears", -330, 12, -300, 140, 80, Shears},
-                              {"S_Hedge", "T_Hedge", 250, 5, -60, 420, 280, Hedge},
+                              {"S_Shears", "T_Shears", -330, 12, -220, 140, 80, Shears},
+                              {"S_Hedge", "T_Hedge", 250, 5, -60, 420, 280, HedgeCut},
                               {"S_Rose", "T_Rose", 250, 15, -110, 90, 120, Rose},
-                              {"S_ArchHall", "TPO_hall", -540, 5, 20, 140, 320, Arch},
-                          }});
+                              {"S_ArchHall", "TPO_hall", -430, 5, 40, 140, 320, Arch},
+                              {"S_Shed", "T_Shed", -150, 6, 150, 220, 240, Shed},
+                              {"S_Amulet2", "T_Amulet2", -150, 12, -150, 70, 70, AmuletPiece2},
+                          },
+                          {{250, -60, 420, 280, Hedge}, {-150, 150, 220, 240, Shed}}});
 
   // The desk close-up (Data/Regions/Back_1_reg_1.xml): a letter on the desk.
   ok &= WriteScene(root, {"desk", 800, 600, "", DeskBack,
@@ -436,10 +571,27 @@ bool WriteDemoChapter(const std::string& demoFolder) {
                               {"S_Letter", "T_Letter", 60, 10, -40, 200, 130, Letter},
                           }});
 
+  // The shed close-up of the garden (Data/Regions/Back_Garden_reg_1.xml): a
+  // piece of the amulet, the chest the whole amulet opens, the medal inside.
+  ok &= WriteScene(root, {"shed", 800, 600, "", ShedBack,
+                          {
+                              {"S_Amulet3", "T_Amulet3", -250, 12, -150, 80, 80, AmuletPiece3},
+                              {"S_Chest", "T_Chest", 150, 8, -60, 260, 180, ChestOpen},
+                              {"S_Medal", "T_Medal", 150, 15, -40, 90, 90, Medal},
+                          },
+                          {{150, -60, 260, 180, ChestClosed}}});
+
   // Panel items: the found objects ("F_" + name) and the carried shears.
   ok &= WriteItem(root, "F_candle", "candle", Candle);
   ok &= WriteItem(root, "F_letter", "letter", Letter);
   ok &= WriteItem(root, "F_rose", "rose", Rose);
   ok &= WriteItem(root, "I_shears", "shears", Shears);
+  ok &= WriteItem(root, "F_medal", "medal", Medal);
+  ok &= WritePiecedItem(root, "amulet", Amulet, {AmuletPiece1, AmuletPiece2, AmuletPiece3});
+  // The region frame's close button.
+  ok &= Paint(root / "Data/Textures/ch_close.png", 32, 32, [](double u, double v) {
+    if (std::abs(u - v) < 0.1 || std::abs(u + v - 1) < 0.1) return Rgb(250, 240, 220);
+    return InDisk(u, v, 0.5, 0.5, 0.5) ? Rgb(150, 40, 30) : kClear;
+  });
   return ok;
 }
