@@ -194,8 +194,9 @@ class CScreen {
     const float shift = (std::min(960.0f, mLayoutH) - 768.0f) * -0.5f;
     return Click(400.0f, z + shift);
   }
-  // A place of a level scene: the scene camera spans 1280 x 960 across the layout.
-  std::string ClickScene(float x, float z) const { return Click(x * mLayoutW / 1280.0f, z * mLayoutH / 960.0f); }
+  // A place of a level scene: the scene is drawn and picked one scene unit
+  // to one layout unit.
+  std::string ClickScene(float x, float z) const { return Click(x, z); }
   // A control of a sliding form at rest (forms come to rest at 4, 4).
   std::string ClickInForm(float x, float z) const { return Click(4.0f + x, 4.0f + z); }
 

@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -24,28 +26,30 @@ using headless::CJournalBuilder;
 using headless::CScreen;
 using headless::SJournal;
 
-// The chapter's journal: a new game into the hall, its find objects, the
-// library (its word-list pieces) and back, the garden (shears, hedge, rose)
-// and back. Places are the demo art's (Tools/DemoArt/DemoChapter.cpp).
+// The chapter's journal: a new game into the hall and its find objects, the
+// garden (shears on the hedge, the rose behind it) and back, then the
+// library and its word-list pieces. The library comes last because its way
+// back lies low, where the game panel's exit area stands in for it, and the
+// demo does not paint that area yet. Places are the demo art's
+// (Tools/DemoArt/DemoChapter.cpp), one scene unit to one layout unit.
 // Kept as the one function to swap for a journal of the whole chapter.
 SJournal ChapterJournal(const CScreen& screen) {
   CJournalBuilder j;
   // To the main menu (see headless::ToMainMenuAsap for the timing).
-  j.Frames(600).Click("click 10 10\n").Frames(static_cast<long long>((1.0 + CMainMenu::kIntroLength + 3.0) * 60));
+  j.Frames(600).Click("click 10 10\n").Frames(static_cast<long long>(std::ceil((1.0 + CMainMenu::kIntroLength + 3.0) * 60)));
   // New game: "Play", the name, "BOk"; the opening clip, then the hall.
   j.Click(screen.ClickMenuButton(200.0f)).Frames(90).Line("text \"Nora\"").Frames(2);
   j.Visit("Back_1.xml").Click(screen.ClickInForm(-100, -80)).Frames(300);
   j.Click(screen.ClickScene(120, -260)).Frames(60);   // key
   j.Click(screen.ClickScene(-480, -60)).Frames(60);   // candle
+  j.Visit("Back_Garden.xml").Click(screen.ClickScene(250, 90)).Frames(240);
+  j.Click(screen.ClickScene(-330, -220)).Frames(60);  // shears into the hand
+  j.Click(screen.ClickScene(250, -60)).Frames(60);    // onto the hedge
+  j.Click(screen.ClickScene(250, -110)).Frames(60);   // the rose behind it
+  j.Visit("Back_1.xml").Click(screen.ClickScene(-430, 40)).Frames(240);
   j.Visit("Back_Library.xml").Click(screen.ClickScene(-60, 120)).Frames(240);
   for (const auto& [x, z] : {std::pair{-380, 170}, {300, 230}, {40, -40}, {-120, -300}, {420, -250}})
-    j.Click(screen.ClickScene(x, z)).Frames(60);
-  j.Visit("Back_1.xml").Click(screen.ClickScene(-540, -290)).Frames(240);
-  j.Visit("Back_Garden.xml").Click(screen.ClickScene(560, 40)).Frames(240);
-  j.Click(screen.ClickScene(-330, -300)).Frames(120);  // shears
-  j.Click(screen.ClickScene(250, -60)).Frames(180);    // the hedge, cut with them
-  j.Click(screen.ClickScene(250, -110)).Frames(60);   // rose
-  j.Visit("Back_1.xml").Click(screen.ClickScene(-540, 20)).Frames(240);
+    j.Click(screen.ClickScene(x, z)).Frames(60);    // the word list's pieces
   return j.Take();
 }
 
@@ -57,17 +61,27 @@ std::string PlayedSummary(const std::filesystem::path& userFolder) {
   users.Load();
   SUserInfo nora;
   if (users.Find(L"Nora", nora) < 0) return "no profile";
-  int done = 0;
-  for (const auto& [tag, name] : {std::pair{L"find", L"key"}, {L"find", L"candle"}, {L"find", L"rose"}}) {
+  std::string done;
+  for (const auto& [tag, name] : {std::pair{L"find", L"key"}, {L"find", L"candle"}, {L"push", L"shears"},
+                                  {L"find", L"rose"}}) {
     const SSadanieSimple* task = nullptr;
-    if (nora.Progress.FindSadanieSimple(tag, name, task) && task && task->State == SADANIE_DELETED) ++done;
+    if (nora.Progress.FindSadanieSimple(tag, name, task) && task && task->State == SADANIE_DELETED) {
+      if (!done.empty()) done += ' ';
+      done.append(tag, tag + std::wcslen(tag)).append(":").append(name, name + std::wcslen(name));
+    }
+  }
+  const SSadanieComplex* shelf = nullptr;
+  if (nora.Progress.FindSadanieComplex(L"hog", L"shelf", shelf) && shelf) {
+    int found = 0;
+    for (const SSadanieKusok& piece : shelf->Kusoks) found += piece.Present == 0 ? 1 : 0;
+    done += " hog:shelf " + std::to_string(found) + "/" + std::to_string(shelf->Kusoks.size());
   }
   std::string scenes;
   for (const auto& [name, save] : nora.SceneSaves) {
     if (!scenes.empty()) scenes += ',';
     scenes.append(name.begin(), name.end());
   }
-  return "finds done " + std::to_string(done) + "/3, scenes saved " + scenes + ", in " +
+  return "tasks done " + (done.empty() ? std::string("none") : done) + "; scenes saved " + scenes + ", in " +
          std::string(nora.Progress.CurrentBack.begin(), nora.Progress.CurrentBack.end());
 }
 
