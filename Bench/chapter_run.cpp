@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cwchar>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -54,7 +53,7 @@ SJournal ChapterJournal(const CScreen& screen) {
 }
 
 // What the journal's player got done, read from the saved profile: the
-// tasks it closed and the scenes it saved, so that a journal that misses
+// tasks it closed and the scene it ends in, so that a journal that misses
 // its clicks shows in the figures' label instead of passing for a chapter.
 std::string PlayedSummary(const std::filesystem::path& userFolder) {
   CUserManager users(userFolder.wstring());
@@ -76,12 +75,7 @@ std::string PlayedSummary(const std::filesystem::path& userFolder) {
     for (const SSadanieKusok& piece : shelf->Kusoks) found += piece.Present == 0 ? 1 : 0;
     done += " hog:shelf " + std::to_string(found) + "/" + std::to_string(shelf->Kusoks.size());
   }
-  std::string scenes;
-  for (const auto& [name, save] : nora.SceneSaves) {
-    if (!scenes.empty()) scenes += ',';
-    scenes.append(name.begin(), name.end());
-  }
-  return "tasks done " + (done.empty() ? std::string("none") : done) + "; scenes saved " + scenes + ", in " +
+  return "tasks done: " + (done.empty() ? std::string("none") : done) + "; ends in " +
          std::string(nora.Progress.CurrentBack.begin(), nora.Progress.CurrentBack.end());
 }
 
@@ -129,7 +123,6 @@ void BM_ChapterHeadless(benchmark::State& state) {
     const long long played = journal.frames + 1;  // the close's frame
     const long long offset = std::max(0LL, played - static_cast<long long>(run.frames.size()));
     state.counters["frame_offset"] = static_cast<double>(offset);
-    std::map<std::string, int> seen;
     for (size_t v = 0; v < journal.visits.size(); ++v) {
       const long long from = journal.visits[v].frame - offset;
       // Up to the next visit's click, or to the journal's close.
@@ -138,10 +131,10 @@ void BM_ChapterHeadless(benchmark::State& state) {
       double heaviest = 0.0;
       for (long long i = std::max(0LL, from); i < to && i < static_cast<long long>(run.frames.size()); ++i)
         heaviest = std::max(heaviest, run.frames[static_cast<size_t>(i)].cpuUs);
-      std::string name = journal.visits[v].level;
-      name = name.substr(0, name.find('.'));
-      const int n = ++seen[name];
-      state.counters["enter_" + name + (n > 1 ? "#" + std::to_string(n) : "") + "_ms"] = heaviest / 1000.0;
+      // enter<visit>_<level>_ms, the visits in the journal's order.
+      const std::string& level = journal.visits[v].level;
+      state.counters["enter" + std::to_string(v + 1) + "_" + level.substr(0, level.find('.')) + "_ms"] =
+          heaviest / 1000.0;
     }
   }
 }

@@ -53,9 +53,9 @@ echo
 printf '%-50s %16s  %-10s %s\n' "figure (median of the runs)" "value" "target" "verdict"
 row "start to main menu, wall (headless)" "$(value "$S" "$startup" wall_ms)" ms "< 1000 ms" 1000
 row "start to main menu, CPU of all threads" "$(value "$S" "$startup" cpu_ms)" ms "" ""
-for key in $(grep -o '"enter_[^"]*_ms"' "$C" | tr -d '"' | sort -u); do
-  level=${key#enter_}; level=${level%_ms}
-  row "enter $level (heaviest frame after the click)" "$(value "$C" "$chapter" "$key")" ms "< 100 ms" 100
+for key in $(grep -o '"enter[0-9]*_[^"]*_ms"' "$C" | tr -d '"' | sort -u -t_ -k1.6n); do
+  level=${key#enter}; level=${level%_ms}
+  row "enter ${level#*_} (visit ${level%%_*}), heaviest frame" "$(value "$C" "$chapter" "$key")" ms "< 100 ms" 100
 done
 for name in $(grep -o '"name": "BM_LevelLoadAndStart/[^"]*"' "$L" | sed 's/.*\///; s/"$//' | sort -u); do
   row "load+start $name from cold (in process)" "$(awk -v want="BM_LevelLoadAndStart/$name" '
