@@ -10,6 +10,7 @@
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
+#include "Scenario/ChapterJourney.h"
 #include "Scenario/WireJournal.h"
 
 namespace {
@@ -69,7 +70,7 @@ std::string IntoTheGardenJournal(const wire::CScreen& screen) {
   j += "frames 90\ntext \"Nora\"\nframes 2\n";
   j += screen.ClickInForm(-100, -80);  // "BOk"
   j += "frames 300\n";
-  j += screen.ClickScene(560, 40);     // the arch to the garden
+  j += screen.ClickScene(wire::SChapter::kArchGardenX, wire::SChapter::kArchGardenZ);  // the arch to the garden
   j += "frames 400\n";
   j += screen.ClickScene(120, -260);   // where the hall's key lies
   j += "frames 120\nclose\nframes 30\n";
