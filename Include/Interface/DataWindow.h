@@ -6,8 +6,10 @@
 // controller updates and draws it and holds the game. The layout is
 // optional: without it the global is null and nothing is shown.
 #include <array>
+#include <memory>
 
 #include "Interface/InterfaceForm.h"
+#include "Logic/EpisodeServices.h"
 #include "qvxmath/Vec3.h"
 
 namespace qvxgame { class CGUILabel; }
@@ -35,6 +37,8 @@ class CDataWindow : public CInterfaceForm {
   int GetTextIndex() const { return mTextIndex; }
   bool FliesToPanel() const { return mToPanel != 0; }
   qvxgame::CGUIBaseObject* GetImage(int number) const;
+  // What a scene's scroll pick-up calls on the window.
+  IEpisodeDataWindow* GetEpisodeLink() const { return mLink.get(); }
 
  protected:
   virtual void PlayWindowSound(const wchar_t* name);
@@ -50,6 +54,7 @@ class CDataWindow : public CInterfaceForm {
   int mTextIndex = 0;
   qvxgame::CGUILabel* mTextLabel = nullptr;
   std::array<qvxgame::CGUIBaseObject*, kImageCount> mImages{};
+  std::unique_ptr<IEpisodeDataWindow> mLink;
 };
 
 extern CDataWindow* mDataWindow;

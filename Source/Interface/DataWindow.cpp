@@ -16,13 +16,32 @@
 
 CDataWindow* mDataWindow = nullptr;
 
-CDataWindow::CDataWindow(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent) : CInterfaceForm(core, parent) {
+namespace {
+
+// A scene's scroll pick-up reaches the window through this link.
+class CDataWindowLink final : public IEpisodeDataWindow {
+ public:
+  explicit CDataWindowLink(CDataWindow& window) : mWindow(window) {}
+  void Show(float x, float y, float z, bool fromPoint, int textNumber) override {
+    mWindow.Show(x, y, z, fromPoint ? 1 : 0, textNumber);
+  }
+
+ private:
+  CDataWindow& mWindow;
+};
+
+}  // namespace
+
+CDataWindow::CDataWindow(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent)
+    : CInterfaceForm(core, parent), mLink(std::make_unique<CDataWindowLink>(*this)) {
   mMotion.openSpeed = 5.0f;
   mMotion.closeSpeed = 4.0f;
   mEndAction = END_NONE;
+  mEpisodeDataWindow = mLink.get();
 }
 
 CDataWindow::~CDataWindow() {
+  if (mEpisodeDataWindow == mLink.get()) mEpisodeDataWindow = nullptr;
   if (mDataWindow == this) mDataWindow = nullptr;
 }
 

@@ -111,7 +111,7 @@ std::wstring CMap::LevelXmlPath(CBaseLevel* level) {
 
 bool CMap::LevelHasActiveObjects(CBaseLevel* level) { return level && EpisodeLevelOf(level).HasActiveObjects(); }
 
-int CMap::LevelMorphCount(CBaseLevel*) { return 0; }
+int CMap::LevelMorphCount(CBaseLevel* level) { return level ? level->CountActiveMorphObjects() : 0; }
 
 void CMap::PlayMapSound(const wchar_t* name) {
   qvxgame::CGameCore* core = GetGameCore();

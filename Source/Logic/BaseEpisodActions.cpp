@@ -63,6 +63,16 @@ int CBaseEpisod::ExecuteAction(SActionStep& step, int mode, bool randomize) {
 void CBaseEpisod::OpenLevelStep(const SActionStep& step) {
   HogMode = 0;
   NextLevel = FindLevel(step.par1);
+  const auto& backs = EpisodeProgress().Backs;
+  const bool chapterHasIt = std::any_of(backs.begin(), backs.end(), [&](const auto& back) {
+    return qvxcore::SameNameNoCase(back.first, step.par1);
+  });
+  if (!NextLevel && CurrentLevel && chapterHasIt) {
+    // A level of this chapter whose scene could not be loaded: the player
+    // stays where they are rather than losing the rest of the chapter.
+    KEST_LOG_ERROR(L"Level %s cannot be opened: its scene was not loaded", step.par1.c_str());
+    return;
+  }
   if (!NextLevel) {
     RequestedState = ES_NONE;  // the chapter ends at the next state change
     return;

@@ -112,8 +112,12 @@ bool CLogic::LoadLevels() {
     const std::wstring xml = Attr(e, L"Xml");
     std::unique_ptr<CBaseLevel> level(CreateLevel(xml));
     if (!level || !level->LoadBack(L"Data\\Level\\" + xml)) {
+      // One broken scene file must not keep the whole game from starting:
+      // the level is left out, and a way into it stays shut (the episode
+      // logs that when the player takes it).
       KEST_LOG_ERROR(L"Load level %s", xml.c_str());
-      return false;
+      if (!Step()) return false;
+      continue;
     }
     level->SetName(xml);
     mLevels.push_back(level.release());

@@ -54,11 +54,17 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
+// The start of the name of a save's temporary file; a save cut short (the
+// process killed, the power gone) can leave one behind.
+constexpr char kTempPrefix[] = ".profile-";
+
+bool IsTempFile(const std::string& file) { return file.rfind(kTempPrefix, 0) == 0; }
+
 // Writes data to a new temporary file in folder, flushes it to the disk and
 // renames it over target. On any failure the temporary file is removed, the
 // target is left as it was and why says what failed.
 bool ReplaceFile(const fs::path& folder, const fs::path& target, const std::vector<uint8_t>& data, std::string& why) {
-  std::string pattern = (folder / ".profile-XXXXXX").string();
+  std::string pattern = (folder / (std::string(kTempPrefix) + "XXXXXX")).string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) {
     why = "cannot create a temporary file: " + ErrnoText(errno);
@@ -135,7 +141,16 @@ void CUserManager::LoadAll() {
   for (fs::directory_iterator it(mUsersFolder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
-    if (HasDatExtension(it->path().filename().string())) files.push_back(it->path());
+    const std::string name = it->path().filename().string();
+    if (IsTempFile(name)) {
+      // Only this program writes these, and only one instance runs: it is
+      // what a cut save left, never a profile.
+      std::error_code removeError;
+      fs::remove(it->path(), removeError);
+      KEST_LOG_INFO(L"Removed the unfinished profile save %s", FileNameText(it->path()).c_str());
+      continue;
+    }
+    if (HasDatExtension(name)) files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
 

@@ -30,24 +30,43 @@ class DemoOverlaysTest : public ::testing::Test {
   std::unique_ptr<qvxgame::CGameCore> mCore;
 };
 
-TEST_F(DemoOverlaysTest, TheMapHasTheChaptersLevelsWithMarkersAndARouteBetweenThem) {
+TEST_F(DemoOverlaysTest, TheMapHasTheChaptersLevelsWithMarkersAndRoutesBetweenThem) {
   CTestMap map(mCore.get(), nullptr);
   ASSERT_GE(map.Load(L"Data\\Interface\\Map.xml", 9), 0);
-  ASSERT_EQ(map.GetLocationCount(), 2);
-  for (int i = 0; i < 2; ++i) {
+  ASSERT_EQ(map.GetLocationCount(), 3);
+  const wchar_t* const names[] = {L"Back_1", L"Back_Library", L"Back_Garden"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(map.GetLocation(i).Name, names[i]);
+    EXPECT_EQ(map.GetLocation(i).SceneFile, std::wstring(L"Data\\Level\\") + names[i] + L".xml");
     EXPECT_NE(map.GetLocation(i).Click, nullptr) << i;
     EXPECT_NE(map.GetLocation(i).Marker, nullptr) << i;
     EXPECT_FALSE(map.GetLocation(i).Text.empty()) << i;
   }
-  CBaseLevel yard, hall;
-  yard.SetName(L"Back_1.xml");
-  hall.SetName(L"Back_Hall.xml");
+  CBaseLevel hall, library, garden;
+  hall.SetName(L"Back_1.xml");
+  library.SetName(L"Back_Library.xml");
+  garden.SetName(L"Back_Garden.xml");
   CTestEpisode episode;
-  episode.LevelList = {&yard, &hall};
-  episode.Current = &yard;
-  mCurrentUser.MapLevels = {L"Back_1", L"Back_Hall"};
-  map.ActiveLevels = {L"Back_Hall.xml"};
-  EXPECT_EQ(map.FindRoute(&episode), L"Door_Hall");
+  episode.LevelList = {&hall, &library, &garden};
+  mCurrentUser.MapLevels = {L"Back_1", L"Back_Library", L"Back_Garden"};
+  // The hint's way out of a scene is the scene object that leads on; from
+  // the library to the garden it goes through the hall.
+  struct SCase {
+    CBaseLevel* from;
+    const wchar_t* active;
+    const wchar_t* portal;
+    int steps;
+  };
+  const SCase cases[] = {{&hall, L"Back_Library.xml", L"S_DoorLibrary", 0},
+                         {&hall, L"Back_Garden.xml", L"S_ArchGarden", 0},
+                         {&library, L"Back_Garden.xml", L"S_DoorHall", 1},
+                         {&garden, L"Back_1.xml", L"S_ArchHall", 0}};
+  for (const SCase& c : cases) {
+    episode.Current = c.from;
+    map.ActiveLevels = {c.active};
+    EXPECT_EQ(map.FindRoute(&episode), c.portal) << c.portal;
+    EXPECT_EQ(map.GetRouteSteps(), c.steps) << c.portal;
+  }
 }
 
 TEST_F(DemoOverlaysTest, TheJournalShowsItsPagesAndTheLibraryItsScroll) {

@@ -151,5 +151,24 @@ TEST_F(LibraryTest, DataWindowFromAScenePickupFliesTowardsThePanel) {
   EXPECT_EQ(mWindow->GetChild(L"Text")->GetText(), L"");
 }
 
+// A scroll picked up in a scene reaches the window through the chapter's
+// link, which the window holds for as long as it lives.
+TEST_F(LibraryTest, AScenePickupOpensTheWindowThroughTheChaptersLink) {
+  ASSERT_NE(mEpisodeDataWindow, nullptr);
+  ASSERT_EQ(mEpisodeDataWindow, mWindow->GetEpisodeLink());
+  mEpisodeDataWindow->Show(30.0f, 0.0f, -40.0f, true, 9);
+  ASSERT_TRUE(mWindow->GetVisible());
+  EXPECT_TRUE(mWindow->FliesToPanel());
+  EXPECT_EQ(mWindow->GetTextIndex(), 9);
+  EXPECT_FLOAT_EQ(mWindow->GetFrom().x, 30.0f);
+  EXPECT_FLOAT_EQ(mWindow->GetFrom().z, -40.0f);
+  EXPECT_TRUE(ImageShown(9));
+  mEpisodeDataWindow->Show(0.0f, 0.0f, 0.0f, false, 4);
+  EXPECT_FALSE(mWindow->FliesToPanel());
+  mDataWindow = nullptr;
+  mWindow.reset();
+  EXPECT_EQ(mEpisodeDataWindow, nullptr);
+}
+
 }  // namespace
 }  // namespace overlaytest

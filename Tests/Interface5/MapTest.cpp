@@ -1,6 +1,8 @@
 // The map: its locations as read from the layout, the location states, the
 // route the level hint asks for, the current location, the fades and the
 // travel that follows a click on a location.
+#include <algorithm>
+
 #include "OverlayTestSupport.h"
 
 namespace overlaytest {
@@ -189,6 +191,27 @@ TEST_F(MapTest, StatesFollowTheProfileAndTheLevels) {
   mMapForm->RefreshStates(&mEpisode);
   EXPECT_TRUE(Loc(L"Tower").Shown);
   EXPECT_FALSE(Loc(L"Hall").Shown);
+}
+
+// A level that still has a usable morph object.
+class CMorphLevel : public CBaseLevel {
+ public:
+  int CountActiveMorphObjects() override { return 1; }
+};
+
+TEST_F(MapTest, AnOpenedLocationWhoseLevelHasAMorphObjectIsMarked) {
+  CMorphLevel garden;
+  garden.SetName(L"Garden.xml");
+  std::replace(mEpisode.LevelList.begin(), mEpisode.LevelList.end(), Level(L"Garden"),
+               static_cast<CBaseLevel*>(&garden));
+  Opened({L"Hall", L"Garden"});
+  mMapForm->RefreshStates(&mEpisode);
+  EXPECT_TRUE(Loc(L"Garden").Morph);
+  EXPECT_FALSE(Loc(L"Hall").Morph);
+  // Not opened: not asked.
+  Opened({L"Hall"});
+  mMapForm->RefreshStates(&mEpisode);
+  EXPECT_FALSE(Loc(L"Garden").Morph);
 }
 
 TEST_F(MapTest, CurrentLocationOfAStartingLevel) {

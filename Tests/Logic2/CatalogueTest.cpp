@@ -82,8 +82,6 @@ TEST_F(CBrokenTreeTest, EachFailingListNamesItsProblem) {
   } cases[] = {
       {{}, &CLogic::LoadLevels, "No load file for info levels."},
       {{{"Data/Level/Levels.xml", "<Scenes/>"}}, &CLogic::LoadLevels, "No find teg levels."},
-      {{{"Data/Level/Levels.xml", "<Levels><Level Xml=\"Gone.xml\"/></Levels>"}}, &CLogic::LoadLevels,
-       "Load level Gone.xml"},
       {{}, &CLogic::LoadRegions, "Load form for regions"},
       {{{"Data/Regions/FormRegion.xml", "<Form/>"}}, &CLogic::LoadRegions, "No load file for info regions."},
       {{{"Data/Regions/FormRegion.xml", "<Form/>"}, {"Data/Regions/Regions.xml", "<Levels/>"}},
@@ -103,6 +101,17 @@ TEST_F(CBrokenTreeTest, EachFailingListNamesItsProblem) {
     EXPECT_FALSE((Logic.*c.loader)()) << c.message;
     EXPECT_TRUE(Logged(c.message)) << c.message;
   }
+}
+
+// One broken scene file does not stop the game: the level is named in the
+// log and left out, the others load.
+TEST_F(CBrokenTreeTest, ALevelWhoseSceneFailsIsLeftOutAndTheOthersLoad) {
+  Use({{"Data/Level/Levels.xml", "<Levels><Level Xml=\"Gone.xml\"/><Level Xml=\"Bad.xml\"/></Levels>"},
+       {"Data/Level/Bad.xml", "<Level"}});
+  EXPECT_TRUE(Logic.LoadLevels());
+  EXPECT_TRUE(Logged("Load level Gone.xml"));
+  EXPECT_TRUE(Logged("Load level Bad.xml"));
+  EXPECT_TRUE(mLevels.empty());
 }
 
 TEST(SceneFactory, TableIsKeyedByTheBareFileNameIgnoringCase) {

@@ -17,7 +17,8 @@ TEST(DemoScene, FirstRoomLoadsWithItsCompanions) {
   CBaseBack back;
   ASSERT_TRUE(back.LoadBack(L"Data\\Level\\Back_1.xml"));
   back.SetName(L"Back_1.xml");
-  ASSERT_EQ(back.GetEntryCount(), 8);
+  // The hall keeps its first eight entries in place; later ones may be added.
+  ASSERT_GE(back.GetEntryCount(), 8);
   for (int i = 0; i < back.GetEntryCount(); ++i) {
     EXPECT_NE(back.GetEntry(i)->Object, nullptr) << i;
     EXPECT_NE(back.GetEntry(i)->Triangle, nullptr) << i;

@@ -4,9 +4,11 @@
 // nothing to show, ends the mode at once.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <memory>
 
+#include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
 #include "Levels/BaseLevel.h"
 #include "Logic/UserInfo.h"
@@ -14,6 +16,7 @@
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/InputSystem.h"
+#include "qvxgame/GUIButton.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/MouseCursor.h"
 
@@ -37,6 +40,7 @@ class SceneTutorial : public ::testing::Test {
     mLevel.TutorialDialog = mBox.get();
   }
   void TearDown() override {
+    mGamePanel = nullptr;
     mHintMenu = nullptr;
     mRegionHintMenu = nullptr;
     mCurrentUser = SUserInfo();
@@ -149,6 +153,44 @@ TEST_F(SceneTutorial, EachSceneStartsWithItsOwnEmptiedBox) {
   region.StartBack(0);
   EXPECT_EQ(region.TutorialDialog, &regionBox);
   EXPECT_TRUE(regionBox.GetQueue().empty());
+}
+
+// The close-up's close button while a tutorial message is up: only the
+// message that points at the button closes together with the close-up.
+TEST_F(SceneTutorial, TheCloseButtonMessageClosesWithTheCloseUp) {
+  CGamePanel panel(mCore.get(), nullptr);  // unloaded: the cursor is never over it
+  qvxgame::CGUIButton close(mCore.get());
+  close.SetSize(60, 60);
+  for (const wchar_t* message : {L"HintLever", L"HintKrestik"}) {
+    SCOPED_TRACE(testing::Message() << "message " << std::string(message, message + std::wcslen(message)));
+    CHintMenu regionBox(mCore.get());
+    ASSERT_TRUE(regionBox.Load(L"HintMenu.xml"));
+    mRegionHintMenu = &regionBox;
+    mGamePanel = &panel;
+    CBaseRegion region;
+    region.CloseButton = &close;
+    region.OpenState = 0;  // fully open
+    region.TutorialDialog = &regionBox;
+    ASSERT_EQ(regionBox.SelectHint(message), 1);
+    ASSERT_EQ(regionBox.ShowAt(qvxmath::Vec3(300, 0, 200), 0, 0, 0, 0.0f, 0.0f, 1, 4), 1);
+    region.OpenTutorial(message);
+
+    long result = 0;
+    for (bool down : {true, false}) {
+      qvxcore::CInputSystem* input = mCore->GetInput();
+      input->InputWindowProc(nullptr, down ? kLButtonDown : kLButtonUp, 0, 0);
+      input->Update(0.0f);
+      mCursor->SetPosition2D(qvxmath::Vec3(0, 0, 0), 0);
+      result = region.Update(0.02f, mCursor.get());
+    }
+    const bool closes = std::wstring(message) == L"HintKrestik";
+    EXPECT_EQ(result, closes ? REGION_CLOSE : REGION_STAY);
+    EXPECT_EQ(region.IsTutorialOpen(), !closes);
+    EXPECT_EQ(regionBox.GetQueue().empty(), closes);
+    region.CloseButton = nullptr;
+    mGamePanel = nullptr;
+    mRegionHintMenu = nullptr;
+  }
 }
 
 }  // namespace

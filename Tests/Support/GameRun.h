@@ -83,6 +83,22 @@ class CGameSession {
     return run;
   }
 
+  // Starts the game with the journal text without waiting; Wait or Kill later.
+  pid_t StartJournal(const std::string& journal) {
+    return Start(NewJournal(journal), OutputFile());
+  }
+
+  // Ends a started game at once, as a crash or a power cut would: no
+  // handler runs and nothing is flushed. Returns the output so far.
+  std::string Kill(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return ReadFile(OutputFile());
+  }
+
+  std::filesystem::path OutputFile() const { return mHome.Path() / "output.txt"; }
+
   std::filesystem::path NewJournal(const std::string& text) {
     std::filesystem::path file = mHome.Path() / ("journal-" + std::to_string(mRuns++) + ".txt");
     WriteFile(file, text);
@@ -94,6 +110,21 @@ class CGameSession {
   CTempDir mHome{"game-home"};
   std::map<std::string, std::string> mEnv;
   int mRuns = 0;
+};
+
+// A private copy of a game data folder (the built demo, say) that a test may
+// damage; removed with the object.
+class CDataCopy {
+ public:
+  explicit CDataCopy(const std::filesystem::path& from) {
+    std::filesystem::copy(from, mDir.Path() / "data",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+  }
+  std::filesystem::path Root() const { return mDir.Path() / "data"; }
+  std::filesystem::path operator/(const std::string& rel) const { return Root() / rel; }
+
+ private:
+  CTempDir mDir{"game-data"};
 };
 
 // The log entries of an HTML log in order, as plain text (tags stripped,

@@ -226,6 +226,14 @@ SColor Letter(double u, double v) {
   return Rgb(245, 238, 215);
 }
 
+// A rolled-up scroll standing on end, tied with a ribbon.
+SColor Scroll(double u, double v) {
+  if (std::abs(u - 0.5) > 0.32) return kClear;
+  if (v < 0.1 || v > 0.9) return Rgb(150, 105, 60);
+  if (std::abs(v - 0.5) < 0.05) return Rgb(170, 40, 50);
+  return Rgb(235, 222, 185);
+}
+
 SColor Shears(double u, double v) {
   const bool bladeA = std::abs((v - 0.5) - (u - 0.5) * 0.3) < 0.07 && u > 0.35;
   const bool bladeB = std::abs((v - 0.5) + (u - 0.5) * 0.3) < 0.07 && u > 0.35;
@@ -541,6 +549,7 @@ bool WriteDemoChapter(const std::string& demoFolder) {
                               {"S_Hourglass", "T_Hourglass", -120, 10, -300, 70, 120, Hourglass},
                               {"S_Cup", "T_Cup", 420, 10, -250, 90, 120, Cup},
                               {"S_DoorHall", "TPO_hall", -540, 5, -290, 150, 250, Door},
+                              {"S_Scroll", "T_Scroll", -260, 12, -60, 70, 110, Scroll},
                           }});
 
   // The garden (Back_Garden.xml): shears to pick up, the hedge they cut

@@ -113,12 +113,12 @@ bool WriteDemoJournal(const std::string& demoFolder) {
     Set(p, tower ? 0.3f : 0.6f + 0.3f * v, tower ? 0.25f : 0.7f, tower ? 0.2f : 0.9f - 0.4f * v, 1.0f);
   });
 
-  // The map: two locations (the demo's two levels) and the map's pieces.
+  // The map: the chapter's three levels and the map's pieces.
   struct SPlace {
     const char* name;
     float x, z;
   };
-  const SPlace places[] = {{"Back_1", -220, 60}, {"Back_Hall", 200, -40}};
+  const SPlace places[] = {{"Back_1", -100, 20}, {"Back_Library", -300, 200}, {"Back_Garden", 260, -80}};
   std::vector<SQuad> map = {
       {"S_Back", 0, 0, 1024, 768, T + "map_back.png", "MT_BACK", 0},
       {"WS_Back", 0, 0, 1280, 768, T + "map_wide.png", "MT_BACK", -1},
@@ -136,7 +136,7 @@ bool WriteDemoJournal(const std::string& demoFolder) {
       {"Lokaciya_name_left", 0, 0, 12, 32, T + "map_plate.png", "MT_ALPHA", 5},
   };
   std::vector<SQuad> mapClicks = {{"PokazivatDeystviya_T", -400, -300, 32, 32, "", "", 0},
-                                  {"TPO_mapBack", -480, -330, 60, 60, "", "", 0}};
+                                  {"TPO_mapBack", -460, 330, 60, 60, "", "", 0}};
   for (const SPlace& place : places) {
     map.push_back({std::string(place.name) + "_viz", place.x, place.z, 80, 80, T + "scroll_glow.png", "MT_ALPHA", 1});
     mapClicks.push_back({std::string(place.name) + "_T", place.x, place.z, 70, 70, "", "", 0});
@@ -146,7 +146,7 @@ bool WriteDemoJournal(const std::string& demoFolder) {
 
   // The journal's back arrow.
   ok &= Write(models / "Q_dnevnik.QVXM", BuildQuads({{"PO_dnevnikBack", 0, 0, 48, 48, T + "back_arrow.png", "MT_ALPHA", 6}}));
-  ok &= Write(models / "Q_dnevnik.QVXT", BuildQuads({{"TPO_dnevnikBack", -480, -330, 60, 60, "", "", 0}}));
+  ok &= Write(models / "Q_dnevnik.QVXT", BuildQuads({{"TPO_dnevnikBack", -460, 330, 60, 60, "", "", 0}}));
 
   // The library: backdrop, fifteen scrolls on three shelves, the window's dimmer.
   std::vector<SQuad> library = {
@@ -155,7 +155,7 @@ bool WriteDemoJournal(const std::string& demoFolder) {
       {"PO_libraryBack", 0, 0, 48, 48, T + "back_arrow.png", "MT_ALPHA", 6},
       {"S_zatemnyalka", 0, 0, 1600, 960, T + "dimmer.png", "MT_ALPHA", 7},
   };
-  std::vector<SQuad> libraryClicks = {{"TPO_libraryBack", -480, -330, 60, 60, "", "", 0}};
+  std::vector<SQuad> libraryClicks = {{"TPO_libraryBack", -460, 330, 60, 60, "", "", 0}};
   for (int k = 1; k <= 15; ++k) {
     const float x = -320.0f + 160.0f * static_cast<float>((k - 1) % 5);
     const float z = 200.0f - 180.0f * static_cast<float>((k - 1) / 5);
