@@ -1,10 +1,11 @@
 // Leaving the demo's chapter in the middle and coming back: a first session
 // finds the hall's key and candle, walks to the garden, takes the shears and
 // lets the hint recharge run, then quits with the window's close button. A
-// second start with the same user
-// folder continues the story from the main menu and must stand where the
-// player left it: the same level, the found objects gone, the shears still
-// there to be used, the timers going on from where they stood.
+// second start with the same user folder continues the story from the main
+// menu and must stand where the player left it: the same level, the found
+// objects gone, the shears still there to be used, the timers going on from
+// where they stood. Quitting while a close-up is open is the other case: the
+// level and what was found stay, and the close-up opens again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "Logic/BinaryStream.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
+#include "ChapterJourney.h"
 #include "WireJournal.h"
 
 namespace {
@@ -25,35 +27,35 @@ namespace fs = std::filesystem;
 
 const fs::path kDemo = KEST_BINARY_DIR "/demo";
 
-// Places of the demo's art (Tools/DemoArt/DemoChapter.cpp), scene units.
-struct SPlace {
-  float x, z;
-};
-constexpr SPlace kHallKey{120, -260};
-constexpr SPlace kHallCandle{-480, -60};
-constexpr SPlace kHallArch{250, 90};
-constexpr SPlace kGardenShears{-330, -220};
-constexpr SPlace kGardenHedge{250, -60};
+using wire::SChapter;
+
+// The hall's find objects where the demo's art puts them (scene units).
+constexpr float kKeyX = 120.0f, kKeyZ = -260.0f;
+constexpr float kCandleX = -480.0f, kCandleZ = -60.0f;
 
 // The story button of the play menu (Data/Interface/PlayMenu.xml), a
 // sliding form.
-constexpr SPlace kPlayStory{-150, 20};
-
-std::string Click(const wire::CScreen& screen, SPlace p) { return screen.ClickScene(p.x, p.z); }
+constexpr float kPlayStoryX = -150.0f, kPlayStoryZ = 20.0f;
 
 // A new game for "Nora" into the hall, the two finds, the garden, the
 // shears taken into the cursor, a while for the hint to recharge, the quit.
 std::string FirstSession(const wire::CScreen& screen) {
-  std::string j = wire::ToMainMenu();
-  j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);
-  j += "frames 90\ntext \"Nora\"\nframes 2\n";
-  j += screen.ClickInForm(-100, -80);  // "BOk"
-  j += "frames 300\n";
-  j += Click(screen, kHallKey) + "frames 60\n";
-  j += Click(screen, kHallCandle) + "frames 60\n";
-  j += Click(screen, kHallArch) + "wait 6\n";
-  j += Click(screen, kGardenShears) + "frames 60\n";
+  std::string j = wire::IntoHall(screen);
+  j += wire::ClickAt(screen, kKeyX, kKeyZ);
+  j += wire::ClickAt(screen, kCandleX, kCandleZ);
+  j += wire::HallToGarden(screen) + wire::Wait(3);
+  j += wire::ClickAt(screen, SChapter::kShearsX, SChapter::kShearsZ);
   j += "wait 5\nclose\nframes 30\n";
+  return j;
+}
+
+// A new game into the hall, the key, the desk's close-up, and the quit while
+// the close-up is open.
+std::string QuitInCloseUpSession(const wire::CScreen& screen) {
+  std::string j = wire::IntoHall(screen);
+  j += wire::ClickAt(screen, kKeyX, kKeyZ);
+  j += wire::OpenDesk(screen);
+  j += "close\nframes 30\n";
   return j;
 }
 
@@ -63,7 +65,7 @@ std::string ContinueSession(const wire::CScreen& screen, const std::string& rest
   std::string j = wire::ToMainMenu();
   j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);
   j += "wait 1.5\n";
-  j += screen.ClickInForm(kPlayStory.x, kPlayStory.z);
+  j += screen.ClickInForm(kPlayStoryX, kPlayStoryZ);
   j += "frames 300\n";
   j += rest;
   j += "close\nframes 30\n";
@@ -105,13 +107,19 @@ std::vector<std::string> Tasks(const SUserInfo& profile) {
   return out;
 }
 
-// A scene's saved object records as "name mask values", for comparing.
+// A scene's saved object records, its close-ups' too, as "[close-up/]name
+// mask values", for comparing.
 std::vector<std::string> SceneRecords(const SUserInfo& profile, const std::wstring& scene) {
   std::vector<std::string> out;
   auto it = profile.SceneSaves.find(scene);
   if (it == profile.SceneSaves.end()) return out;
-  for (const SObjectSaveInfo& r : it->second.Objects.Records)
-    out.push_back(fs::path(r.Name).string() + " " + std::to_string(r.HasMask) + " " + std::to_string(r.Values));
+  auto add = [&](const std::string& prefix, const SBaseSaveInfo& save) {
+    for (const SObjectSaveInfo& r : save.Records)
+      out.push_back(prefix + fs::path(r.Name).string() + " " + std::to_string(r.HasMask) + " " +
+                    std::to_string(r.Values));
+  };
+  add("", it->second.Objects);
+  for (const auto& [region, save] : it->second.Regions) add(fs::path(region).string() + "/", save);
   return out;
 }
 
@@ -138,6 +146,38 @@ class ResumeScenario : public testing::Test {
 };
 
 }  // namespace
+
+TEST_F(ResumeScenario, QuittingInACloseUpKeepsTheLevelAndWhatWasFound) {
+  testsupport::SGameRun run = game.Run(QuitInCloseUpSession(*screen));
+  ASSERT_FALSE(run.timedOut) << run.output;
+  EXPECT_EQ(run.exitCode, 0);
+  ExpectCleanLog(game);
+  SUserInfo left;
+  ASSERT_TRUE(ReadProfile(ProfileFile(), left)) << game.ReadUserFile("log.html");
+  EXPECT_EQ(left.Progress.CurrentBack, L"Back_1.xml");
+  EXPECT_EQ(TaskState(left, L"find", L"key"), SADANIE_DELETED);
+  EXPECT_EQ(TaskState(left, L"find", L"letter"), SADANIE_OPEN);
+
+  run = game.Run(ContinueSession(*screen, "wait 3\n"));
+  ASSERT_FALSE(run.timedOut) << run.output;
+  EXPECT_EQ(run.exitCode, 0);
+  ExpectCleanLog(game);
+  SUserInfo back;
+  ASSERT_TRUE(ReadProfile(ProfileFile(), back));
+  EXPECT_EQ(back.Progress.CurrentBack, L"Back_1.xml");
+  EXPECT_EQ(Tasks(back), Tasks(left));
+  EXPECT_EQ(SceneRecords(back, L"Back_1.xml"), SceneRecords(left, L"Back_1.xml"));
+  EXPECT_GE(back.HintTimer, left.HintTimer);
+
+  // The desk opens again and its letter can still be taken.
+  run = game.Run(ContinueSession(*screen, wire::OpenDesk(*screen) + wire::TakeLetter(*screen)));
+  ASSERT_FALSE(run.timedOut) << run.output;
+  ExpectCleanLog(game);
+  SUserInfo on;
+  ASSERT_TRUE(ReadProfile(ProfileFile(), on));
+  EXPECT_EQ(TaskState(on, L"find", L"letter"), SADANIE_DELETED);
+  EXPECT_EQ(TaskState(on, L"find", L"key"), SADANIE_DELETED);
+}
 
 TEST_F(ResumeScenario, TheSecondStartGoesOnWhereThePlayerLeft) {
   // The first session, up to the quit in the garden.
@@ -189,8 +229,8 @@ TEST_F(ResumeScenario, TheSecondStartGoesOnWhereThePlayerLeft) {
 
   // A third start plays on in the garden: the shears are still there to be
   // taken and cut the hedge open, which opens the rose behind it.
-  std::string play = Click(*screen, kGardenShears) + "frames 60\n";
-  play += Click(*screen, kGardenHedge) + "wait 3\n";
+  std::string play = wire::ClickAt(*screen, SChapter::kShearsX, SChapter::kShearsZ);
+  play += wire::ClickAt(*screen, SChapter::kHedgeX, SChapter::kHedgeZ, 3.0);
   run = game.Run(ContinueSession(*screen, play));
   ASSERT_FALSE(run.timedOut) << run.output;
   ExpectCleanLog(game);

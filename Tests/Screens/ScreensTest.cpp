@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Scenario/ChapterJourney.h"
 #include "Scenario/WireJournal.h"
 
 #define STB_IMAGE_STATIC
@@ -49,15 +50,18 @@ std::string ToHall(const wire::CScreen& s) {
 }
 
 // The desk of the hall opens its close-up.
-std::string ToDeskCloseUp(const wire::CScreen& s) { return s.ClickScene(-60, -150) + "wait 2\n"; }
+std::string ToDeskCloseUp(const wire::CScreen& s) { return wire::OpenDesk(s) + "wait 0.5\n"; }
 
 // The close-up's close button, then the library door of the hall.
 std::string ToLibrary(const wire::CScreen& s) {
-  return s.Click(370, 320) + "wait 2\n" + s.ClickScene(-60, 120) + "wait 5\n";
+  return wire::CloseCloseUp(s) + wire::HallToLibrary(s) + "wait 2\n";
 }
 
 // The panel's journal button.
 std::string ToJournal(const wire::CScreen& s) { return s.Click(-440, -310) + "wait 3\n"; }
+
+// The panel's map button, which turns the open journal into the map.
+std::string ToMap(const wire::CScreen& s) { return s.Click(-350, -310) + "wait 4\n"; }
 
 const std::vector<SShot> kShots = {
     {"main_menu", ToMainMenu},
@@ -65,6 +69,7 @@ const std::vector<SShot> kShots = {
     {"closeup", ToDeskCloseUp},
     {"hidden_objects", ToLibrary},
     {"journal", ToJournal},
+    {"map", ToMap},
 };
 
 fs::path ShotFile(const SShot& shot) { return kScreens / (std::string(shot.name) + ".png"); }
