@@ -232,8 +232,8 @@ TEST_F(CDemoChapterContent, TheChapterScriptNamesOnlyScenesAndObjectsThatExist) 
           EXPECT_EQ(chapter.Actions.Groups.count(s.par1), 1u) << where << " " << Narrow(s.par1);
       }
   // The first level the chapter opens is the hall.
-  ASSERT_TRUE(chapter.Actions.Groups.count(L"a_episod_start"));
-  const SActionGroup& start = chapter.Actions.Groups.at(L"a_episod_start");
+  ASSERT_TRUE(chapter.Actions.Groups.count(L"a_init"));
+  const SActionGroup& start = chapter.Actions.Groups.at(L"a_init");
   ASSERT_FALSE(start.Steps.empty());
   EXPECT_EQ(start.Steps.back().Type, AT_LEVEL);
   EXPECT_EQ(start.Steps.back().par1, L"Back_1.xml");
