@@ -7,9 +7,18 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
 
 #include "Levels/BaseBack.h"
+#include "Levels/BaseLevel.h"
+#include "Logic/SceneFactory.h"
 #include "qvxcore/GltfReader.h"
+#include "qvxfile/FileSystem.h"
+#include "qvxgame/GameCore.h"
 
 namespace {
 
@@ -48,10 +57,51 @@ void BM_SceneVisit(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneVisit)->Unit(benchmark::kMicrosecond);
 
+// Every level the demo lists (Data/Level/Levels.xml), from nothing to
+// started: the level class the scene factory makes for it, its start-up
+// load with a cold model cache, then the visit's load and start as the
+// chapter enters it, and leaving it. Close-ups join a level through the
+// story logic, so they are not part of this figure.
+void BM_LevelLoadAndStart(benchmark::State& state, const std::string& xml) {
+  const std::wstring name(xml.begin(), xml.end());
+  // As in the game: one mounted data tree with its name index.
+  qvxgame::CGameCore core;
+  core.GetFileSystem()->Init();
+  for (auto _ : state) {
+    qvxcore::ClearGltfCache();
+    std::unique_ptr<CBaseLevel> level(CreateLevel(name));
+    if (!level || !level->LoadBack(L"Data\\Level\\" + name)) {
+      state.SkipWithError("the level did not load");
+      return;
+    }
+    level->SetName(name);
+    level->Load(1);
+    if (!level->StartBack(1)) {
+      state.SkipWithError("the level did not start");
+      return;
+    }
+    level->UnLoad(3);
+  }
+}
+
+std::vector<std::string> DemoLevels() {
+  std::vector<std::string> levels;
+  pugi::xml_document doc;
+  if (!doc.load_file((std::filesystem::path(KEST_BINARY_DIR) / "demo/Data/Level/Levels.xml").c_str())) return levels;
+  for (pugi::xml_node level : doc.child("Levels").children("Level"))
+    if (const char* xml = level.attribute("Xml").value(); xml[0]) levels.push_back(xml);
+  return levels;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::printf("Target: a scene's start-up load under 5 ms, a visit (enter and leave) under 2 ms.\n");
+  std::printf("Target: a scene's start-up load under 5 ms, a visit (enter and leave) under 2 ms;\n"
+              "a level loaded and started from nothing under 100 ms.\n");
+  if (EnterDemo())
+    for (const std::string& xml : DemoLevels())
+      benchmark::RegisterBenchmark(("BM_LevelLoadAndStart/" + xml).c_str(), BM_LevelLoadAndStart, xml)
+          ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,46 +1,57 @@
-// Start-up on the demo data, headless: from the first line of WinMain through
-// the loaders, the logo screens and the loading bar to the start screen,
-// then straight out. The clock is the fixed frame clock, so the logos' six
-// seconds of game time cost only their frames. Target: under 1 s a start on
-// this machine's optimised build.
+// Start-up of the real game binary on the demo, headless: from the fork
+// before the game starts to the first main-loop pass that runs the main
+// menu's form (the menu takes clicks from there on), found in the game's
+// frame record (KEST_FRAME_STATS). The journal clicks the start screen as
+// soon as it listens, so the figure holds the loaders, the logos, the
+// loading bar, the start screen's half second, its fade and the opening
+// clip up to the menu's buttons. The null backend runs on the fixed frame
+// clock: game time costs only the frames' work, never a wait.
+// Target: under 1 s of wall time.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <cstdio>
 
-#include "WinMain.h"
+#include "HeadlessRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-void BM_StartupToStartScreen(benchmark::State& state) {
-  const fs::path home = fs::temp_directory_path() / ("bench-startup-" + std::to_string(::getpid()));
-  fs::create_directories(home);
-  const fs::path journal = home / "journal.txt";
-  // 2 logos of 3 s at 60 frames a second, the loading steps and the bar,
-  // then the first frames of the start screen.
-  std::ofstream(journal) << "frames 420\nclose\n";
-  ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-  ::setenv("HOME", home.c_str(), 1);
-  ::setenv("KEST_BACKEND", "null", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ::setenv("KEST_JOURNAL", journal.c_str(), 1);
-  const fs::path old = fs::current_path();
-  fs::current_path(KEST_BINARY_DIR "/demo");
+void BM_StartToMainMenu(benchmark::State& state) {
+  const std::string journal = headless::ToMainMenuAsap();
   for (auto _ : state) {
-    fs::remove(home / "Wexmor" / "progressInfo");
-    benchmark::DoNotOptimize(WinMain());
+    const headless::SRun run = headless::Run(journal);
+    if (!run.ok) {
+      state.SkipWithError(run.error.c_str());
+      return;
+    }
+    const headless::SFrame* menu = nullptr;
+    const headless::SFrame* startScreen = nullptr;
+    for (const auto& f : run.frames) {
+      if (!startScreen && f.state == headless::kStateLoaded) startScreen = &f;
+      if (f.state == headless::kStateMainMenu) {
+        menu = &f;
+        break;
+      }
+    }
+    if (!menu) {
+      state.SkipWithError("the main menu never took input");
+      return;
+    }
+    const double wallMs = (menu->startUs - run.startUs) / 1000.0;
+    state.SetIterationTime(wallMs / 1000.0);
+    state.counters["wall_ms"] = wallMs;
+    state.counters["cpu_ms"] = menu->processUs / 1000.0;  // every thread of the game
+    if (startScreen) state.counters["start_screen_wall_ms"] = (startScreen->startUs - run.startUs) / 1000.0;
+    state.counters["maxrss_MB"] = run.maxRssMb;
   }
-  fs::current_path(old);
-  std::error_code ec;
-  fs::remove_all(home, ec);
 }
-BENCHMARK(BM_StartupToStartScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToMainMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::printf("Target: start to the main menu taking input under 1 s, headless on the demo.\n");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -3,7 +3,9 @@
 #include "AppConfig.h"
 #include "AppSetting.h"
 #include "DisplayModes.h"
+#include "FrameStats.h"
 #include "Game.h"
+#include "GameStates.h"
 #include "Globals.h"
 #include "LoadProgress.h"
 #include "Platform/SingleInstance.h"
@@ -279,7 +281,9 @@ void CGameApp::Run() {
   }
   KEST_LOG_INFO(L"Start game [OK].");
   mStartupLoading = 0;
+  CFrameStats frameStats;  // KEST_FRAME_STATS; written when Run ends
   for (;;) {
+    if (frameStats.IsOn()) frameStats.BeginFrame(mGameState);
     if (!mWindowSys || mWindowSys->PeekMessageWindow() == 3) {
       mTimer.Reset();
       return;

@@ -186,6 +186,9 @@ long CGamePanel::Load(const std::wstring& file, int flags) {
     qvxcore::AddDebugError();
     return kLoadFailed;
   }
+  // Releasing takes a form out of the 2D layout, and its controls are made
+  // in their form's mode: the panel's controls pick with the 2D cursor.
+  SetRender2D(true);
   BindChildren();
 
   mHintDis = LoadPanelModel(kPanelModels, L"B_hint_dis", 11, nullptr);

@@ -78,6 +78,11 @@ void CGamePanel::SetHogList(const std::wstring& hog) {
       break;
     }
   }
+  // What the list now shows, for whoever follows a session in the log.
+  std::wstring shown;
+  for (const SHogLabel& entry : mHog)
+    if (!entry.Found) shown += (shown.empty() ? L"" : L"; ") + HogLabelText(entry.Text, entry.Remaining.size());
+  KEST_LOG_INFO(L"Hog list %s: %s (%i left)", hog.c_str(), shown.c_str(), remaining);
 }
 
 void CGamePanel::UpdateHogList(float dt) {

@@ -24,6 +24,11 @@ CRolikInterfaceMenu::~CRolikInterfaceMenu() = default;
 
 long CRolikInterfaceMenu::Load(const std::wstring& file, int flags) {
   const long result = qvxgame::CGUIForm::Load(file, flags);
+  // The layout pass places the skip button and the subtitle in interface
+  // units, against the screen's edges: the form is drawn and clicked on the
+  // screen, not in the scene (where the camera's view differs from the
+  // interface size and the button would answer away from where it shows).
+  SetRender2D(true);
   mSkip = GetChild(L"BSkip");
   mSubtitle = GetChild(L"LText");
   mDarkening = std::make_unique<qvxgame::CStaticObject3D>(GetGameCore());

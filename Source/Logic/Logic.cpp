@@ -7,6 +7,7 @@
 #include "Logic/BaseEpisod.h"
 #include "Logic/SceneFactory.h"
 #include "MiniGame/BaseMiniGame.h"
+#include "MiniGame/FrameMiniGame.h"
 #include "Regions/BaseRegion.h"
 #include "Roliki/BaseRolik.h"
 #include "TiXml/TiXml.h"
@@ -177,7 +178,8 @@ bool CLogic::LoadMiniGames() {
        e = root->IterateChildrenElementUpper(std::wstring_view(L"Game"), e)) {
     if (!HasAttr(e, L"Name")) continue;
     const std::wstring name = Attr(e, L"Name");
-    auto game = std::make_unique<CBaseMiniGame>(Host.Core);
+    // No puzzle has a class of its own yet: every game plays as its frame.
+    std::unique_ptr<CBaseMiniGame> game = std::make_unique<CFrameMiniGame>(Host.Core);
     game->SetName(name);
     if (game->Init(8) < 0) {
       KEST_LOG_ERROR(L"Init mini game %s", name.c_str());

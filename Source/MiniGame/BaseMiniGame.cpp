@@ -74,6 +74,9 @@ long CBaseMiniGame::LoadWindow(const std::wstring& file) {
       Menu->AddPosition3D(qvxmath::Vec3(0.0f, 300.0f, 0.0f));
       qvxmath::Mat4 identity;
       Menu->SetWorldMatrix3D(qvxmath::Mat4Identity(identity));
+      // The buttons are laid out in interface units and answer the pointer
+      // where they are drawn, on the screen.
+      Menu->SetRender2D(true);
     }
   } else {
     KEST_LOG_ERROR(L"MiniGame XML is NULL!");

@@ -212,6 +212,11 @@ long CBaseRolik::Update(float dt, qvxgame::CMouseCursor* cursor) {
   if (candidate != CurrentText) {
     CurrentText = candidate;
     if (ui) ui->SetText(candidate < 0 ? std::wstring() : Texts[candidate].Text);
+    // A progress note, so that a played session shows which line was up when.
+    if (candidate < 0)
+      KEST_LOG_INFO(L"Video text off at %.2f", static_cast<double>(Time));
+    else
+      KEST_LOG_INFO(L"Video text %s at %.2f", Texts[candidate].Key.Key, static_cast<double>(Time));
   }
   if (CurrentText >= 0) {
     const SRolikText& t = Texts[CurrentText];

@@ -11,7 +11,7 @@
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
-#include "Scenario/WireJournal.h"
+#include "Scenario/ChapterJourney.h"
 
 namespace {
 
@@ -50,12 +50,8 @@ void PrintTo(const SMissingAsset& a, std::ostream* os) { *os << a.label; }
 
 // A new game into the hall, a click on its key, the normal close.
 std::string TakeTheKeyJournal(const wire::CScreen& screen) {
-  std::string j = wire::ToMainMenu();
-  j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);
-  j += "frames 90\ntext \"Nora\"\nframes 2\n";
-  j += screen.ClickInForm(-100, -80);  // "BOk"
-  j += "frames 300\n";
-  j += screen.ClickScene(120, -260);   // the hall's key
+  std::string j = wire::IntoHall(screen);
+  j += screen.ClickScene(120, -260);  // the hall's key
   j += "frames 60\nclose\nframes 30\n";
   return j;
 }

@@ -11,7 +11,6 @@
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
 #include "Scenario/ChapterJourney.h"
-#include "Scenario/WireJournal.h"
 
 namespace {
 
@@ -44,35 +43,13 @@ void Damage(const fs::path& file, const SSceneDamage& d) {
   testsupport::WriteFile(file, d.text);
 }
 
-// A scene's own action cannot open a level; only the chapter can. Where the
-// chapter file has the hall's arch open the garden straight from the hall's
-// action, the copy routes it through a chapter action so that the walk
-// really happens (a file already written that way is left as it is).
-void RouteGardenThroughChapter(const fs::path& chapter) {
-  std::string text = testsupport::ReadFile(chapter);
-  const std::string direct =
-      "<Action Name=\"mc_portal_garden\"><Open Type=\"Level\" par1=\"Back_Garden.xml\"/></Action>";
-  const size_t at = text.find(direct);
-  if (at == std::string::npos) return;
-  text.replace(at, direct.size(),
-               "<Action Name=\"mc_portal_garden\"><Run Type=\"Action\" par1=\"go_garden\"/></Action>");
-  const size_t actions = text.find("<Actions>");
-  ASSERT_NE(actions, std::string::npos);
-  text.insert(actions + 9, "<Action Name=\"go_garden\"><Open Type=\"Level\" par1=\"Back_Garden.xml\"/></Action>");
-  testsupport::WriteFile(chapter, text);
-}
-
 // A new game into the hall, a click on the arch that leads to the garden,
 // time for the walk and the fade, then the normal close.
 std::string IntoTheGardenJournal(const wire::CScreen& screen) {
-  std::string j = wire::ToMainMenu();
-  j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);
-  j += "frames 90\ntext \"Nora\"\nframes 2\n";
-  j += screen.ClickInForm(-100, -80);  // "BOk"
-  j += "frames 300\n";
-  j += screen.ClickScene(wire::SChapter::kArchGardenX, wire::SChapter::kArchGardenZ);  // the arch to the garden
-  j += "frames 400\n";
-  j += screen.ClickScene(120, -260);   // where the hall's key lies
+  std::string j = wire::IntoHall(screen);
+  j += wire::HallToGarden(screen);
+  j += "frames 200\n";
+  j += screen.ClickScene(120, -260);  // where the hall's key lies
   j += "frames 120\nclose\nframes 30\n";
   return j;
 }
@@ -93,7 +70,6 @@ TEST_P(SceneFileFault, TheBrokenSceneIsLoggedAndTheGameGoesOn) {
   ASSERT_TRUE(screen.Valid());
   testsupport::CDataCopy data(kDemo);
   ASSERT_TRUE(fs::exists(data / kGarden));
-  RouteGardenThroughChapter(data / "DataLoc/Episodes/Chapter1.xml");
   Damage(data / kGarden, damage);
 
   testsupport::CGameSession game(data.Root());
@@ -144,7 +120,6 @@ TEST(SceneModelFault, AGardenWithoutItsModelsOpensEmptyAndTheGameGoesOn) {
   const wire::CScreen screen = wire::ProbeScreen(kDemo);
   ASSERT_TRUE(screen.Valid());
   testsupport::CDataCopy data(kDemo);
-  RouteGardenThroughChapter(data / "DataLoc/Episodes/Chapter1.xml");
   std::string scene = testsupport::ReadFile(data / kGarden);
   for (const std::string file : {"ch_garden.qvxm", "ch_garden.qvxt"}) {
     ASSERT_NE(scene.find(file), std::string::npos) << file;

@@ -28,7 +28,7 @@ struct SPlace {
 };
 constexpr SPlace kPanelMap{-350, -310};       // GamePanel.xml "BMap"
 constexpr SPlace kPanelJournal{-440, -310};   // GamePanel.xml "BDnevnik"
-constexpr SPlace kPanelLibrary{-245, -310};   // GamePanel.xml "B_svitok"
+constexpr SPlace kPanelLibrary{-350, -360};   // GamePanel.xml "B_svitok"
 constexpr SPlace kMapLibrary{-300, 200};      // the map's marker "Back_Library_T"
 constexpr SPlace kMapHall{-100, 20};          // the map's marker "Back_1_T"
 constexpr SPlace kBackArrow{-460, 330};       // "TPO_mapBack", "TPO_dnevnikBack", "TPO_libraryBack"

@@ -19,7 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using wire::SChapter;
 
 const fs::path kDemo = KEST_BINARY_DIR "/demo";
 
@@ -89,22 +88,6 @@ class ChapterItemsScenario : public testing::Test {
     return state;
   }
 
-  // The garden part of the chapter up to the amulet made whole in the
-  // shed: the desk's letter and the hall's piece, the garden's piece, the
-  // shears on the hedge and the rose, the shed's piece.
-  std::string ToWholeAmulet() const {
-    const wire::CScreen& s = Screen();
-    std::string j = wire::IntoHall(s);
-    j += wire::OpenDesk(s) + wire::TakeLetter(s);
-    j += wire::ClickAt(s, SChapter::kAmulet1X, SChapter::kAmulet1Z);
-    j += wire::HallToGarden(s);
-    j += wire::ClickAt(s, SChapter::kAmulet2X, SChapter::kAmulet2Z);
-    j += wire::CutHedgeAndTakeRose(s);
-    j += wire::OpenShed(s);
-    j += wire::ClickInCloseUp(s, SChapter::kAmulet3X, SChapter::kAmulet3Z);
-    return j;
-  }
-
   static wire::CScreen* sScreen;
   testsupport::CGameSession mGame{kDemo};
   std::string mLog;
@@ -155,7 +138,7 @@ TEST_F(ChapterItemsScenario, TheCloseButtonLeavesTheCloseUpToBeFinished) {
 // The last of the amulet's three pieces makes it whole: the player holds
 // it and the profile keeps it; the chest it opens is still closed.
 TEST_F(ChapterItemsScenario, ThreePiecesMakeTheWholeAmulet) {
-  ASSERT_NO_FATAL_FAILURE(Play(ToWholeAmulet()));
+  ASSERT_NO_FATAL_FAILURE(Play(wire::ToWholeAmulet(Screen())));
   EXPECT_EQ(mNora.Progress.CurrentBack, L"Back_Garden.xml");
   ExpectTasks({{L"find", L"amulet_1"}, {L"find", L"amulet_2"}, {L"find", L"amulet_3"}}, SADANIE_DELETED);
   EXPECT_TRUE(mNora.HasPredmet(L"amulet"));
@@ -171,9 +154,7 @@ TEST_F(ChapterItemsScenario, ThreePiecesMakeTheWholeAmulet) {
 // library.
 TEST_F(ChapterItemsScenario, TheChapterScenesPlayFromTheHallToTheLibrary) {
   const wire::CScreen& s = Screen();
-  std::string j = ToWholeAmulet();
-  j += wire::ClickInCloseUp(s, SChapter::kChestX, SChapter::kChestZ);
-  j += wire::ClickInCloseUp(s, SChapter::kMedalX, SChapter::kMedalZ, wire::kCloseUpDoneSeconds);
+  std::string j = wire::ToWholeAmulet(s) + wire::OpenChestAndTakeMedal(s);
   j += wire::GardenToHall(s);
   j += wire::HallToLibrary(s);
   ASSERT_NO_FATAL_FAILURE(Play(j));

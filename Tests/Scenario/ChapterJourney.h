@@ -100,4 +100,28 @@ inline std::string OpenShed(const CScreen& screen) {
   return ClickAt(screen, SChapter::kShedX, SChapter::kShedZ, kCloseUpSeconds);
 }
 
+// From the first start to the amulet made whole in the shed close-up (and
+// held): the desk's letter and the hall's piece, the garden's piece, the
+// shears on the hedge and the rose, the shed's piece. Ends in the garden
+// with the shed close-up open.
+inline std::string ToWholeAmulet(const CScreen& screen) {
+  std::string j = IntoHall(screen);
+  j += OpenDesk(screen) + TakeLetter(screen);
+  j += ClickAt(screen, SChapter::kAmulet1X, SChapter::kAmulet1Z);
+  j += HallToGarden(screen);
+  j += ClickAt(screen, SChapter::kAmulet2X, SChapter::kAmulet2Z);
+  j += CutHedgeAndTakeRose(screen);
+  j += OpenShed(screen);
+  j += ClickInCloseUp(screen, SChapter::kAmulet3X, SChapter::kAmulet3Z);
+  return j;
+}
+
+// In the open shed close-up with the amulet held: the chest, then the
+// medal inside; the shed is then done and closes by itself.
+inline std::string OpenChestAndTakeMedal(const CScreen& screen) {
+  std::string j = ClickInCloseUp(screen, SChapter::kChestX, SChapter::kChestZ);
+  j += ClickInCloseUp(screen, SChapter::kMedalX, SChapter::kMedalZ, kCloseUpDoneSeconds);
+  return j;
+}
+
 }  // namespace wire

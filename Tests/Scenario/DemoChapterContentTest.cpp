@@ -4,6 +4,7 @@
 // only scenes and objects that exist.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -111,6 +112,24 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
       EXPECT_FLOAT_EQ(e->Triangle->GetPosition3D().x, e->Object->GetPosition3D().x) << Narrow(label);
       EXPECT_FLOAT_EQ(e->Triangle->GetPosition3D().z, e->Object->GetPosition3D().z) << Narrow(label);
     }
+    // Every object of a group lies inside the smallest view a player gets
+    // (a 1024 x 768 layout; a close-up stands 50 units up), except a portal
+    // low enough for the game panel's own exit area to take its place.
+    const bool closeUp = std::find(mRegions.begin(), mRegions.end(), scene) != mRegions.end();
+    for (const auto& [label, index] : grouped) {
+      const SBackObject* e = scene->GetEntry(index);
+      const auto* model = dynamic_cast<const qvxgame::CStaticObject3D*>(e->Object);
+      ASSERT_NE(model, nullptr) << Narrow(label);
+      qvxmath::Vec3 lo, hi;
+      ASSERT_TRUE(model->GetAABBox(lo, hi)) << Narrow(label);
+      const qvxmath::Vec3 at = e->Object->GetPosition3D();
+      const float rise = closeUp ? 50.0f : 0.0f;
+      if (label.rfind(L"portal ", 0) == 0 && at.z < -200.0f) continue;
+      EXPECT_GE(at.x + lo.x, -512.0f) << Narrow(label);
+      EXPECT_LE(at.x + hi.x, 512.0f) << Narrow(label);
+      EXPECT_GE(at.z + lo.z + rise, -384.0f) << Narrow(label);
+      EXPECT_LE(at.z + hi.z + rise, 384.0f) << Narrow(label);
+    }
     // A portal's click mesh carries the portal's name.
     if (auto portals = scene->SimpleGroups.find(L"portal"); portals != scene->SimpleGroups.end())
       for (const SSimpleObject& p : portals->second)
@@ -202,6 +221,16 @@ TEST_F(CDemoChapterContent, TheChapterScriptNamesOnlyScenesAndObjectsThatExist) 
         }
       }
   EXPECT_GE(opened, 10);
+  // A scene runs its own actions itself and cannot open a level: its
+  // portals hand the travel to an action of the chapter.
+  for (const auto& [back, actions] : chapter.Actions.Backs)
+    for (const auto& [name, group] : actions.Groups)
+      for (const SActionStep& s : group.Steps) {
+        const std::string where = Narrow(back) + " " + Narrow(name);
+        EXPECT_FALSE(s.Verb == AV_OPEN && s.Type == AT_LEVEL) << where;
+        if (s.Verb == AV_RUN && s.Type == AT_ACTION && s.par2.empty())
+          EXPECT_EQ(chapter.Actions.Groups.count(s.par1), 1u) << where << " " << Narrow(s.par1);
+      }
   // The first level the chapter opens is the hall.
   ASSERT_TRUE(chapter.Actions.Groups.count(L"a_init"));
   const SActionGroup& start = chapter.Actions.Groups.at(L"a_init");

@@ -8,6 +8,7 @@
 #include "DemoLoading.h"
 #include "DemoMenu.h"
 #include "DemoModels.h"
+#include "DemoPanel.h"
 #include "DemoSound.h"
 
 int main(int argc, char** argv) {
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
   ok = WriteDemoMenu(folder) && ok;
   ok = WriteDemoChapter(folder) && ok;
   ok = WriteDemoJournal(folder) && ok;
+  ok = WriteDemoPanel(folder) && ok;  // after the models: adds to their cursor set
   return ok ? 0 : 1;
 }

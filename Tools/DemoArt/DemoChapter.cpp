@@ -320,11 +320,15 @@ SColor Amulet(double u, double v) {
   return kClear;
 }
 SColor AmuletPiece(int piece, double u, double v) {
-  const double a = std::atan2(v - 0.5, u - 0.5) + 3.14159265;  // 0 .. 2 pi
-  const int third = std::min(2, static_cast<int>(a / (2 * 3.14159265 / 3)));
-  if (third != piece) return kClear;
-  SColor c = Amulet(u, v);
-  if (c.a && std::fmod(a, 2 * 3.14159265 / 3) < 0.08) c = Shade(c, 0.5);  // the broken edge
+  // The piece fills its own picture: its point at the top, its rim below.
+  constexpr double kPi = 3.14159265;
+  const double du = u - 0.5, dv = v - 0.08;
+  const double r = std::hypot(du, dv) / 0.9 * 0.46;
+  const double off = std::atan2(du, dv);  // 0 straight down
+  if (dv <= 0 || std::abs(off) > kPi / 3 || r > 0.46) return kClear;
+  const double a = piece * 2 * kPi / 3 + kPi / 3 + off;  // this third's angle around the centre
+  SColor c = Amulet(0.5 + r * std::cos(a), 0.5 + r * std::sin(a));
+  if (c.a && std::abs(off) > kPi / 3 - 0.06) c = Shade(c, 0.5);  // the broken edges
   return c;
 }
 SColor AmuletPiece1(double u, double v) { return AmuletPiece(0, u, v); }
@@ -541,15 +545,18 @@ bool WriteDemoChapter(const std::string& demoFolder) {
                           {{-60, -150, 260, 150, Desk}}});
 
   // The library (Back_Library.xml): the hidden-object shelf and the way back.
+  // A piece's click mesh is named "THK_shelf_" + its number in two digits;
+  // pieces 1 and 5 are both books, listed once with their count.
   ok &= WriteScene(root, {"library", 1280, 960, "", LibraryBack,
                           {
-                              {"S_Book", "T_Book", -380, 10, 170, 110, 90, Book},
-                              {"S_Globe", "T_Globe", 300, 10, 230, 130, 150, Globe},
-                              {"S_Quill", "T_Quill", 40, 10, -40, 110, 110, Quill},
-                              {"S_Hourglass", "T_Hourglass", -120, 10, -300, 70, 120, Hourglass},
-                              {"S_Cup", "T_Cup", 420, 10, -250, 90, 120, Cup},
+                              {"S_Book", "THK_shelf_01", -380, 10, 170, 110, 90, Book},
+                              {"S_Globe", "THK_shelf_02", 300, 10, 230, 130, 150, Globe},
+                              {"S_Quill", "THK_shelf_03", 40, 10, -40, 110, 110, Quill},
+                              {"S_Hourglass", "THK_shelf_04", -120, 10, -200, 70, 120, Hourglass},
+                              {"S_Book2", "THK_shelf_05", 420, 10, -230, 100, 80, Book},
                               {"S_DoorHall", "TPO_hall", -540, 5, -290, 150, 250, Door},
                               {"S_Scroll", "T_Scroll", -260, 12, -60, 70, 110, Scroll},
+                              {"S_Cup", "", 540, 10, -60, 90, 120, Cup},  // on the shelf, not to find
                           }});
 
   // The garden (Back_Garden.xml): shears to pick up, the hedge they cut

@@ -129,13 +129,13 @@ bool WriteDemoJournal(const std::string& demoFolder) {
       {"Lokaciya_orange", 0, 0, 56, 56, T + "map_orange.png", "MT_ALPHA", 3},
       {"Lokaciya_orange2", 0, 0, 40, 40, T + "map_green.png", "MT_ALPHA", 4},
       {"Lokaciya_green", 0, 0, 56, 56, T + "map_green.png", "MT_ALPHA", 3},
-      {"Galka_deystviya", -400, -300, 24, 24, T + "map_tick.png", "MT_ALPHA", 2},
+      {"Galka_deystviya", -470, 412, 24, 24, T + "map_tick.png", "MT_ALPHA", 2},
       {"PO_mapBack", 0, 0, 48, 48, T + "back_arrow.png", "MT_ALPHA", 6},
       {"Lokaciya_name_back", 0, 0, 200, 32, T + "map_plate.png", "MT_ALPHA", 5},
       {"Lokaciya_name_right", 0, 0, 12, 32, T + "map_plate.png", "MT_ALPHA", 5},
       {"Lokaciya_name_left", 0, 0, 12, 32, T + "map_plate.png", "MT_ALPHA", 5},
   };
-  std::vector<SQuad> mapClicks = {{"PokazivatDeystviya_T", -400, -300, 32, 32, "", "", 0},
+  std::vector<SQuad> mapClicks = {{"PokazivatDeystviya_T", -470, 412, 32, 32, "", "", 0},
                                   {"TPO_mapBack", -460, 330, 60, 60, "", "", 0}};
   for (const SPlace& place : places) {
     map.push_back({std::string(place.name) + "_viz", place.x, place.z, 80, 80, T + "scroll_glow.png", "MT_ALPHA", 1});
