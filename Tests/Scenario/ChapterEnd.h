@@ -74,18 +74,19 @@ inline std::string ReadJournal(const CScreen& screen) {
          PressAt(screen, SChapterEnd::kBackArrowX, SChapterEnd::kBackArrowZ);
 }
 
-// The garden: the amulet's piece there, the shears on the hedge and the
+// In the garden: the amulet's piece there, the shears on the hedge and the
 // rose, the shed's piece making the amulet whole, the chest and the medal.
-// Starts and ends in the hall.
-inline std::string GardenTasks(const CScreen& screen) {
-  std::string j = HallToGarden(screen);
-  j += ClickAt(screen, SChapter::kAmulet2X, SChapter::kAmulet2Z);
+inline std::string InGarden(const CScreen& screen) {
+  std::string j = ClickAt(screen, SChapter::kAmulet2X, SChapter::kAmulet2Z);
   j += CutHedgeAndTakeRose(screen);
   j += OpenShed(screen);
   j += ClickInCloseUp(screen, SChapter::kAmulet3X, SChapter::kAmulet3Z);
   j += OpenChestAndTakeMedal(screen);
-  j += GardenToHall(screen);
   return j;
+}
+// The garden's tasks, from the hall and back.
+inline std::string GardenTasks(const CScreen& screen) {
+  return HallToGarden(screen) + InGarden(screen) + GardenToHall(screen);
 }
 
 // The map from the panel; the library's marker closes it and travels there.
@@ -110,6 +111,12 @@ inline std::string LibraryScroll(const CScreen& screen) {
   j += PressAt(screen, SChapterEnd::kScroll1X, SChapterEnd::kScroll1Z) + CloseScrollWindow(screen);
   j += PressAt(screen, SChapterEnd::kBackArrowX, SChapterEnd::kBackArrowZ);
   return j;
+}
+
+// The map from the panel; the hall's marker closes it and travels there.
+inline std::string MapToHall(const CScreen& screen) {
+  return PressAt(screen, SChapterEnd::kMapX, SChapterEnd::kMapZ) +
+         PressAt(screen, SChapterEnd::kMapHallX, SChapterEnd::kMapHallZ, kTravelSeconds);
 }
 
 // The shelf's pieces but the last.

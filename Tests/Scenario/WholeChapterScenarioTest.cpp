@@ -162,3 +162,19 @@ TEST_F(WholeChapterScenario, TheWholeChapterPlaysToItsEndAndTheStoryMovesOn) {
   EXPECT_GT(wire::IniInt(ini, "Width", 0), 0) << ini;
   EXPECT_GT(wire::IniInt(ini, "Height", 0), 0) << ini;
 }
+
+// The chapter ends with whichever level is finished last: here the library
+// is done first, then the hall, and the garden's medal ends the chapter.
+TEST_F(WholeChapterScenario, TheLevelFinishedLastEndsTheChapterInAnyOrder) {
+  const wire::CScreen& s = Screen();
+  std::string j = wire::IntoHall(s) + wire::HallToLibrary(s);
+  j += wire::LibraryScroll(s) + wire::ShelfButLast(s) + wire::ShelfLastAndChapterEnd(s);
+  j += wire::MapToHall(s) + wire::HallTasks(s);
+  j += wire::HallToGarden(s) + wire::InGarden(s) + wire::Wait(wire::kChapterEndSeconds);
+  ASSERT_NO_FATAL_FAILURE(Play(j));
+
+  EXPECT_EQ(StartedCount(), 1) << mLog;
+  EXPECT_EQ(mNora.MainStoryCompleted, 2);
+  EXPECT_EQ(mNora.BonusUnlocked, 1);
+  EXPECT_TRUE(mNora.StepName.empty()) << Narrow(mNora.StepName);
+}
