@@ -120,7 +120,7 @@ Painter Chevrons(bool lit) {
   return [lit](float u, float v, uint8_t* p) {
     const float y = std::fabs(v - 0.5f);
     for (float start : {0.2f, 0.5f}) {
-      const float d = u - start - y * 0.6f;
+      const float d = u - start + y * 0.6f - 0.2f;  // pointing right
       if (d > 0.0f && d < 0.14f && y < 0.35f)
         return lit ? Set(p, 1.0f, 0.85f, 0.3f, 1.0f) : Set(p, 0.5f, 0.5f, 0.5f, 1.0f);
     }
