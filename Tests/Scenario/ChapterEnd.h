@@ -1,10 +1,10 @@
 #pragma once
 // The demo's first chapter played from the first start to its end: the
 // journey's pieces (ChapterJourney.h) for the hall and the garden, and here
-// the rest: the hall's find objects, a pause through the Esc menu, the
-// journal and the map from the panel, the library's scroll, the scroll
-// library and the shelf's hidden-object list, whose last piece ends the
-// chapter. Places are scene places as the demo's art puts the objects and
+// the rest: the hall's find objects, the lamp's lock in its mini-game
+// frame, a pause through the Esc menu, the journal and the map from the
+// panel, the library's scroll, the scroll library and the shelf's
+// hidden-object list, whose last piece ends the chapter. Places are scene places as the demo's art puts the objects and
 // the panel's and overlays' controls.
 #include <string>
 
@@ -16,6 +16,10 @@ struct SChapterEnd {
   // The hall's find objects (Data/Level/Back_1.xml).
   static constexpr float kKeyX = 120.0f, kKeyZ = -260.0f;
   static constexpr float kCandleX = -480.0f, kCandleZ = -60.0f;
+  // The hall's lamp and its lock's mini-game frame: the frame's skip
+  // button stands on the screen (Data/MiniGame/MGButtons_v_01.xml).
+  static constexpr float kLampX = 380.0f, kLampZ = 160.0f;
+  static constexpr float kFrameSkipX = 290.0f, kFrameSkipZ = 330.0f;
   // The game panel's buttons (Data/Interface/GamePanel.xml).
   static constexpr float kMenuX = -440.0f, kMenuZ = -362.0f;      // "BMenu"
   static constexpr float kJournalX = -440.0f, kJournalZ = -310.0f;  // "BDnevnik"
@@ -57,6 +61,15 @@ inline std::string HallTasks(const CScreen& screen) {
   j += ClickAt(screen, SChapterEnd::kCandleX, SChapterEnd::kCandleZ);
   j += OpenDesk(screen) + TakeLetter(screen);
   j += ClickAt(screen, SChapter::kAmulet1X, SChapter::kAmulet1Z);
+  return j;
+}
+
+// The lamp's lock in its mini-game frame, skipped: the lock opens and the
+// hall comes back. The frame opens after the scene's fade and its
+// overlay's (about three seconds), and closes as long.
+inline std::string LampLockSkipped(const CScreen& screen) {
+  std::string j = screen.ClickScene(SChapterEnd::kLampX, SChapterEnd::kLampZ) + Wait(3.0);
+  j += screen.Click(SChapterEnd::kFrameSkipX, SChapterEnd::kFrameSkipZ) + Wait(3.0);
   return j;
 }
 
@@ -139,6 +152,7 @@ inline std::string ShelfLastAndChapterEnd(const CScreen& screen) {
 inline std::string WholeChapterButLast(const CScreen& screen) {
   std::string j = IntoHall(screen);
   j += HallTasks(screen);
+  j += LampLockSkipped(screen);
   j += PauseAndContinue(screen);
   j += ReadJournal(screen);
   j += GardenTasks(screen);

@@ -1,9 +1,9 @@
 // The demo's first chapter played headless from the first start with no
 // profile to its end: the player's name, the opening clip, every task of
-// the hall, the garden and the library, a pause, the journal, the map and
-// the scrolls; the chapter's last task ends it and the story goes on to
-// its next step, which closes the main story and brings back the main
-// menu. The profile and "game.ini" are read afterwards. The same journal
+// the hall, the garden and the library, the lamp's lock in its mini-game
+// frame, a pause, the journal, the map and the scrolls; the chapter's last
+// task ends it and the story goes on to its next step, which closes the
+// main story and brings back the main menu. The profile and "game.ini" are read afterwards. The same journal
 // cut before its last task shows what the profile holds at that point:
 // every other task done, the finished levels ended, the chapter not yet.
 #include <gtest/gtest.h>
@@ -132,6 +132,10 @@ TEST_F(WholeChapterScenario, OneTaskShortTheLevelsDoneAreEndedAndTheChapterGoesO
   EXPECT_EQ(mNora.JournalPages, (std::vector<std::wstring>{L"p001", L"p002"}));
   EXPECT_EQ(mNora.LibraryScrolls, std::vector<int32_t>{1});
   EXPECT_EQ(mNora.MainStoryCompleted, 0);
+  // The lamp's lock was opened in its frame: the lamp takes no more clicks.
+  int lamp = -1;
+  mNora.SceneSaves[L"Back_1.xml"].Objects.GetVisibleTri(L"S_Lamp", L"T_Lamp", lamp);
+  EXPECT_EQ(lamp, 0);
 }
 
 // The whole chapter: its last task ends it, and the story's next step
@@ -144,6 +148,9 @@ TEST_F(WholeChapterScenario, TheWholeChapterPlaysToItsEndAndTheStoryMovesOn) {
   // the Esc menu; the shelf's list was emptied.
   EXPECT_EQ(StartedCount(), 2) << mLog;
   EXPECT_TRUE(wire::HasEntry(mEntries, "Hog list shelf:  (0 left)")) << mLog;
+  EXPECT_LT(wire::IndexOf(mEntries, "Mini game Lock opened"), wire::IndexOf(mEntries, "Mini game Lock skipped"))
+      << mLog;
+  EXPECT_LT(wire::IndexOf(mEntries, "Mini game Lock skipped"), mEntries.size()) << mLog;
   // The main story is over: the main menu has shown its win message and
   // the play menu's bonus, which marks the story's end as seen (2).
   EXPECT_EQ(mNora.MainStoryCompleted, 2);
