@@ -27,6 +27,10 @@ namespace fs = std::filesystem;
 
 const fs::path kDemo = KEST_BINARY_DIR "/demo";
 
+// A session is a few seconds alone; a machine busy with other builds may
+// take many times that.
+constexpr int kRunSeconds = 300;
+
 using wire::SChapter;
 
 // The hall's find objects where the demo's art puts them (scene units).
@@ -148,7 +152,7 @@ class ResumeScenario : public testing::Test {
 }  // namespace
 
 TEST_F(ResumeScenario, QuittingInACloseUpKeepsTheLevelAndWhatWasFound) {
-  testsupport::SGameRun run = game.Run(QuitInCloseUpSession(*screen));
+  testsupport::SGameRun run = game.Run(QuitInCloseUpSession(*screen), kRunSeconds);
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0);
   ExpectCleanLog(game);
@@ -158,7 +162,7 @@ TEST_F(ResumeScenario, QuittingInACloseUpKeepsTheLevelAndWhatWasFound) {
   EXPECT_EQ(TaskState(left, L"find", L"key"), SADANIE_DELETED);
   EXPECT_EQ(TaskState(left, L"find", L"letter"), SADANIE_OPEN);
 
-  run = game.Run(ContinueSession(*screen, "wait 3\n"));
+  run = game.Run(ContinueSession(*screen, "wait 3\n"), kRunSeconds);
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0);
   ExpectCleanLog(game);
@@ -170,7 +174,7 @@ TEST_F(ResumeScenario, QuittingInACloseUpKeepsTheLevelAndWhatWasFound) {
   EXPECT_GE(back.HintTimer, left.HintTimer);
 
   // The desk opens again and its letter can still be taken.
-  run = game.Run(ContinueSession(*screen, wire::OpenDesk(*screen) + wire::TakeLetter(*screen)));
+  run = game.Run(ContinueSession(*screen, wire::OpenDesk(*screen) + wire::TakeLetter(*screen)), kRunSeconds);
   ASSERT_FALSE(run.timedOut) << run.output;
   ExpectCleanLog(game);
   SUserInfo on;
@@ -181,7 +185,7 @@ TEST_F(ResumeScenario, QuittingInACloseUpKeepsTheLevelAndWhatWasFound) {
 
 TEST_F(ResumeScenario, TheSecondStartGoesOnWhereThePlayerLeft) {
   // The first session, up to the quit in the garden.
-  testsupport::SGameRun run = game.Run(FirstSession(*screen));
+  testsupport::SGameRun run = game.Run(FirstSession(*screen), kRunSeconds);
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0);
   ExpectCleanLog(game);
@@ -203,7 +207,7 @@ TEST_F(ResumeScenario, TheSecondStartGoesOnWhereThePlayerLeft) {
 
   // The second start with the same user folder: continue, a few seconds in
   // the garden, the close.
-  run = game.Run(ContinueSession(*screen, "wait 3\n"));
+  run = game.Run(ContinueSession(*screen, "wait 3\n"), kRunSeconds);
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0);
   ExpectCleanLog(game);
@@ -231,7 +235,7 @@ TEST_F(ResumeScenario, TheSecondStartGoesOnWhereThePlayerLeft) {
   // taken and cut the hedge open, which opens the rose behind it.
   std::string play = wire::ClickAt(*screen, SChapter::kShearsX, SChapter::kShearsZ);
   play += wire::ClickAt(*screen, SChapter::kHedgeX, SChapter::kHedgeZ, 3.0);
-  run = game.Run(ContinueSession(*screen, play));
+  run = game.Run(ContinueSession(*screen, play), kRunSeconds);
   ASSERT_FALSE(run.timedOut) << run.output;
   ExpectCleanLog(game);
   SUserInfo on;
