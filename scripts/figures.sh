@@ -68,5 +68,7 @@ row "chapter frame CPU, largest" "$(value "$C" "$chapter" max_ms)" ms "" ""
 row "chapter frames counted" "$(value "$C" "$chapter" frames)" "" "" ""
 row "peak memory (max RSS) of the chapter run" "$(value "$C" "$chapter" maxrss_MB)" MB "< 300 MB" 300
 echo
-echo "chapter journal played: $(label "$C" "BM_ChapterHeadless/iterations:1/repeats:3/manual_time")"
+ended=$(value "$C" "$chapter" chapter_ended)
+echo "whole-chapter journal (the scenario tests' own) played to the chapter's end: $([[ "${ended:-0}" == 1 ]] && echo yes || echo NO)"
+echo "what it played: $(label "$C" "BM_ChapterHeadless/iterations:1/repeats:3/manual_time")"
 echo "full outputs: $out/"
