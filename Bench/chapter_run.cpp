@@ -148,12 +148,18 @@ void BM_ChapterHeadless(benchmark::State& state) {
       return;
     }
     for (size_t v = 0; v < entries.size(); ++v) {
-      double heaviest = 0.0;
+      double heaviest = 0.0, journey = 0.0;
       for (long long i = std::max(0LL, entries[v].from - offset);
-           i < entries[v].to - offset && i < static_cast<long long>(run.frames.size()); ++i)
+           i < entries[v].to - offset && i < static_cast<long long>(run.frames.size()); ++i) {
         heaviest = std::max(heaviest, run.frames[static_cast<size_t>(i)].cpuUs);
-      // enter<visit>_<level>_ms, the visits in the journal's order.
-      state.counters["enter" + std::to_string(v + 1) + "_" + entries[v].level + "_ms"] = heaviest / 1000.0;
+        journey += run.frames[static_cast<size_t>(i)].cpuUs;
+      }
+      // enter<visit>_<level>_ms, the visits in the journal's order: the
+      // heaviest frame (the stall a player sees), and the journey's CPU in
+      // all, from the click that leaves to the journey's end in the journal.
+      const std::string key = "enter" + std::to_string(v + 1) + "_" + entries[v].level;
+      state.counters[key + "_ms"] = heaviest / 1000.0;
+      state.counters["journey" + key.substr(5) + "_cpu_ms"] = journey / 1000.0;
     }
   }
 }
