@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessRun.h"
@@ -51,7 +52,7 @@ bool FindEntries(const wire::CScreen& screen, const std::string& journal, std::v
     const size_t leave = journal.rfind("click ", end - 1);
     SEntry e;
     e.level = level;
-    e.from = headless::JournalFrames(journal, leave < begin ? begin : leave);
+    e.from = headless::JournalFrames(journal, leave == std::string::npos || leave < begin ? begin : leave);
     e.to = headless::JournalFrames(journal, end);
     entries.push_back(e);
     at = end;
