@@ -50,11 +50,12 @@ std::string BuildQuads(const std::vector<SQuad>& quads) {
   };
   for (size_t n = 0; n < quads.size(); ++n) {
     const SQuad& q = quads[n];
-    const float x = q.w * 0.5f, z = q.h * 0.5f;
-    const float pos[] = {-x, 0, -z, x, 0, -z, x, 0, z, -x, 0, z};
+    const float x0 = q.ox - q.w * 0.5f, x1 = q.ox + q.w * 0.5f, z0 = q.oz - q.h * 0.5f, z1 = q.oz + q.h * 0.5f;
+    const float pos[] = {x0, 0, z0, x1, 0, z0, x1, 0, z1, x0, 0, z1};
     const float uv[] = {0, 1, 1, 1, 1, 0, 0, 0};
     const uint32_t idx[] = {0, 1, 2, 0, 2, 3};
-    const std::string bounds = ",\"min\":[" + Num(-x) + ",0," + Num(-z) + "],\"max\":[" + Num(x) + ",0," + Num(z) + "]";
+    const std::string bounds =
+        ",\"min\":[" + Num(x0) + ",0," + Num(z0) + "],\"max\":[" + Num(x1) + ",0," + Num(z1) + "]";
     std::string prim = "{\"attributes\":{\"POSITION\":" + std::to_string(add(pos, sizeof pos, 4, 5126, "VEC3", bounds)) +
                        ",\"TEXCOORD_0\":" + std::to_string(add(uv, sizeof uv, 4, 5126, "VEC2", "")) +
                        "},\"mode\":4,\"indices\":" + std::to_string(add(idx, sizeof idx, 6, 5125, "SCALAR", ""));

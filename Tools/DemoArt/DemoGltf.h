@@ -16,6 +16,7 @@ struct SQuad {
   std::string texture;  // empty: a click mesh
   std::string setting;
   float y = 0;  // height: the drawing order of models that overlap
+  float ox = 0, oz = 0;  // the quad's centre from its node (a node placed elsewhere than its picture)
 };
 
 std::string Num(float v);

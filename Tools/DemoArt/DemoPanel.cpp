@@ -255,70 +255,13 @@ void Lens(float u, float v, uint8_t* p) {
 
 // ---- models ----------------------------------------------------------------------------
 
-// One flat piece of a panel model: its node's place, and where its quad
-// lies from the node (the panel moves some pieces by setting their
-// position, scales others about their node, grows the strip from one end).
-struct SPiece {
-  std::string name;
-  float x = 0, y = 0, z = 0;  // the node
-  float ox = 0, oz = 0;       // the quad's centre from the node
-  float w = 0, h = 0;
-  std::string texture;  // empty: a click mesh
-  std::string setting;
-};
-
-SPiece Centred(const SQuad& q) { return {q.name, q.x, q.y, q.z, 0, 0, q.w, q.h, q.texture, q.setting}; }
 // A pick area whose node is at the origin and whose corners lie at the
 // layout place (x, z): the panel places it by setting its position.
-SPiece Placed(const std::string& name, float x, float z, float w, float h) {
-  return {name, 0, 0, 0, x, z, w, h, "", ""};
-}
-
-std::string BuildPieces(const std::vector<SPiece>& pieces) {
-  std::string bin, views, accessors, meshes, nodes, materials, textures, images, scene;
-  int view = 0, mat = 0;
-  auto add = [&](const void* data, size_t bytes, size_t count, int type, const char* kind, const std::string& extra) {
-    while (bin.size() % 4) bin.push_back('\0');
-    views += std::string(views.empty() ? "" : ",") + "{\"buffer\":0,\"byteOffset\":" + std::to_string(bin.size()) +
-             ",\"byteLength\":" + std::to_string(bytes) + "}";
-    bin.append(static_cast<const char*>(data), bytes);
-    accessors += std::string(accessors.empty() ? "" : ",") + "{\"bufferView\":" + std::to_string(view) +
-                 ",\"componentType\":" + std::to_string(type) + ",\"count\":" + std::to_string(count) +
-                 ",\"type\":\"" + kind + "\"" + extra + "}";
-    return view++;
-  };
-  for (size_t n = 0; n < pieces.size(); ++n) {
-    const SPiece& q = pieces[n];
-    const float x0 = q.ox - q.w * 0.5f, x1 = q.ox + q.w * 0.5f, z0 = q.oz - q.h * 0.5f, z1 = q.oz + q.h * 0.5f;
-    const float pos[] = {x0, 0, z0, x1, 0, z0, x1, 0, z1, x0, 0, z1};
-    const float uv[] = {0, 1, 1, 1, 1, 0, 0, 0};
-    const uint32_t idx[] = {0, 1, 2, 0, 2, 3};
-    const std::string bounds =
-        ",\"min\":[" + Num(x0) + ",0," + Num(z0) + "],\"max\":[" + Num(x1) + ",0," + Num(z1) + "]";
-    std::string prim =
-        "{\"attributes\":{\"POSITION\":" + std::to_string(add(pos, sizeof pos, 4, 5126, "VEC3", bounds));
-    if (!q.texture.empty()) prim += ",\"TEXCOORD_0\":" + std::to_string(add(uv, sizeof uv, 4, 5126, "VEC2", ""));
-    prim += "},\"mode\":4,\"indices\":" + std::to_string(add(idx, sizeof idx, 6, 5125, "SCALAR", ""));
-    if (!q.texture.empty()) {
-      const std::string sep = images.empty() ? "" : ",";
-      images += sep + "{\"uri\":\"" + q.texture + "\"}";
-      textures += sep + "{\"source\":" + std::to_string(mat) + "}";
-      materials += sep + "{\"pbrMetallicRoughness\":{\"baseColorTexture\":{\"index\":" + std::to_string(mat) + "}}}";
-      prim += ",\"material\":" + std::to_string(mat++);
-    }
-    if (!q.setting.empty()) prim += ",\"extras\":{\"RenderSetting\":\"" + q.setting + "\"}";
-    meshes += std::string(n ? "," : "") + "{\"primitives\":[" + prim + "}]}";
-    nodes += std::string(n ? "," : "") + "{\"name\":\"" + q.name + "\",\"translation\":[" + Num(q.x) + "," +
-             Num(q.y) + "," + Num(q.z) + "],\"mesh\":" + std::to_string(n) + "}";
-    scene += std::string(n ? "," : "") + std::to_string(n);
-  }
-  std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"DemoArt\"},\"scene\":0,\"scenes\":[{\"nodes\":[" +
-                     scene + "]}],\"nodes\":[" + nodes + "],\"meshes\":[" + meshes + "],\"accessors\":[" + accessors +
-                     "],\"bufferViews\":[" + views + "],\"buffers\":[{\"byteLength\":" + std::to_string(bin.size()) +
-                     ",\"uri\":\"data:application/octet-stream;base64," + Base64(bin) + "\"}]";
-  if (!materials.empty())
-    json += ",\"materials\":[" + materials + "],\"textures\":[" + textures + "],\"images\":[" + images + "]";
-  return json + "}\n";
+SQuad Placed(const std::string& name, float x, float z, float w, float h) {
+  SQuad q{name, 0, 0, w, h, "", "", 0};
+  q.ox = x;
+  q.oz = z;
+  return q;
 }
 
 // Adds the shapes the panel asks for to the cursor set that is already
@@ -405,22 +348,22 @@ bool WriteDemoPanel(const std::string& demoFolder) {
     ok &= Png(tex / picture, 48, 32, ScrollFrame(static_cast<float>(k - 1) / 10.0f));
     gp.push_back({"O_svitok_" + Two(k), -350, -360, 60, 40, T + picture, "MT_ALPHA", 5});
   }
-  std::vector<SPiece> gpPieces;
-  for (const SQuad& q : gp) gpPieces.push_back(Centred(q));
   // The cross-out strip grows from its start along x: its node lies at the
   // strip's left end, 128 units long and 8 high.
-  gpPieces.push_back({"poloska_hog", 0, 0, 0, 64, 0, 128, 8, T + "gp_strip.png", "MT_ALPHA"});
-  ok &= Write(models / "Q_GP.qvxm", BuildPieces(gpPieces));
+  SQuad strip{"poloska_hog", 0, 0, 128, 8, T + "gp_strip.png", "MT_ALPHA", 0};
+  strip.ox = 64;
+  gp.push_back(strip);
+  ok &= Write(models / "Q_GP.qvxm", BuildQuads(gp));
 
   // Pick areas: the bar (and the strip above it the pointer brings the
   // panel up with), the hint button, the two side pieces; the way back out
   // of a scene whose exit lies low on the screen.
-  ok &= Write(models / "Q_GP.qvxt", BuildPieces({
+  ok &= Write(models / "Q_GP.qvxt", BuildQuads({
                                         Placed("Kursor_panel_02_T", 0, -337, 1024, 94),
                                         Placed("Kursor_panel_03_T", 430, -330, 120, 110),
-                                        Centred({"Kursor_panel_01left_T", -460, -337, 110, 94, "", "", 0}),
-                                        Centred({"Kursor_panel_01right_T", 460, -337, 110, 94, "", "", 0}),
-                                        Centred({"B_portal_T", 0, -250, 160, 60, "", "", 0}),
+                                        {"Kursor_panel_01left_T", -460, -337, 110, 94, "", "", 0},
+                                        {"Kursor_panel_01right_T", 460, -337, 110, 94, "", "", 0},
+                                        {"B_portal_T", 0, -250, 160, 60, "", "", 0},
                                     }));
 
   // The morph overlay, the collection plaque and its close area.
