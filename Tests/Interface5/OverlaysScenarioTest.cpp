@@ -104,13 +104,7 @@ TEST(OverlaysScenario, TheChapterTravelsByItsMapAndKeepsItsPagesAndScroll) {
   const std::string log = game.ReadUserFile("log.html");
   const auto entries = testsupport::LogEntries(log);
   ASSERT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started")) << log;
-  // The normal close reports "Update game."; nothing else may fail but the
-  // library's door to the hall: a portal this low in its scene takes the
-  // panel's portal area, which the demo's panel art does not have yet.
-  for (const auto& e : entries)
-    if (e.rfind("error|", 0) == 0 && e.rfind("error|Update game.|", 0) != 0) {
-      EXPECT_EQ(e.rfind("error|No find model file Q_GP.QVXT|", 0), 0u) << e;
-    }
+  for (const auto& e : wire::UnexpectedErrors(entries)) ADD_FAILURE() << e;
 
   CUserManager users(game.UserDataFolder().wstring());
   users.Load();

@@ -57,13 +57,7 @@ class WholeChapterScenario : public testing::Test {
     mLog = mGame.ReadUserFile("log.html");
     mEntries = testsupport::LogEntries(mLog);
     ASSERT_TRUE(wire::HasEntry(mEntries, "Episod Chapter1 started")) << mLog;
-    for (const auto& e : mEntries)
-      if (e.rfind("error|", 0) == 0 && e.rfind("error|Update game.|", 0) != 0) {
-        // The library's way back lies low, where the game panel's own exit
-        // area takes its place; the panel's click file is not yet painted.
-        if (e.rfind("error|No find model file Q_GP.QVXT|", 0) == 0) continue;
-        ADD_FAILURE() << e;
-      }
+    for (const auto& e : wire::UnexpectedErrors(mEntries)) ADD_FAILURE() << e;
     CUserManager users(mGame.UserDataFolder().wstring());
     users.Load();
     ASSERT_GE(users.Find(L"Nora", mNora), 0) << mLog;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "DisplayModes.h"
 #include "Interface/MainMenu.h"
@@ -106,6 +107,15 @@ inline bool HasEntry(const std::vector<std::string>& entries, const std::string&
   for (const auto& e : entries)
     if (e.find(text) != std::string::npos) return true;
   return false;
+}
+
+// The log's error entries other than the "Update game." that the normal
+// close reports.
+inline std::vector<std::string> UnexpectedErrors(const std::vector<std::string>& entries) {
+  std::vector<std::string> errors;
+  for (const auto& e : entries)
+    if (e.rfind("error|", 0) == 0 && e.rfind("error|Update game.|", 0) != 0) errors.push_back(e);
+  return errors;
 }
 
 inline size_t IndexOf(const std::vector<std::string>& entries, const std::string& text) {
