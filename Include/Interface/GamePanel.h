@@ -281,6 +281,8 @@ class CGamePanel : public qvxgame::CGUIForm {
   virtual void PlayPanelSound(const wchar_t* name);
   virtual void PlayInterfaceSound(const wchar_t* name);
   virtual bool IsMouseButton(int button, int state) const;
+  // Escape went down in this frame.
+  virtual bool IsEscapeKey() const;
   // Runs a child button for the frame; true when it was clicked.
   virtual bool Pressed(qvxgame::CGUIBaseObject* button, float dt, qvxgame::CMouseCursor* cursor);
 

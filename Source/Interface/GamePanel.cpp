@@ -17,6 +17,7 @@
 #include "qvxfile/FileSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
+#include "qvxcore/VirtualKeys.h"
 #include "qvxgame/DialogManager.h"
 #include "qvxgame/GUILabel.h"
 #include "qvxgame/GameCore.h"
@@ -97,6 +98,12 @@ void CGamePanel::PlayInterfaceSound(const wchar_t* name) {
   }
   qvxgame::CGameCore* core = Core();
   if (core && core->GetSound()) core->GetSound()->PlaySound(name, 0.0f, 0);
+}
+
+bool CGamePanel::IsEscapeKey() const {
+  qvxgame::CGameCore* core = Core();
+  qvxcore::CInputSystem* input = core ? core->GetInput() : mInputSys;
+  return input && input->IsVKey(qvxcore::VK_ESCAPE, qvxcore::INPUT_PRESSED);
 }
 
 bool CGamePanel::IsMouseButton(int button, int state) const {
@@ -588,7 +595,10 @@ void CGamePanel::UpdateButtons(float dt, qvxgame::CMouseCursor* cursor) {
       mHost->CloseLibrary();
     }
   }
-  if (mBMenu && !mTutorial && Pressed(mBMenu, dt, cursor)) mHost->RequestEscMenu();
+  // Escape is the keyboard's way to the pause menu: the same request as the
+  // menu button, held back while a tutorial box is up. A scene that must
+  // keep Escape for itself (a hosted puzzle) clears the key before this.
+  if (!mTutorial && ((mBMenu && Pressed(mBMenu, dt, cursor)) || IsEscapeKey())) mHost->RequestEscMenu();
   if (mPanelMode == PM_PUSH || mPanelMode == PM_HOG || mPanelMode == PM_HPUSH || mPanelMode == PM_HOG2)
     UpdateHintButton(dt, cursor);
   else if (mPanelMode == PM_MINIGAME)
