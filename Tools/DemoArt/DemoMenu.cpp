@@ -1,7 +1,6 @@
 // Paints the demo's menu art. Coordinates are the 2D layout's: x right, z up,
 // 1280 x 960 centred on 0.
 #include "DemoGltf.h"
-#include "DemoLettering.h"
 #include "DemoMenu.h"
 
 #include <algorithm>
@@ -82,7 +81,13 @@ bool WriteDemoMenu(const std::string& demoFolder) {
   // The same landscape carried on to a wide screen's sides (1600 of 1280).
   ok &= Png(tex / "mm_back_wide.png", 320, 192,
             [](float u, float v, uint8_t* p) { Landscape(0.2f)(u * 1.25f - 0.125f, v, p); });
-  ok &= Png(tex / "mm_glint.png", 256, 96, [](float, float v, uint8_t* p) { Set(p, 1, 1, 1, std::fabs(v - 0.5f) < 0.3f ? 1.0f : 0.0f); });
+  // The title's glint: a faint, narrow slanted sheen that the menu slides
+  // across the title; soft on every side so it never shows as a box.
+  ok &= Png(tex / "mm_glint.png", 256, 96, [](float u, float v, uint8_t* p) {
+    const float across = (u - 0.5f + (v - 0.5f) * 0.25f) / 0.05f;
+    const float band = std::max(0.0f, 1.0f - std::fabs(v - 0.5f) / 0.3f);
+    Set(p, 1.0f, 0.97f, 0.85f, 0.45f * std::exp(-across * across) * band);
+  });
   ok &= Tga(tex / "MM_Start_Screenline.tga", 64, 8, [](float u, float, uint8_t* p) {
     const float a = std::max(0.0f, 1.0f - std::fabs(u - 0.5f) * 8.0f);
     Set(p, 1, 1, 0.9f, a);
