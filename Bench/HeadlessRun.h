@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "DisplayModes.h"
 #include "Interface/MainMenu.h"
 
 namespace headless {
@@ -163,51 +163,6 @@ inline SRun Run(const std::string& journal, const std::function<void(const fs::p
   return run;
 }
 
-inline int IniInt(const std::string& ini, const std::string& key, int fallback) {
-  std::istringstream in(ini);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key + "=", 0) == 0) return std::atoi(line.c_str() + key.size() + 1);
-  }
-  return fallback;
-}
-
-// Layout places (centred on 0, z up) as window pixels of the window the
-// game opened, the way the game's cursor turns them back.
-class CScreen {
- public:
-  explicit CScreen(const std::string& ini) {
-    mWidth = IniInt(ini, "Width", 0);
-    mHeight = IniInt(ini, "Height", 0);
-    ComputeLayoutSize(mWidth, mHeight, IniInt(ini, "FullScreen", 0), IniInt(ini, "Wide", 0), mWidth, mHeight,
-                      mLayoutW, mLayoutH);
-  }
-  bool Valid() const { return mWidth > 0 && mHeight > 0 && mLayoutW > 0 && mLayoutH > 0; }
-  std::string Click(float x, float z) const {
-    const long px = std::lround(x * mWidth / mLayoutW + mWidth * 0.5f);
-    const long py = std::lround(mHeight * 0.5f - z * mHeight / mLayoutH);
-    return "click " + std::to_string(px) + " " + std::to_string(py) + "\n";
-  }
-  // A button of the main menu's column (Data/Interface/MainMenu.xml): the
-  // column sits at x 400 and moves down by half the layout's height above 768.
-  std::string ClickMenuButton(float z) const {
-    const float shift = (std::min(960.0f, mLayoutH) - 768.0f) * -0.5f;
-    return Click(400.0f, z + shift);
-  }
-  // A place of a level scene: the scene is drawn and picked one scene unit
-  // to one layout unit.
-  std::string ClickScene(float x, float z) const { return Click(x, z); }
-  // A control of a sliding form at rest (forms come to rest at 4, 4).
-  std::string ClickInForm(float x, float z) const { return Click(4.0f + x, 4.0f + z); }
-
- private:
-  int mWidth = 0, mHeight = 0;
-  float mLayoutW = 0.0f, mLayoutH = 0.0f;
-};
-
-// The window the demo opens, from a short first run.
-inline CScreen ProbeScreen() { return CScreen(Run("frames 2\nclose\n").ini); }
-
 // Start to the main menu as fast as a player can: the start screen is
 // clicked every few frames until it takes the click, then the opening clip
 // (not skippable without a player) and the menu's fade play.
@@ -218,43 +173,31 @@ inline std::string ToMainMenuAsap() {
   return j;
 }
 
-// A journal together with the frames at which it enters each level.
-struct SLevelVisit {
-  std::string level;
-  long long frame;  // the journal frame of the click that leads there
-};
-struct SJournal {
-  std::string text;
-  std::vector<SLevelVisit> visits;
-  long long frames = 0;  // journal frames in all
-};
-
-// Builds a journal and counts its frames as it goes.
-class CJournalBuilder {
- public:
-  CJournalBuilder& Line(const std::string& line) {
-    mJournal.text += line;
-    if (line.back() != '\n') mJournal.text += '\n';
-    return *this;
+// The frames the first `length` characters of a journal let pass on the
+// headless frame clock (1/60 s, KEST_FIXED_DT unset), counted the way the
+// game's journal player counts them: "frames N", "wait S" as whole frames
+// rounded up, one frame for each "click" and "key" (its release).
+inline long long JournalFrames(const std::string& journal, size_t length = std::string::npos) {
+  constexpr double kFrameTime = 1.0 / 60.0;
+  std::istringstream in(journal.substr(0, length));
+  std::string line;
+  long long frames = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string command, argument;
+    if (!(words >> command) || command[0] == '#') continue;
+    for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    words >> argument;
+    if (command == "frames") {
+      frames += std::atoll(argument.c_str());
+    } else if (command == "wait") {
+      const double seconds = std::atof(argument.c_str());
+      if (seconds > 0.0) frames += static_cast<long long>(std::ceil(seconds / kFrameTime - 1e-9));
+    } else if (command == "click" || command == "key") {
+      frames += 1;
+    }
   }
-  CJournalBuilder& Frames(long long n) {
-    mJournal.frames += n;
-    return Line("frames " + std::to_string(n));
-  }
-  // A click presses in this frame and releases in the next.
-  CJournalBuilder& Click(const std::string& click) {
-    Line(click);
-    mJournal.frames += 1;
-    return *this;
-  }
-  CJournalBuilder& Visit(const std::string& level) {
-    mJournal.visits.push_back({level, mJournal.frames});
-    return *this;
-  }
-  SJournal Take() { return std::move(mJournal); }
-
- private:
-  SJournal mJournal;
-};
+  return frames;
+}
 
 }  // namespace headless

@@ -1,82 +1,89 @@
-// The demo's chapter played headless by the real game binary through an
-// event journal, with the frame record on: a frame's main-thread CPU time
-// (median, 99th percentile, largest) over the frames that play the chapter,
-// the heaviest frame after each click that enters a level, and the peak
-// resident memory of the game process.
+// The demo's first chapter played headless by the real game binary from
+// the first start to its end, through the scenario tests' own journal
+// (wire::WholeChapterJournal), with the frame record on: a frame's
+// main-thread CPU time (median, 99th percentile, largest) over the frames
+// that play the chapter, the heaviest frame of each journey into a level,
+// and the peak resident memory of the game process.
 // Targets: p99 frame under 4 ms of CPU (a quarter of the 60 Hz budget),
 // entering a level under 100 ms, peak memory under 300 MB.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cwchar>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessRun.h"
-#include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
+#include "Scenario/ChapterEnd.h"
 
 namespace {
 
-using headless::CJournalBuilder;
-using headless::CScreen;
-using headless::SJournal;
+// A journey into a level: the journal piece that travels there and the
+// frames from its last click (the one that leaves) to its end.
+struct SEntry {
+  std::string level;
+  long long from = 0, to = 0;
+};
 
-// The chapter's journal: a new game into the hall and its find objects, the
-// garden (shears on the hedge, the rose behind it) and back, then the
-// library and its word-list pieces. The library comes last because its way
-// back lies low, where the game panel's exit area stands in for it, and the
-// demo does not paint that area yet. Places are the demo art's
-// (Tools/DemoArt/DemoChapter.cpp), one scene unit to one layout unit.
-// Kept as the one function to swap for a journal of the whole chapter.
-SJournal ChapterJournal(const CScreen& screen) {
-  CJournalBuilder j;
-  // To the main menu (see headless::ToMainMenuAsap for the timing).
-  j.Frames(600).Click("click 10 10\n").Frames(static_cast<long long>(std::ceil((1.0 + CMainMenu::kIntroLength + 3.0) * 60)));
-  // New game: "Play", the name, "BOk"; the opening clip, then the hall.
-  j.Click(screen.ClickMenuButton(200.0f)).Frames(90).Line("text \"Nora\"").Frames(2);
-  j.Visit("Back_1.xml").Click(screen.ClickInForm(-100, -80)).Frames(300);
-  j.Click(screen.ClickScene(120, -260)).Frames(60);   // key
-  j.Click(screen.ClickScene(-480, -60)).Frames(60);   // candle
-  j.Visit("Back_Garden.xml").Click(screen.ClickScene(250, 90)).Frames(240);
-  j.Click(screen.ClickScene(-330, -220)).Frames(60);  // shears into the hand
-  j.Click(screen.ClickScene(250, -60)).Frames(60);    // onto the hedge
-  j.Click(screen.ClickScene(250, -110)).Frames(60);   // the rose behind it
-  j.Visit("Back_1.xml").Click(screen.ClickScene(-430, 40)).Frames(240);
-  j.Visit("Back_Library.xml").Click(screen.ClickScene(-60, 120)).Frames(240);
-  for (const auto& [x, z] : {std::pair{-380, 170}, {300, 230}, {40, -40}, {-120, -300}, {420, -250}})
-    j.Click(screen.ClickScene(x, z)).Frames(60);    // the word list's pieces
-  return j.Take();
+// The journeys of the whole chapter, found in its journal in the order it
+// makes them: the new game into the hall (the name's OK, the opening clip),
+// the arch to the garden and back, the map to the library. Each is looked
+// up as the very text its piece writes, so the journal stays the one the
+// scenario tests play; a journey the journal no longer makes is an error.
+bool FindEntries(const wire::CScreen& screen, const std::string& journal, std::vector<SEntry>& entries,
+                 std::string& missing) {
+  const std::pair<const char*, std::string> journeys[] = {
+      {"Back_1", wire::IntoHall(screen)},
+      {"Back_Garden", wire::HallToGarden(screen)},
+      {"Back_1", wire::GardenToHall(screen)},
+      {"Back_Library", wire::MapToLibrary(screen)},
+  };
+  size_t at = 0;
+  for (const auto& [level, piece] : journeys) {
+    const size_t begin = journal.find(piece, at);
+    if (begin == std::string::npos) {
+      missing = std::string("the journey into ") + level + " is not in the chapter's journal";
+      return false;
+    }
+    const size_t end = begin + piece.size();
+    const size_t leave = journal.rfind("click ", end - 1);
+    SEntry e;
+    e.level = level;
+    e.from = headless::JournalFrames(journal, leave == std::string::npos || leave < begin ? begin : leave);
+    e.to = headless::JournalFrames(journal, end);
+    entries.push_back(e);
+    at = end;
+  }
+  return true;
 }
 
-// What the journal's player got done, read from the saved profile: the
-// tasks it closed and the scene it ends in, so that a journal that misses
-// its clicks shows in the figures' label instead of passing for a chapter.
-std::string PlayedSummary(const std::filesystem::path& userFolder) {
+// What the journal's player got done: the chapter's end shows in the saved
+// profile (the main story over, the bonus part open) and its last steps in
+// the log, so that a journal that misses its clicks shows in the figures
+// instead of passing for a chapter.
+struct SPlayed {
+  bool ended = false;
+  std::string summary;
+};
+SPlayed PlayedSummary(const std::filesystem::path& userFolder, const std::string& log) {
+  SPlayed played;
   CUserManager users(userFolder.wstring());
   users.Load();
   SUserInfo nora;
-  if (users.Find(L"Nora", nora) < 0) return "no profile";
-  std::string done;
-  for (const auto& [tag, name] : {std::pair{L"find", L"key"}, {L"find", L"candle"}, {L"push", L"shears"},
-                                  {L"find", L"rose"}}) {
-    const SSadanieSimple* task = nullptr;
-    if (nora.Progress.FindSadanieSimple(tag, name, task) && task && task->State == SADANIE_DELETED) {
-      if (!done.empty()) done += ' ';
-      done.append(tag, tag + std::wcslen(tag)).append(":").append(name, name + std::wcslen(name));
-    }
+  if (users.Find(L"Nora", nora) < 0) {
+    played.summary = "no profile";
+    return played;
   }
-  const SSadanieComplex* shelf = nullptr;
-  if (nora.Progress.FindSadanieComplex(L"hog", L"shelf", shelf) && shelf) {
-    int found = 0;
-    for (const SSadanieKusok& piece : shelf->Kusoks) found += piece.Present == 0 ? 1 : 0;
-    done += " hog:shelf " + std::to_string(found) + "/" + std::to_string(shelf->Kusoks.size());
-  }
-  return "tasks done: " + (done.empty() ? std::string("none") : done) + "; ends in " +
-         std::string(nora.Progress.CurrentBack.begin(), nora.Progress.CurrentBack.end());
+  played.ended = nora.MainStoryCompleted == 2 && nora.BonusUnlocked == 1;
+  played.summary = std::string("chapter ") + (played.ended ? "played to its end" : "NOT ended") +
+                   " (main story " + std::to_string(nora.MainStoryCompleted) + ", bonus " +
+                   std::to_string(nora.BonusUnlocked) + ")";
+  for (const char* step : {"Mini game Lock skipped", "Hog list shelf:  (0 left)"})
+    played.summary += std::string("; ") + step + (log.find(step) != std::string::npos ? "" : ": MISSING");
+  return played;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -87,17 +94,25 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void BM_ChapterHeadless(benchmark::State& state) {
-  const CScreen screen = headless::ProbeScreen();
+  const wire::CScreen screen(headless::Run("frames 2\nclose\n").ini);
   if (!screen.Valid()) {
     state.SkipWithError("no window size from a first run");
     return;
   }
-  const SJournal journal = ChapterJournal(screen);
+  const std::string journal = wire::WholeChapterJournal(screen);
+  std::vector<SEntry> entries;
+  std::string missing;
+  if (!FindEntries(screen, journal, entries, missing)) {
+    state.SkipWithError(missing.c_str());
+    return;
+  }
+  const long long journalFrames = headless::JournalFrames(journal);
   for (auto _ : state) {
-    std::string summary;
-    const headless::SRun run = headless::Run(journal.text + "close\nframes 30\n",
-                                             [&](const std::filesystem::path& user) { summary = PlayedSummary(user); });
-    state.SetLabel(summary);
+    SPlayed played;
+    const headless::SRun run = headless::Run(journal + "close\nframes 30\n", [&](const std::filesystem::path& user) {
+      played = PlayedSummary(user, headless::ReadText(user / "log.html"));
+    });
+    state.SetLabel(played.summary);
     if (!run.ok) {
       state.SkipWithError(run.error.c_str());
       return;
@@ -117,24 +132,35 @@ void BM_ChapterHeadless(benchmark::State& state) {
     state.counters["max_ms"] = Percentile(chapter, 1.0) / 1000.0;
     state.counters["maxrss_MB"] = run.maxRssMb;
     state.counters["run_cpu_ms"] = run.cpuMs;
+    state.counters["chapter_ended"] = played.ended ? 1.0 : 0.0;
     // The loading screen pumps journal frames before the main loop's first
     // pass; the passes after it follow the journal one to one, so the
     // offset is what the journal played beyond the record at the end.
-    const long long played = journal.frames + 1;  // the close's frame
-    const long long offset = std::max(0LL, played - static_cast<long long>(run.frames.size()));
+    const long long playedFrames = journalFrames + 1;  // the close's frame
+    const long long offset = std::max(0LL, playedFrames - static_cast<long long>(run.frames.size()));
     state.counters["frame_offset"] = static_cast<double>(offset);
-    for (size_t v = 0; v < journal.visits.size(); ++v) {
-      const long long from = journal.visits[v].frame - offset;
-      // Up to the next visit's click, or to the journal's close.
-      const long long to =
-          (v + 1 < journal.visits.size() ? journal.visits[v + 1].frame : journal.frames) - offset;
-      double heaviest = 0.0;
-      for (long long i = std::max(0LL, from); i < to && i < static_cast<long long>(run.frames.size()); ++i)
+    // The record and the journal line up when the game state first comes
+    // in the new game's journey into the hall (after the name's OK).
+    const auto firstGame = std::find_if(run.frames.begin(), run.frames.end(),
+                                        [](const headless::SFrame& f) { return f.state == headless::kStateGame; });
+    const long long firstGameFrame = (firstGame - run.frames.begin()) + offset;
+    if (firstGame == run.frames.end() || firstGameFrame < entries[0].from || firstGameFrame >= entries[0].to) {
+      state.SkipWithError("the frame record does not line up with the journal");
+      return;
+    }
+    for (size_t v = 0; v < entries.size(); ++v) {
+      double heaviest = 0.0, journey = 0.0;
+      for (long long i = std::max(0LL, entries[v].from - offset);
+           i < entries[v].to - offset && i < static_cast<long long>(run.frames.size()); ++i) {
         heaviest = std::max(heaviest, run.frames[static_cast<size_t>(i)].cpuUs);
-      // enter<visit>_<level>_ms, the visits in the journal's order.
-      const std::string& level = journal.visits[v].level;
-      state.counters["enter" + std::to_string(v + 1) + "_" + level.substr(0, level.find('.')) + "_ms"] =
-          heaviest / 1000.0;
+        journey += run.frames[static_cast<size_t>(i)].cpuUs;
+      }
+      // enter<visit>_<level>_ms, the visits in the journal's order: the
+      // heaviest frame (the stall a player sees), and the journey's CPU in
+      // all, from the click that leaves to the journey's end in the journal.
+      const std::string key = "enter" + std::to_string(v + 1) + "_" + entries[v].level;
+      state.counters[key + "_ms"] = heaviest / 1000.0;
+      state.counters["journey" + key.substr(5) + "_cpu_ms"] = journey / 1000.0;
     }
   }
 }

@@ -56,6 +56,7 @@ row "start to main menu, CPU of all threads" "$(value "$S" "$startup" cpu_ms)" m
 for key in $(grep -o '"enter[0-9]*_[^"]*_ms"' "$C" | tr -d '"' | sort -u -t_ -k1.6n); do
   level=${key#enter}; level=${level%_ms}
   row "enter ${level#*_} (visit ${level%%_*}), heaviest frame" "$(value "$C" "$chapter" "$key")" ms "< 100 ms" 100
+  row "  its journey's CPU in all (fade out, load, fade in)" "$(value "$C" "$chapter" "journey${level}_cpu_ms")" ms "" ""
 done
 for name in $(grep -o '"name": "BM_LevelLoadAndStart/[^"]*"' "$L" | sed 's/.*\///; s/"$//' | sort -u); do
   row "load+start $name from cold (in process)" "$(awk -v want="BM_LevelLoadAndStart/$name" '
@@ -68,5 +69,7 @@ row "chapter frame CPU, largest" "$(value "$C" "$chapter" max_ms)" ms "" ""
 row "chapter frames counted" "$(value "$C" "$chapter" frames)" "" "" ""
 row "peak memory (max RSS) of the chapter run" "$(value "$C" "$chapter" maxrss_MB)" MB "< 300 MB" 300
 echo
-echo "chapter journal played: $(label "$C" "BM_ChapterHeadless/iterations:1/repeats:3/manual_time")"
+ended=$(value "$C" "$chapter" chapter_ended)
+echo "whole-chapter journal (the scenario tests' own) played to the chapter's end: $(awk -v v="${ended:-0}" 'BEGIN { print (v + 0 == 1) ? "yes" : "NO" }')"
+echo "what it played: $(label "$C" "BM_ChapterHeadless/iterations:1/repeats:3/manual_time")"
 echo "full outputs: $out/"

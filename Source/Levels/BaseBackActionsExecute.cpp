@@ -10,6 +10,7 @@
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
 #include "MiniGame/BaseMiniGame.h"
+#include "Objects/MaxAnim.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxcore/Log.h"
 #include "qvxgame/DialogManager.h"
@@ -91,9 +92,10 @@ bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
       } else if (step.Type == AT_TRUNCATE_ALPHA) {
         SBackObject* e = GetEntry(GetObjectIndex(step.par1));
         if (e == nullptr) break;
-        // A model-animation mask (par_i1 1) needs the animation effect
-        // class, which this program does not build; only model masks apply.
-        if (step.par_i1 != 1) e->TruncateMask = GetStaticObject(step.par2);
+        if (step.par_i1 == 1)
+          e->TruncateAnim = GetPointObject<CMaxAnim>(step.par2);
+        else
+          e->TruncateMask = GetStaticObject(step.par2);
       }
       break;
 
@@ -206,6 +208,14 @@ bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
         case AT_PARTICLE_EFFECT:
           if (auto* pe = GetPointObject<ParticleEngine::CParticleEffect>(step.par1)) pe->Start(step.par_i1);
           break;
+        case AT_MAX_ANIM:
+          if (auto* anim = GetPointObject<CMaxAnim>(step.par1)) {
+            if (!step.par2.empty()) {
+              if (auto* target = GetPointObject<qvxgame::CBaseGeometryObject>(step.par2)) anim->AttachObject(target);
+            }
+            anim->PlayAnim(step.par_i1);
+          }
+          break;
         case AT_GLOBAL_AMBIENT_SOUND:
           if (step.par2.empty()) SetNamedFloat(step.par1, step.par_f1);
           break;
@@ -226,6 +236,9 @@ bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
         case AT_ANIMATION_LIST:
         case AT_MOVE_SPLINE:
           if (qvxgame::CBaseObject* o = GetObjectByName(step.par1)) o->Stop(step.par_i1);
+          break;
+        case AT_MAX_ANIM:
+          if (auto* anim = GetPointObject<CMaxAnim>(step.par1)) anim->StopAnim();
           break;
         case AT_ANIMATION:
         case AT_VIDEO_OBJ:

@@ -4,6 +4,7 @@
 
 #include "Levels/BaseBack.h"
 #include "Logic/UserInfo.h"
+#include "Objects/MaxAnim.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxgame/StaticObject3D.h"
 #include "qvxgame/TriangleObject3D.h"
@@ -328,9 +329,8 @@ void CBaseBack::RenderObjectEntry(SBackObject& entry, bool top) {
     entry.Object->Render();
     if (render) render->SetZEnable(0);
   } else if (entry.TruncateAnim) {
-    // The mask animation draws itself as a mask; until its class exists the
-    // entry is drawn plainly.
     if (render) render->SetZEnable(1);
+    entry.TruncateAnim->RenderTruncated();
     entry.Object->Render();
     if (render) render->SetZEnable(0);
   } else {

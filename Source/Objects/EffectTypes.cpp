@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "Objects/MaxAnim.h"
 #include "Objects/ROListopad.h"
 #include "Objects/ROLuchi.h"
 #include "ParticleEngine/ParticleEffect.h"
@@ -66,6 +67,9 @@ std::vector<SEffectType> BuildTable() {
     } else if (e.Keyword == L"LUCHI") {
       e.Factory = &CreateEffectOf<CROLuchi>;
       e.Class = &typeid(CROLuchi);
+    } else if (e.Keyword == L"MAX_ANIM") {
+      e.Factory = &CreateEffectOf<CMaxAnim>;
+      e.Class = &typeid(CMaxAnim);
     } else if (e.Keyword == L"PARTICLE_EFFECT") {
       e.Factory = &CreateEngineEffect<ParticleEngine::CParticleEffect>;
       e.Class = &typeid(ParticleEngine::CParticleEffect);
