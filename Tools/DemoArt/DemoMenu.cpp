@@ -1,6 +1,7 @@
 // Paints the demo's menu art. Coordinates are the 2D layout's: x right, z up,
 // 1280 x 960 centred on 0.
 #include "DemoGltf.h"
+#include "DemoLettering.h"
 #include "DemoMenu.h"
 
 #include <algorithm>
