@@ -2,6 +2,7 @@
 // bar's frame, fill and overlay, and writes "Q_MM.QVXM": one quad node per
 // loading-screen object, in the 1280 x 960 layout (x right, z up).
 #include "DemoLoading.h"
+#include "DemoLettering.h"
 
 #include <cmath>
 #include <cstdint>
@@ -140,9 +141,17 @@ bool WriteDemoLoading(const std::string& demoFolder) {
   ok &= Png(tex / "load_startscreen.png", 640, 480, [](int x, int y, uint8_t* p) { StartScreen(x, y, p, false); });
   ok &= Png(tex / "load_startscreen_blur.png", 640, 480, [](int x, int y, uint8_t* p) { StartScreen(x, y, p, true); });
   ok &= Png(tex / "load_wide.png", 64, 64, [](int, int, uint8_t* p) { Set(p, 25, 30, 45, 255); });
-  ok &= Png(tex / "load_title.png", 256, 64, [](int x, int y, uint8_t* p) {
-    const bool band = (y > 20 && y < 44) && ((x / 16) % 2 == 0);
-    Set(p, 240, 220, 160, band ? 255 : 0);
+  // The start screen for a wide screen: the same evening carried on to the
+  // sides (1600 units wide, the middle 1280 being the picture above).
+  ok &= Png(tex / "load_startscreen_wide.png", 800, 480, [](int x, int y, uint8_t* p) { StartScreen(x - 80, y, p, false); });
+  ok &= Png(tex / "load_startscreen_wide_blur.png", 800, 480,
+            [](int x, int y, uint8_t* p) { StartScreen(x - 80, y, p, true); });
+  // The game's title in gold on a dark ring, read over the sky and the hills.
+  const std::vector<uint8_t> title =
+      demoart::LetteringRgba("Amber Tide Hollow", 1024, 256, 150, {245, 215, 130}, {45, 25, 10}, 5);
+  ok &= Png(tex / "load_title.png", 1024, 256, [&title](int x, int y, uint8_t* p) {
+    const uint8_t* s = &title[(static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)) * 4];
+    Set(p, s[0], s[1], s[2], s[3]);
   });
   ok &= Png(tex / "load_frame.png", 256, 16, [](int x, int y, uint8_t* p) {
     const bool edge = x < 2 || x > 253 || y < 2 || y > 13;
@@ -155,9 +164,9 @@ bool WriteDemoLoading(const std::string& demoFolder) {
   // fill so that shrinking it uncovers the bar from the left.
   const std::vector<SQuadNode> nodes = {
       {"S_startscreen", 0, 0, 0, 1280, 960, "Data/Textures/load_startscreen.png", "MT_BACK"},
-      {"WS_startscreen", 0, -1, 0, 1600, 960, "Data/Textures/load_wide.png", "MT_BACK"},
+      {"WS_startscreen", 0, -1, 0, 1600, 960, "Data/Textures/load_startscreen_wide.png", "MT_BACK"},
       {"S_startscreenBlur", 0, 1, 0, 1280, 960, "Data/Textures/load_startscreen_blur.png", "MT_ALPHA"},
-      {"WS_startscreenBlur", 0, 0.5f, 0, 1600, 960, "Data/Textures/load_wide.png", "MT_ALPHA"},
+      {"WS_startscreenBlur", 0, 0.5f, 0, 1600, 960, "Data/Textures/load_startscreen_wide_blur.png", "MT_ALPHA"},
       {"S_logo2QJ", 0, 2, 260, 512, 128, "Data/Textures/load_title.png", "MT_ALPHA"},
       {"S_loader_karkas", 0, 3, -360, 520, 32, "Data/Textures/load_frame.png", "MT_ALPHA"},
       {"Alpha_loader_shkala", 0, 5, -360, 512, 24, "Data/Textures/load_overlay.png", "MT_ALPHA"},

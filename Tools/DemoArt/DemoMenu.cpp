@@ -1,6 +1,7 @@
 // Paints the demo's menu art. Coordinates are the 2D layout's: x right, z up,
 // 1280 x 960 centred on 0.
 #include "DemoGltf.h"
+#include "DemoLettering.h"
 #include "DemoMenu.h"
 
 #include <algorithm>
@@ -78,7 +79,16 @@ bool WriteDemoMenu(const std::string& demoFolder) {
 
   // Textures of the menu.
   ok &= Png(tex / "mm_back.png", 256, 192, Landscape(0.2f));
-  ok &= Png(tex / "mm_glint.png", 256, 96, [](float, float v, uint8_t* p) { Set(p, 1, 1, 1, std::fabs(v - 0.5f) < 0.3f ? 1.0f : 0.0f); });
+  // The same landscape carried on to a wide screen's sides (1600 of 1280).
+  ok &= Png(tex / "mm_back_wide.png", 320, 192,
+            [](float u, float v, uint8_t* p) { Landscape(0.2f)(u * 1.25f - 0.125f, v, p); });
+  // The title's glint: a faint, narrow slanted sheen that the menu slides
+  // across the title; soft on every side so it never shows as a box.
+  ok &= Png(tex / "mm_glint.png", 256, 96, [](float u, float v, uint8_t* p) {
+    const float across = (u - 0.5f + (v - 0.5f) * 0.25f) / 0.05f;
+    const float band = std::max(0.0f, 1.0f - std::fabs(v - 0.5f) / 0.3f);
+    Set(p, 1.0f, 0.97f, 0.85f, 0.45f * std::exp(-across * across) * band);
+  });
   ok &= Tga(tex / "MM_Start_Screenline.tga", 64, 8, [](float u, float, uint8_t* p) {
     const float a = std::max(0.0f, 1.0f - std::fabs(u - 0.5f) * 8.0f);
     Set(p, 1, 1, 0.9f, a);
@@ -88,9 +98,14 @@ bool WriteDemoMenu(const std::string& demoFolder) {
     Set(p, 0.8f, 0.7f, 0.5f, edge ? 1.0f : 0.0f);
   });
   ok &= Png(tex / "mm_loader_bar.png", 64, 8, [](float u, float, uint8_t* p) { Set(p, 0.9f, 0.6f + 0.3f * u, 0.2f, 1); });
-  ok &= Png(tex / "mm_click.png", 128, 24, [](float u, float v, uint8_t* p) {
-    const bool dot = std::fmod(u * 16.0f, 1.0f) < 0.6f && std::fabs(v - 0.5f) < 0.25f;
-    Set(p, 1, 1, 1, dot ? 0.9f : 0.0f);
+  // The start screen's prompt, white on a dark ring.
+  const std::vector<uint8_t> prompt =
+      demoart::LetteringRgba("Click to start", 960, 120, 84, {255, 250, 235}, {20, 20, 35}, 4,
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  ok &= Png(tex / "mm_click.png", 960, 120, [&prompt](float u, float v, uint8_t* p) {
+    const int x = std::clamp(static_cast<int>(u * 960.0f), 0, 959), y = std::clamp(static_cast<int>(v * 120.0f), 0, 119);
+    const uint8_t* s = &prompt[(static_cast<size_t>(y) * 960 + static_cast<size_t>(x)) * 4];
+    std::copy(s, s + 4, p);
   });
   ok &= Png(tex / "mm_chain.png", 16, 64, [](float, float v, uint8_t* p) {
     Set(p, 0.6f, 0.55f, 0.5f, std::fmod(v * 8.0f, 1.0f) < 0.7f ? 1.0f : 0.2f);
@@ -123,15 +138,15 @@ bool WriteDemoMenu(const std::string& demoFolder) {
   const std::string T = "Data/Textures/";
   std::vector<SQuad> mm = {
       {"S_startscreen", 0, 0, 1280, 960, T + "load_startscreen.png", "MT_BACK", 0},
-      {"WS_startscreen", 0, 0, 1600, 960, T + "load_wide.png", "MT_BACK", -1},
+      {"WS_startscreen", 0, 0, 1600, 960, T + "load_startscreen_wide.png", "MT_BACK", -1},
       {"S_startscreenBlur", 0, 0, 1280, 960, T + "load_startscreen_blur.png", "MT_ALPHA", 1},
-      {"WS_startscreenBlur", 0, 0, 1600, 960, T + "load_wide.png", "MT_ALPHA", 0.5f},
+      {"WS_startscreenBlur", 0, 0, 1600, 960, T + "load_startscreen_wide_blur.png", "MT_ALPHA", 0.5f},
       {"S_logo2QJ", 0, 260, 512, 128, T + "load_title.png", "MT_ALPHA", 2},
       {"S_loader_karkas", 0, -360, 520, 32, T + "load_frame.png", "MT_ALPHA", 3},
       {"Alpha_loader_shkala", 0, -360, 512, 24, T + "load_overlay.png", "MT_ALPHA", 5},
       {"S_loader_shkala", 0, -360, 512, 24, T + "load_fill.png", "MT_ALPHA", 4},
       {"S_MM_Back", 0, 0, 1280, 960, T + "mm_back.png", "MT_BACK"},
-      {"WS_MM_Back", 0, 0, 1600, 960, T + "load_wide.png", "MT_BACK", -1},
+      {"WS_MM_Back", 0, 0, 1600, 960, T + "mm_back_wide.png", "MT_BACK", -1},
       {"S_logo2BlikQJ", 0, 260, 512, 128, T + "mm_glint.png", "MT_ALPHA", 2},
       {"S_textClick", 0, -300, 480, 60, T + "mm_click.png", "MT_ALPHA", 6},
       {"S_cepi1", 400, -130, 24, 120, T + "mm_chain.png", "MT_ALPHA"},

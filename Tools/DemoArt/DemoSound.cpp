@@ -155,6 +155,28 @@ std::vector<float> Music(double seconds) {
   return s;
 }
 
+// A burst of filtered noise with a quick attack: paper, cloth, a page turned.
+std::vector<float> Rustle(double seconds, double smooth, double level) {
+  size_t n = static_cast<size_t>(seconds * kRate);
+  std::vector<float> s(n);
+  double v = 0;
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / n;
+    v += (Noise() - v) * smooth;
+    double env = std::min(1.0, i / (0.02 * kRate)) * (1 - t) * (0.7 + 0.3 * std::sin(2 * kPi * 9 * t));
+    s[i] = static_cast<float>(level * env * v);
+  }
+  return s;
+}
+
+// Two tones one after the other: a small chime.
+std::vector<float> Chime(double f0, double f1, double level) {
+  std::vector<float> s = Tone(0.18, f0, f0, level);
+  const std::vector<float> b = Tone(0.35, f1, f1, level);
+  s.insert(s.end(), b.begin(), b.end());
+  return s;
+}
+
 struct SSoundFile {
   const char* name;
   const char* file;
@@ -180,6 +202,27 @@ bool WriteDemoSounds(const std::string& demoFolder) {
   ok &= WriteBytes(dir / "wind.ogg", Ogg(Wind(4.0, 0.02, 0.6)));
   ok &= WriteBytes(dir / "noise.ogg", Ogg(Wind(3.0, 0.2, 0.15)));
   ok &= WriteBytes(dir / "menu_music.ogg", Ogg(Music(8.0)));
+  // The journal, the map, the library scroll and the collection plaque.
+  ok &= WriteBytes(dir / "journal_open.wav", Wav(Rustle(0.45, 0.35, 0.8)));
+  ok &= WriteBytes(dir / "journal_close.wav", Wav(Rustle(0.3, 0.25, 0.7)));
+  ok &= WriteBytes(dir / "map_open.wav", Wav(Rustle(0.6, 0.12, 0.9)));
+  ok &= WriteBytes(dir / "map_close.wav", Wav(Rustle(0.4, 0.1, 0.8)));
+  ok &= WriteBytes(dir / "map_hover.wav", Wav(Tone(0.12, 1200, 1300, 0.25)));
+  ok &= WriteBytes(dir / "scroll_open.wav", Wav(Rustle(0.5, 0.5, 0.7)));
+  ok &= WriteBytes(dir / "scroll_close.wav", Wav(Rustle(0.35, 0.5, 0.6)));
+  ok &= WriteBytes(dir / "collection_open.wav", Wav(Chime(660, 880, 0.35)));
+  ok &= WriteBytes(dir / "collection_close.wav", Wav(Chime(880, 660, 0.3)));
+  // The game panel: sliding, items arriving and leaving, hints and clicks.
+  ok &= WriteBytes(dir / "panel_open.wav", Wav(Tone(0.3, 200, 320, 0.3)));
+  ok &= WriteBytes(dir / "panel_close.wav", Wav(Tone(0.3, 320, 200, 0.3)));
+  ok &= WriteBytes(dir / "item_lands.wav", Wav(Tone(0.25, 300, 180, 0.45)));
+  ok &= WriteBytes(dir / "item_taken.wav", Wav(Tone(0.3, 700, 1000, 0.4)));
+  ok &= WriteBytes(dir / "hint_ready.wav", Wav(Chime(990, 1320, 0.3)));
+  ok &= WriteBytes(dir / "tip_shown.wav", Wav(Tone(0.3, 760, 880, 0.3)));
+  ok &= WriteBytes(dir / "find_click.wav", Wav(Tone(0.15, 900, 600, 0.4)));
+  ok &= WriteBytes(dir / "line_select.wav", Wav(Tone(0.08, 1500, 1500, 0.2)));
+  for (int i = 1; i <= 5; ++i)
+    ok &= WriteBytes(dir / ("item_got_" + std::to_string(i) + ".wav"), Wav(Chime(440.0 + 60 * i, 660.0 + 90 * i, 0.35)));
 
   const SSoundFile list[] = {
       {"I_Otkrytie_okna", "open.wav", 0, 0, 1.0f},
@@ -193,9 +236,33 @@ bool WriteDemoSounds(const std::string& demoFolder) {
       {"AS_Wind_in_MM", "wind.ogg", 2, 1, 0.7f},
       {"AS_Noise_MM", "noise.ogg", 2, 1, 0.5f},
       {"MainMenu", "menu_music.ogg", 1, 1, 0.8f},
+      {"I_Otkrytie_dnevnika", "journal_open.wav", 0, 0, 1.0f},
+      {"I_Zakrytie_dnevnika", "journal_close.wav", 0, 0, 1.0f},
+      {"I_Perehod_na_kartu", "map_open.wav", 0, 0, 1.0f},
+      {"I_Zakrytie_karty", "map_close.wav", 0, 0, 1.0f},
+      {"I_Poyavlenie_hinta_D", "map_hover.wav", 0, 0, 0.8f},
+      {"I_Svitok_open", "scroll_open.wav", 0, 0, 1.0f},
+      {"I_Svitok_close", "scroll_close.wav", 0, 0, 1.0f},
+      {"I_Kolektciya_open", "collection_open.wav", 0, 0, 1.0f},
+      {"I_Kolektciya_close", "collection_close.wav", 0, 0, 1.0f},
+      {"I_Panel_open", "panel_open.wav", 0, 0, 0.8f},
+      {"I_Panel_close", "panel_close.wav", 0, 0, 0.8f},
+      {"I_Popadanie_obekta", "item_lands.wav", 0, 0, 1.0f},
+      {"I_Vzyatie_obekta", "item_taken.wav", 0, 0, 1.0f},
+      {"I_Podskazka_gotova", "hint_ready.wav", 0, 0, 0.9f},
+      {"I_Poyavlenie_podskazki_1", "tip_shown.wav", 0, 0, 0.8f},
+      {"I_Klik_po_iskomomu_obektu", "find_click.wav", 0, 0, 1.0f},
+      {"I_Vydelenie_stroki", "line_select.wav", 0, 0, 0.8f},
+      {"I_Poluchenie_obekta_1", "item_got_1.wav", 0, 0, 1.0f},
+      {"I_Poluchenie_obekta_2", "item_got_2.wav", 0, 0, 1.0f},
+      {"I_Poluchenie_obekta_3", "item_got_3.wav", 0, 0, 1.0f},
+      {"I_Poluchenie_obekta_4", "item_got_4.wav", 0, 0, 1.0f},
+      {"I_Poluchenie_obekta_5", "item_got_5.wav", 0, 0, 1.0f},
   };
+  // The list is written on every run so that a built tree never keeps an
+  // older list that misses sounds added since.
   const fs::path listFile = dir / "Sounds.xml";
-  if (!fs::exists(listFile)) {
+  {
     std::ofstream out(listFile);
     out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Sounds>\n";
     for (const auto& s : list)

@@ -10,6 +10,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "DemoMiniGame.h"
 #include "DemoModels.h"
 
 namespace {
@@ -82,6 +83,18 @@ bool WriteDemoTextures(const std::string& demoFolder) {
     else Set(p, 0, 0, 0, 0);
   });
   ok &= Paint(tex / "demo_border.png", 16, 16, [](int, int, uint8_t* p) { Set(p, 0, 0, 0, 255); });
+  // The clip's letterbox bars: the clip draws each one centred on its bar
+  // offset, a quarter of the picture's height from the clip's edge, so only
+  // the outer quarter is dark (with a thin gilt line along the clip) and the
+  // rest is clear.
+  for (int top = 0; top < 2; ++top)
+    ok &= Paint(tex / (top ? "demo_letterbox_top.png" : "demo_letterbox_bottom.png"), 16, 256,
+                [top](int, int y, uint8_t* p) {
+                  const int fromEdge = top ? y : 255 - y;
+                  if (fromEdge < 62) Set(p, 8, 8, 12, 255);
+                  else if (fromEdge < 64) Set(p, 150, 120, 60, 255);
+                  else Set(p, 0, 0, 0, 0);
+                });
   ok &= Paint(cur / "cur_def.png", 32, 32, Arrow(240, 240, 240, -1));
   ok &= Paint(cur / "cur_vzat.png", 32, 32, Arrow(250, 200, 60, -1));
   ok &= Paint(cur / "cur_click.png", 128, 32, [](int x, int y, uint8_t* p) { Arrow(120, 220, 120, x / 32)(x, y, p); });
@@ -89,5 +102,6 @@ bool WriteDemoTextures(const std::string& demoFolder) {
     const bool edge = x < 2 || y < 2 || x > 61 || y > 29;
     Set(p, edge ? 200 : 30, edge ? 170 : 25, edge ? 100 : 20, 220);
   });
+  ok &= WriteDemoMiniGame(demoFolder);
   return ok;
 }
