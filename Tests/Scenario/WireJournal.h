@@ -20,10 +20,6 @@ namespace wire {
 constexpr float kFormRestX = 4.0f;
 constexpr float kFormRestZ = 4.0f;
 
-// The scene camera's view at the scene's plane.
-constexpr float kSceneViewW = 1280.0f;
-constexpr float kSceneViewH = 960.0f;
-
 // The demo's main menu (Data/Interface/MainMenu.xml): its button column.
 struct SMainMenu {
   static constexpr float kButtonX = 400.0f;
