@@ -2,6 +2,7 @@
 // layout's: x right, z up, 1280 x 960 centred on 0.
 #include "DemoGltf.h"
 #include "DemoJournal.h"
+#include "DemoLettering.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,41 @@ bool WriteDemoJournal(const std::string& demoFolder) {
   const std::string T = "Data/Textures/";
   bool ok = true;
 
-  ok &= Png(tex / "map_back.png", 256, 192, Parchment(0.0f));
+  // The map: the chapter's three levels, each marker with its name under it.
+  struct SPlace {
+    const char* name;
+    float x, z;
+    const char* title;
+  };
+  const SPlace places[] = {{"Back_1", -100, 20, "The hall"},
+                           {"Back_Library", -300, 200, "The library"},
+                           {"Back_Garden", 260, -80, "The garden"}};
+  // The map's backdrops carry the places' names, painted at full size so
+  // they stay sharp; dark letters ringed with light parchment read on the
+  // grid lines too. The wide backdrop is drawn over the narrow one, so both
+  // carry them.
+  constexpr int kNameW = 260, kNameH = 44;
+  std::vector<std::vector<uint8_t>> names;
+  for (const SPlace& place : places)
+    names.push_back(demoart::LetteringRgba(place.title, kNameW, kNameH, 32, {70, 40, 15}, {250, 238, 210}, 3));
+  const auto namedMap = [&](const fs::path& file, int w, int h, float tone) {
+    const Painter parchment = Parchment(tone);
+    return Png(file, w, h, [&](float u, float v, uint8_t* p) {
+      parchment(u, v, p);
+      const int x = static_cast<int>(u * static_cast<float>(w)), y = static_cast<int>(v * static_cast<float>(h));
+      for (size_t i = 0; i < names.size(); ++i) {
+        const int lx = x - (static_cast<int>(places[i].x) + w / 2 - kNameW / 2);
+        const int ly = y - (h / 2 - (static_cast<int>(places[i].z) - 62) - kNameH / 2);
+        if (lx < 0 || ly < 0 || lx >= kNameW || ly >= kNameH) continue;
+        const uint8_t* s = &names[i][(static_cast<size_t>(ly) * kNameW + static_cast<size_t>(lx)) * 4];
+        const float a = static_cast<float>(s[3]) / 255.0f;
+        for (int c = 0; c < 3; ++c)
+          p[c] = static_cast<uint8_t>(static_cast<float>(p[c]) * (1.0f - a) + static_cast<float>(s[c]) * a + 0.5f);
+      }
+    });
+  };
+  ok &= namedMap(tex / "map_back.png", 1024, 768, 0.0f);
+  ok &= namedMap(tex / "map_wide_named.png", 1280, 768, 0.3f);
   ok &= Png(tex / "map_wide.png", 32, 32, Parchment(0.3f));
   ok &= Png(tex / "map_signs.png", 128, 96, [](float u, float v, uint8_t* p) {
     const float path = std::fabs(v - 0.45f - 0.1f * std::sin(u * 6.0f));
@@ -102,6 +137,8 @@ bool WriteDemoJournal(const std::string& demoFolder) {
     Set(p, 0.9f, 0.85f, 0.6f, std::fabs(v - 0.5f) < 0.5f - u * 0.5f ? 1.0f : 0.0f);
   });
   ok &= Png(tex / "library_back.png", 256, 192, Parchment(0.6f));
+  // The journal's pages carry white text: a deep brown parchment keeps it readable.
+  ok &= Png(tex / "journal_back.png", 256, 192, Parchment(2.7f));
   ok &= Png(tex / "scroll_small.png", 32, 64, [](float u, float v, uint8_t* p) {
     const bool roll = v < 0.12f || v > 0.88f;
     Set(p, roll ? 0.6f : 0.9f, roll ? 0.45f : 0.85f, roll ? 0.3f : 0.65f, std::fabs(u - 0.5f) < 0.4f ? 1.0f : 0.0f);
@@ -113,15 +150,10 @@ bool WriteDemoJournal(const std::string& demoFolder) {
     Set(p, tower ? 0.3f : 0.6f + 0.3f * v, tower ? 0.25f : 0.7f, tower ? 0.2f : 0.9f - 0.4f * v, 1.0f);
   });
 
-  // The map: the chapter's three levels and the map's pieces.
-  struct SPlace {
-    const char* name;
-    float x, z;
-  };
-  const SPlace places[] = {{"Back_1", -100, 20}, {"Back_Library", -300, 200}, {"Back_Garden", 260, -80}};
+  // The map's pieces and the places' markers.
   std::vector<SQuad> map = {
       {"S_Back", 0, 0, 1024, 768, T + "map_back.png", "MT_BACK", 0},
-      {"WS_Back", 0, 0, 1280, 768, T + "map_wide.png", "MT_BACK", -1},
+      {"WS_Back", 0, 0, 1280, 768, T + "map_wide_named.png", "MT_BACK", -1},
       {"Znachki", 0, 0, 1024, 768, T + "map_signs.png", "MT_ALPHA", 1},
       {"Alpha_sprava", 0, 0, 24, 32, T + "map_plate.png", "MT_ALPHA", 5},
       {"Alpha_sleva", 0, 0, 24, 32, T + "map_plate.png", "MT_ALPHA", 5},

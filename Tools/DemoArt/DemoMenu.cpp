@@ -107,6 +107,14 @@ bool WriteDemoMenu(const std::string& demoFolder) {
     const uint8_t* s = &prompt[(static_cast<size_t>(y) * 960 + static_cast<size_t>(x)) * 4];
     std::copy(s, s + 4, p);
   });
+  // The name-entry form's backing: a dark slate with a light frame, so the
+  // prompt's white letters and the edit box read over any landscape.
+  ok &= Png(tex / "name_back.png", 250, 150, [](float u, float v, uint8_t* p) {
+    const float edge = std::min(std::min(u, 1.0f - u) * 250.0f, std::min(v, 1.0f - v) * 150.0f);
+    if (edge < 3.0f) return Set(p, 0.85f, 0.72f, 0.45f, 1.0f);
+    const float shade = 0.14f + 0.05f * (1.0f - v);
+    Set(p, shade, shade * 0.95f, shade * 1.25f, 0.92f);
+  });
   ok &= Png(tex / "mm_chain.png", 16, 64, [](float, float v, uint8_t* p) {
     Set(p, 0.6f, 0.55f, 0.5f, std::fmod(v * 8.0f, 1.0f) < 0.7f ? 1.0f : 0.2f);
   });
