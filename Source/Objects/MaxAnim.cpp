@@ -29,6 +29,8 @@ void CMaxAnim::Release(int flags) {
 
 long CMaxAnim::Load(const TiXmlElement* properties, const std::wstring& sceneFile, int flags) {
   Release(0);
+  mLength = 1.0f;
+  mStayVisible = false;
   if (!properties) {
     qvxcore::InitError(L"Null xml element.");
     qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);
