@@ -141,7 +141,6 @@ class CBaseLevel : public CBaseBack {
   bool IsTriangleVisibleInRegion(const std::wstring& region, const std::wstring& name) override;
   bool IsInteractive() const override;
   bool IsIdle() const override;
-  int ApplyCheat(const std::wstring& word) override;
   int DebugCommand(const std::vector<std::wstring>& words) override;
 
   // ---- members ---------------------------------------------------------------------

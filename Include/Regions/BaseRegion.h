@@ -53,7 +53,6 @@ class CBaseRegion : public CBaseBack {
   bool FindAction(const std::wstring& name, SActionGroup*& out) override;
   // Steps run through the close-up's executor (its close result, hints).
   bool ExecuteAction(SActionStep* step, int mode, bool randomize) override;
-  int ApplyCheat(const std::wstring& word) override;
   int DebugCommand(const std::vector<std::wstring>& words) override;
   int InitBack(CBaseEpisod* episode, CBaseBack* parent) override;
   int ResetBack(CBaseEpisod* episode, CBaseBack* parent) override;

@@ -84,6 +84,17 @@ bool CBaseBack::ReadCheatKeys(std::wstring& word) {
 
 int CBaseBack::ApplyCheat(const std::wstring& word) {
   const std::wstring w = Lower(word);
+  if (w == L"win" && GetMode() == 1) {
+    // The hosted mini-game ends as won.
+    if (CBaseMiniGame* game = HostedMiniGame) {
+      game->Close();
+      EndMiniGame(game->GetName());
+      game->UnLoad(3);
+      HostedMiniGame = nullptr;
+    }
+    PopMode(0);
+    return 1;
+  }
   if (w == L"hide") {
     mShowOpenObjectsOnly = mShowOpenObjectsOnly == 0 ? 1 : 0;
     return 1;

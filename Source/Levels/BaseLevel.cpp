@@ -690,23 +690,6 @@ bool CBaseLevel::IsIdle() const {
 
 // ---- developer words ---------------------------------------------------------------------
 
-int CBaseLevel::ApplyCheat(const std::wstring& word) {
-  std::wstring w = word;
-  for (wchar_t& c : w)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  if (w == L"win" && GetMode() == 1) {
-    if (CBaseMiniGame* game = HostedMiniGame) {
-      game->Close();
-      EndMiniGame(game->GetName());
-      game->UnLoad(3);
-      HostedMiniGame = nullptr;
-    }
-    PopMode(0);
-    return 1;
-  }
-  return CBaseBack::ApplyCheat(word);
-}
-
 int CBaseLevel::DebugCommand(const std::vector<std::wstring>& words) {
   if (words.empty()) return 0;
   std::wstring w = words.front();

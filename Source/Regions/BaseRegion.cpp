@@ -353,23 +353,6 @@ bool CBaseRegion::FindAction(const std::wstring& name, SActionGroup*& out) {
   return Progress().Actions.FindRegionGroup(Parent->GetName(), GetName(), name, out);
 }
 
-int CBaseRegion::ApplyCheat(const std::wstring& word) {
-  std::wstring w = word;
-  for (wchar_t& c : w)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  if (w == L"win" && GetMode() == 1) {
-    if (CBaseMiniGame* game = HostedMiniGame) {
-      game->Close();
-      EndMiniGame(game->GetName());
-      game->UnLoad(3);
-      HostedMiniGame = nullptr;
-    }
-    PopMode(0);
-    return 1;
-  }
-  return CBaseBack::ApplyCheat(word);
-}
-
 int CBaseRegion::DebugCommand(const std::vector<std::wstring>& words) {
   if (words.empty()) return 0;
   std::wstring w = words.front();
