@@ -154,6 +154,7 @@ class CBaseEpisod {
   virtual int ExecuteAction(SActionStep& step, int mode, bool randomize);
   virtual bool RunActionBranch(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
                                int& result, int mode, const SActionStep* filter, int mask);
+  int RunGroupBody(const std::wstring& name, SActionGroup& group, int mode, const SActionStep* filter, int mask);
   virtual bool RunActionBranchEx(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
                                  int& result, int mode, const SActionStep* filter, int mask);
   virtual bool EvaluateCondition(const SActionCondition& condition, const SActionGroup& group);

@@ -244,6 +244,35 @@ void CBaseEpisod::FlushDelayedActions() {
 
 // ---- named actions ---------------------------------------------------------------------
 
+// A group that no counted branch answered: its plain branches, then its
+// steps (or, in a test with a filter, whether one of them matches), and the
+// episode's own answer. Shared by both runners.
+int CBaseEpisod::RunGroupBody(const std::wstring& name, SActionGroup& group, int mode, const SActionStep* filter,
+                              int mask) {
+  const bool testFilter = mode == ARM_TEST && filter;
+  int result = -1;
+  const std::vector<SActionIf> branches = group.Ifs;
+  for (size_t i = 0; i < branches.size(); ++i)
+    if (RunActionBranch(branches[i], group, ActionBranchName(name, i), result, mode, filter, mask)) break;
+  if (testFilter && result != -1) return result == 1 ? 1 : 0;
+  if (result == 0) return 0;
+  if (result != -1) return 1;
+  if (testFilter) {
+    for (const SActionStep& step : group.Steps)
+      if (step.Matches(*filter, static_cast<uint32_t>(mask))) return 1;
+    return 0;
+  }
+  const int ret = group.Ret;
+  if (mode != ARM_TEST) {
+    std::vector<SActionStep> steps = group.Steps;
+    CRunningGuard guard(RunningActions, name);
+    for (SActionStep& step : steps) ExecuteAction(step, mode, true);
+  }
+  CRunningGuard guard(RunningActions, name);
+  const int r = OnAction(name, mode);
+  return (r == 0 || ret == 0) ? 0 : 1;
+}
+
 int CBaseEpisod::RunAction(const std::wstring& name, int mode, const SActionStep* filter, int mask) {
   if (!filter && mode != ARM_TEST && IsActionRunning(name)) {
     if (!IsFlushMode(mode)) LogRecursion(Name, name);
@@ -289,26 +318,7 @@ int CBaseEpisod::RunAction(const std::wstring& name, int mode, const SActionStep
 
   int answer = 0;
   if (askLevels(answer)) return answer;
-  const std::vector<SActionIf> branches = group->Ifs;
-  for (size_t i = 0; i < branches.size(); ++i)
-    if (RunActionBranch(branches[i], *group, ActionBranchName(name, i), result, mode, filter, mask)) break;
-  if (testFilter && result != -1) return result == 1 ? 1 : 0;
-  if (result == 0) return 0;
-  if (result != -1) return 1;
-
-  if (testFilter) {
-    for (const SActionStep& step : group->Steps)
-      if (step.Matches(*filter, static_cast<uint32_t>(mask))) return 1;
-    return 0;
-  }
-  const int ret = group->Ret;
-  if (mode != ARM_TEST) {
-    std::vector<SActionStep> steps = group->Steps;
-    CRunningGuard guard(RunningActions, name);
-    for (SActionStep& step : steps) ExecuteAction(step, mode, true);
-  }
-  const int r = onAction();
-  return (r == 0 || ret == 0) ? 0 : 1;
+  return RunGroupBody(name, *group, mode, filter, mask);
 }
 
 int CBaseEpisod::RunActionE(const std::wstring& name, int mode, const SActionStep* filter, int mask) {
@@ -334,25 +344,7 @@ int CBaseEpisod::RunActionE(const std::wstring& name, int mode, const SActionSte
     if (ChangesProgress(mode)) --group->Ref;
     return 1;
   }
-  const std::vector<SActionIf> branches = group->Ifs;
-  for (size_t i = 0; i < branches.size(); ++i)
-    if (RunActionBranch(branches[i], *group, ActionBranchName(name, i), result, mode, filter, mask)) break;
-  if (testFilter && result != -1) return result == 1 ? 1 : 0;
-  if (result == 0) return 0;
-  if (result != -1) return 1;
-  if (testFilter) {
-    for (const SActionStep& step : group->Steps)
-      if (step.Matches(*filter, static_cast<uint32_t>(mask))) return 1;
-    return 0;
-  }
-  const int ret = group->Ret;
-  if (mode != ARM_TEST) {
-    std::vector<SActionStep> steps = group->Steps;
-    CRunningGuard guard(RunningActions, name);
-    for (SActionStep& step : steps) ExecuteAction(step, mode, true);
-  }
-  const int r = onAction();
-  return (r == 0 || ret == 0) ? 0 : 1;
+  return RunGroupBody(name, *group, mode, filter, mask);
 }
 
 bool CBaseEpisod::RunActionBranch(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
