@@ -33,25 +33,11 @@ constexpr const wchar_t* kClicks = L"Q_dnevnik.QVXT";
 constexpr const wchar_t* kCandles = L"Data\\Particles\\Q_dnevnikSvechi";
 constexpr float kTurnSpeed = 18.0f;
 
-class CJournalLink final : public IEpisodeOverlay {
- public:
-  explicit CJournalLink(CDnevnik& journal) : mJournal(journal) {}
-  void Open(CBaseEpisod* episode) override { mJournal.Open(episode); }
-  void Close() override { mJournal.Close(); }
-  int Update(float dt, qvxgame::CMouseCursor* cursor) override {
-    return static_cast<int>(mJournal.Update(dt, cursor));
-  }
-  int UpdateFade(float dt) override { return mJournal.UpdateFade(dt); }
-  void Render() override { mJournal.Render(); }
-
- private:
-  CDnevnik& mJournal;
-};
 
 }  // namespace
 
 CDnevnik::CDnevnik(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent)
-    : qvxgame::CGUIForm(core, parent), mLink(std::make_unique<CJournalLink>(*this)) {
+    : qvxgame::CGUIForm(core, parent), mLink(std::make_unique<COverlayLink<CDnevnik>>(*this)) {
   mEpisodeJournal = mLink.get();
 }
 

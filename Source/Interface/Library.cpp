@@ -27,20 +27,6 @@ namespace {
 constexpr const wchar_t* kModels = L"Q_library.QVXM";
 constexpr const wchar_t* kClicks = L"Q_library.QVXT";
 
-class CLibraryLink final : public IEpisodeOverlay {
- public:
-  explicit CLibraryLink(CLibrary& library) : mLibraryForm(library) {}
-  void Open(CBaseEpisod* episode) override { mLibraryForm.Open(episode); }
-  void Close() override { mLibraryForm.Close(); }
-  int Update(float dt, qvxgame::CMouseCursor* cursor) override {
-    return static_cast<int>(mLibraryForm.Update(dt, cursor));
-  }
-  int UpdateFade(float dt) override { return mLibraryForm.UpdateFade(dt); }
-  void Render() override { mLibraryForm.Render(); }
-
- private:
-  CLibrary& mLibraryForm;
-};
 
 template <class T>
 std::unique_ptr<T> LoadPiece(qvxgame::CGameCore* core, const wchar_t* file, const std::wstring& name, int flags) {
@@ -58,7 +44,7 @@ bool Hits(const qvxgame::CTriangleObject3D* mesh, const qvxmath::Vec3& point) {
 }  // namespace
 
 CLibrary::CLibrary(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent)
-    : qvxgame::CGUIForm(core, parent), mLink(std::make_unique<CLibraryLink>(*this)) {
+    : qvxgame::CGUIForm(core, parent), mLink(std::make_unique<COverlayLink<CLibrary>>(*this)) {
   mEpisodeLibrary = mLink.get();
 }
 
