@@ -75,3 +75,13 @@ using SActionGroupMap = std::map<std::wstring, SActionGroup>;
 // "_if1" to "_if15" after the group name; branches past the fifteenth
 // share the last suffix.
 std::wstring ActionBranchName(const std::wstring& group, size_t index);
+
+// The delayed-step queues of scenes and chapters.
+// Counts every queued step down by dt and takes out those now due, most
+// overdue first; equal delays keep their queue order.
+std::vector<SActionStep> TakeDueSteps(std::vector<SActionStep>& queue, float dt);
+// Takes out the step due soonest, its delays cleared, for a flush; "repeat"
+// tells whether it runs an action this flush already ran (kept in "ran").
+// False when nothing left is ever due.
+bool TakeStepToFlush(std::vector<SActionStep>& queue, std::vector<std::wstring>& ran, SActionStep& step,
+                     bool& repeat);

@@ -225,18 +225,7 @@ bool CBaseBack::CheckCondition(const SActionCondition& c, const SActionGroup& gr
 // ---- delayed steps ------------------------------------------------------------------
 
 void CBaseBack::UpdateDelayedActions(float dt) {
-  std::vector<SActionStep> due;
-  for (size_t i = 0; i < DelayedSteps.size();) {
-    DelayedSteps[i].Delay -= dt;
-    if (DelayedSteps[i].Delay <= 0.0f) {
-      auto at = std::upper_bound(due.begin(), due.end(), DelayedSteps[i].Delay,
-                                 [](float d, const SActionStep& s) { return d < s.Delay; });
-      due.insert(at, DelayedSteps[i]);
-      DelayedSteps.erase(DelayedSteps.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-  }
+  std::vector<SActionStep> due = TakeDueSteps(DelayedSteps, dt);
   bool appended = false;
   for (SActionStep& step : due) {
     const size_t n = DelayedSteps.size();
@@ -250,25 +239,10 @@ void CBaseBack::UpdateDelayedActions(float dt) {
 
 void CBaseBack::FlushDelayedActions() {
   std::vector<std::wstring> ran;
-  while (!DelayedSteps.empty()) {
-    size_t pick = 0;
-    for (size_t i = 1; i < DelayedSteps.size(); ++i)
-      if (DelayedSteps[i].Delay < DelayedSteps[pick].Delay) pick = i;
-    if (!(DelayedSteps[pick].Delay < 10000.0f)) break;
-    SActionStep step = DelayedSteps[pick];
-    DelayedSteps.erase(DelayedSteps.begin() + static_cast<std::ptrdiff_t>(pick));
-    step.Delay = 0.0f;
-    step.time = 0.0f;
-    step.TimeRange = 0.0f;
-    int mode = 2;
-    if (step.Verb == AV_RUN && (step.Type == AT_ACTION || step.Type == AT_ACTION_E)) {
-      if (std::find(ran.begin(), ran.end(), step.par1) != ran.end())
-        mode = 8;
-      else
-        ran.push_back(step.par1);
-    }
-    ExecuteAction(&step, mode, false);
-  }
+  SActionStep step;
+  bool repeat = false;
+  // Mode 2 runs a step at once; 8 when the flush already ran its action.
+  while (TakeStepToFlush(DelayedSteps, ran, step, repeat)) ExecuteAction(&step, repeat ? 8 : 2, false);
   DelayedSteps.clear();
 }
 

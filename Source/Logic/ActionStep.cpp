@@ -1,5 +1,8 @@
 #include "Logic/ActionStep.h"
 
+#include <algorithm>
+#include <cstddef>
+
 void SActionStep::Clear() {
   Verb = kUnknownKeyword;
   Type = kUnknownKeyword;
@@ -38,4 +41,42 @@ bool SActionStep::Matches(const SActionStep& o, uint32_t mask) const {
 std::wstring ActionBranchName(const std::wstring& group, size_t index) {
   const size_t number = index < 15 ? index + 1 : 15;
   return group + L"_if" + std::to_wstring(number);
+}
+
+std::vector<SActionStep> TakeDueSteps(std::vector<SActionStep>& queue, float dt) {
+  std::vector<SActionStep> due;
+  for (size_t i = 0; i < queue.size();) {
+    queue[i].Delay -= dt;
+    if (queue[i].Delay <= 0.0f) {
+      auto at = std::upper_bound(due.begin(), due.end(), queue[i].Delay,
+                                 [](float d, const SActionStep& s) { return d < s.Delay; });
+      due.insert(at, queue[i]);
+      queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  return due;
+}
+
+bool TakeStepToFlush(std::vector<SActionStep>& queue, std::vector<std::wstring>& ran, SActionStep& step,
+                     bool& repeat) {
+  // A delay this long or longer means "never": a flush drops such steps.
+  constexpr float kNeverDelay = 10000.0f;
+  if (queue.empty()) return false;
+  size_t pick = 0;
+  for (size_t i = 1; i < queue.size(); ++i)
+    if (queue[i].Delay < queue[pick].Delay) pick = i;
+  if (!(queue[pick].Delay < kNeverDelay)) return false;
+  step = queue[pick];
+  queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(pick));
+  step.Delay = step.time = step.TimeRange = 0.0f;
+  repeat = false;
+  if (step.Verb == AV_RUN && (step.Type == AT_ACTION || step.Type == AT_ACTION_E)) {
+    if (std::find(ran.begin(), ran.end(), step.par1) != ran.end())
+      repeat = true;
+    else
+      ran.push_back(step.par1);
+  }
+  return true;
 }

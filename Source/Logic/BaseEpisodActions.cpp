@@ -14,9 +14,6 @@
 
 namespace {
 
-// A delay this long or longer means "never": a flush drops such steps.
-constexpr float kNeverDelay = 10000.0f;
-
 bool Executes(int mode) { return mode != ARM_TEST && mode != ARM_DRY_RUN; }
 bool IsFlushMode(int mode) { return mode == ARM_FLUSH || mode == ARM_FLUSH_REPEAT; }
 // Test and dry runs only ask; they must leave the saved progress alone.
@@ -197,19 +194,7 @@ void CBaseEpisod::RunStep(SActionStep& s, int mode) {
 // ---- the delayed-step queue -----------------------------------------------------------
 
 void CBaseEpisod::UpdateDelayedActions(float dt) {
-  std::vector<SActionStep> due;
-  for (size_t i = 0; i < DelayedSteps.size();) {
-    DelayedSteps[i].Delay -= dt;
-    if (DelayedSteps[i].Delay <= 0.0f) {
-      // Most overdue first; equal delays keep their queue order.
-      auto at = std::upper_bound(due.begin(), due.end(), DelayedSteps[i].Delay,
-                                 [](float d, const SActionStep& s) { return d < s.Delay; });
-      due.insert(at, DelayedSteps[i]);
-      DelayedSteps.erase(DelayedSteps.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-  }
+  std::vector<SActionStep> due = TakeDueSteps(DelayedSteps, dt);
   bool appended = false;
   for (SActionStep& step : due) {
     const size_t n = DelayedSteps.size();
@@ -224,21 +209,10 @@ void CBaseEpisod::UpdateDelayedActions(float dt) {
 
 void CBaseEpisod::FlushDelayedActions() {
   std::vector<std::wstring> ran;
-  while (!DelayedSteps.empty()) {
-    size_t pick = 0;
-    for (size_t i = 1; i < DelayedSteps.size(); ++i)
-      if (DelayedSteps[i].Delay < DelayedSteps[pick].Delay) pick = i;
-    if (!(DelayedSteps[pick].Delay < kNeverDelay)) break;
-    SActionStep step = DelayedSteps[pick];
-    DelayedSteps.erase(DelayedSteps.begin() + static_cast<std::ptrdiff_t>(pick));
-    step.Delay = step.time = step.TimeRange = 0.0f;
-    int mode = ARM_FLUSH;
-    if (step.Verb == AV_RUN && (step.Type == AT_ACTION || step.Type == AT_ACTION_E)) {
-      if (std::find(ran.begin(), ran.end(), step.par1) != ran.end()) mode = ARM_FLUSH_REPEAT;
-      else ran.push_back(step.par1);
-    }
-    ExecuteAction(step, mode, false);
-  }
+  SActionStep step;
+  bool repeat = false;
+  while (TakeStepToFlush(DelayedSteps, ran, step, repeat))
+    ExecuteAction(step, repeat ? ARM_FLUSH_REPEAT : ARM_FLUSH, false);
   DelayedSteps.clear();
 }
 
