@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Levels/BaseLevel.h"
+#include "Levels/Level_1.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
 #include "qvxcore/GltfReader.h"
@@ -16,15 +17,20 @@ struct SFactoryEntry {
   T* (*create)();
 };
 
-// The scene classes of their own are not written yet: until each exists its
-// entry makes the base class, so every scene still loads from its files.
+template <class Base, class T>
+Base* Make() {
+  return new (std::nothrow) T();
+}
+
+// Scene classes not written yet: until each exists its entry makes the base
+// class, so every scene still loads from its files.
 template <class T>
 T* MakeBase() {
   return new (std::nothrow) T();
 }
 
 const SFactoryEntry<CBaseLevel> kLevels[] = {
-    {L"Back_1.xml", L"CLevel_1", MakeBase<CBaseLevel>},
+    {L"Back_1.xml", L"CLevel_1", Make<CBaseLevel, CLevel_1>},
     {L"Back_2_MG.xml", L"CLevel_2_MG", MakeBase<CBaseLevel>},
     {L"Back_2_Hog.xml", L"CLevel_2_Hog", MakeBase<CBaseLevel>},
     {L"Back_2.xml", L"CLevel_2", MakeBase<CBaseLevel>},

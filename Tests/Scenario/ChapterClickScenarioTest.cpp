@@ -9,6 +9,7 @@
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
+#include "ChapterJourney.h"
 #include "WireJournal.h"
 
 namespace {
@@ -32,14 +33,9 @@ void PrintTo(const SHallFind& f, std::ostream* os) { *os << f.label; }
 const SHallFind kKey{"key", L"key", L"S_Key", L"T_Key", 120.0f, -260.0f};
 const SHallFind kCandle{"candle", L"candle", L"S_Candle", L"T_Candle", -480.0f, -60.0f};
 
-// A new game (name entry, the opening clip), time for the chapter to open
-// the hall, the click, then the normal close.
+// A new game (name entry, the opening clip, the difficulty), the click, then the normal close.
 std::string ClickInHallJournal(const wire::CScreen& screen, const SHallFind& target) {
-  std::string j = wire::ToMainMenu();
-  j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);
-  j += "frames 90\ntext \"Nora\"\nframes 2\n";
-  j += screen.ClickInForm(-100, -80);  // "BOk"
-  j += "frames 300\n";
+  std::string j = wire::IntoHall(screen);
   j += screen.ClickScene(target.x, target.z);
   j += "frames 60\nclose\nframes 30\n";
   return j;

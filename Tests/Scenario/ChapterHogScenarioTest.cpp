@@ -14,6 +14,7 @@
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
+#include "ChapterJourney.h"
 #include "WireJournal.h"
 
 namespace {
@@ -41,11 +42,7 @@ constexpr float kPanelButtonX = 430.0f, kPanelButtonZ = -340.0f;
 
 // A new game into the hall, then through the library door.
 std::string IntoTheLibrary(const wire::CScreen& screen) {
-  std::string j = wire::ToMainMenu();
-  j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);
-  j += "frames 90\ntext \"Nora\"\nframes 2\n";
-  j += screen.ClickInForm(-100, -80);  // "BOk"
-  j += "frames 300\n";
+  std::string j = wire::IntoHall(screen);
   std::string door = screen.ClickScene(kLibraryDoorX, kLibraryDoorZ);
   j += "move" + door.substr(5) + "frames 10\n" + door;
   j += "frames 300\n";
@@ -56,9 +53,10 @@ std::string Find(const wire::CScreen& screen, const SPiece& piece) {
   return screen.ClickScene(piece.x, piece.z) + "frames 40\n";
 }
 
-// The recharge times when no difficulty was chosen (hint, hidden-object
-// hint and skip alike), a little over.
-const std::string kRecharge = "wait 62\n";
+// The casual game's recharge times, a little over: the hidden-object hint
+// and the skip.
+const std::string kHogHintRecharge = "wait 32\n";
+const std::string kSkipRecharge = "wait 92\n";
 
 struct SSession {
   testsupport::SGameRun run;
@@ -155,9 +153,9 @@ TEST(ChapterHogScenario, AHintInTheListAndASkipOfTheShelfPuzzleResetTheirTimers)
   const std::string button = screen.Click(kPanelButtonX, kPanelButtonZ);
   std::string j = IntoTheLibrary(screen);
   j += Find(screen, kBook);
-  j += kRecharge + button + "frames 60\n";  // the hint, once charged
+  j += kHogHintRecharge + button + "frames 60\n";  // the hint, once charged
   j += Find(screen, kGlobe) + Find(screen, kQuill) + Find(screen, kHourglass) + Find(screen, kBook2);
-  j += kRecharge + button + "frames 60\n";  // the skip of the puzzle the full shelf opens
+  j += kSkipRecharge + button + "frames 60\n";  // the skip of the puzzle the full shelf opens
   j += "close\nframes 30\n";
   SSession s = Play(j);
   ExpectCleanRun(s);

@@ -55,6 +55,7 @@ inline std::string IntoHall(const CScreen& screen, const std::string& player = "
   j += "frames 90\ntext \"" + player + "\"\nframes 2\n";
   j += screen.ClickInForm(-100, -80);  // "BOk"
   j += "frames 300\n";
+  j += ChooseCasual(screen);
   return j;
 }
 

@@ -17,6 +17,7 @@
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
+#include "ChapterJourney.h"
 #include "WireJournal.h"
 
 namespace {
@@ -234,7 +235,7 @@ TEST_P(MiniGameScenario, TheLampsLockOpensInItsFrameAndItsButtonLeadsBackIntoThe
   // opens, its overlay fades out over a second and the rules show. The
   // button, then the frame's closing fade and the scene's fade back; then
   // the lamp once more and the key.
-  std::string j = NewGame(*mScreen) + "frames 300\n";
+  std::string j = wire::IntoHall(*mScreen);
   j += mScreen->ClickScene(kLampX, kLampZ);
   j += "wait 3\n";
   j += mScreen->Click(button.x, kFrameButtonZ);

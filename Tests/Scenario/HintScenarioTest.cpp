@@ -13,6 +13,7 @@
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
+#include "ChapterJourney.h"
 #include "WireJournal.h"
 
 namespace {
@@ -60,11 +61,7 @@ class HintScenario : public ::testing::Test {
   // A new game into the hall, the given clicks on scene places, time for the
   // hint to recharge, one press of the hint button, a few frames, the close.
   std::string Journal(const std::vector<SHallFind>& clicks) const {
-    std::string j = wire::ToMainMenu();
-    j += mScreen->ClickMenuButton(wire::SMainMenu::kPlayZ);
-    j += "frames 90\ntext \"Nora\"\nframes 2\n";
-    j += mScreen->ClickInForm(-100, -80);  // "BOk"
-    j += "frames 300\n";
+    std::string j = wire::IntoHall(*mScreen);
     for (const SHallFind& f : clicks) j += mScreen->ClickScene(f.x, f.z) + "frames 60\n";
     // The chapter's opening takes its time before the panel starts to recharge.
     j += "frames " + std::to_string(static_cast<int>(kRecharge / kFrame) + 600) + "\n";

@@ -161,11 +161,16 @@ TEST_F(ResumeScenario, QuittingInACloseUpKeepsTheLevelAndWhatWasFound) {
   EXPECT_EQ(left.Progress.CurrentBack, L"Back_1.xml");
   EXPECT_EQ(TaskState(left, L"find", L"key"), SADANIE_DELETED);
   EXPECT_EQ(TaskState(left, L"find", L"letter"), SADANIE_OPEN);
+  EXPECT_EQ(left.Difficulty, DIFFICULTY_CASUAL);
 
   run = game.Run(ContinueSession(*screen, "wait 3\n"), kRunSeconds);
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0);
   ExpectCleanLog(game);
+  // Back in the first scene, a player who has chosen is not asked again.
+  const auto entries = testsupport::LogEntries(game.ReadUserFile("log.html"));
+  EXPECT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started"));
+  EXPECT_FALSE(wire::HasEntry(entries, "The difficulty choice is offered."));
   SUserInfo back;
   ASSERT_TRUE(ReadProfile(ProfileFile(), back));
   EXPECT_EQ(back.Progress.CurrentBack, L"Back_1.xml");

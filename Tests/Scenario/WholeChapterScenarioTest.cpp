@@ -69,6 +69,20 @@ class WholeChapterScenario : public testing::Test {
     return std::count_if(mEntries.begin(), mEntries.end(),
                          [](const std::string& e) { return e.find("Episod Chapter1 started") != std::string::npos; });
   }
+  long Count(const char* text) const {
+    return std::count_if(mEntries.begin(), mEntries.end(),
+                         [&](const std::string& e) { return e.find(text) != std::string::npos; });
+  }
+  // The new player was asked for the difficulty once, in the first scene,
+  // chose the casual game and kept it with the tips on, however often the
+  // hall was entered again.
+  void ExpectCasualChosenOnce() const {
+    EXPECT_EQ(Count("The difficulty choice is offered."), 1) << mLog;
+    EXPECT_LT(wire::IndexOf(mEntries, "Episod Chapter1 started"),
+              wire::IndexOf(mEntries, "The difficulty choice is offered."));
+    EXPECT_EQ(mNora.Difficulty, DIFFICULTY_CASUAL);
+    EXPECT_EQ(mNora.ShowTips, 1);
+  }
   int Task(const STask& t) const {
     const SSadanieSimple* task = nullptr;
     if (!mNora.Progress.FindSadanieSimple(t.tag, t.name, task) || task == nullptr) return -1;
@@ -107,6 +121,7 @@ TEST_F(WholeChapterScenario, OneTaskShortTheLevelsDoneAreEndedAndTheChapterGoesO
   ASSERT_NO_FATAL_FAILURE(Play(wire::WholeChapterButLast(Screen())));
 
   EXPECT_EQ(mNora.StepName, L"Step_003");
+  ExpectCasualChosenOnce();
   // Paused in the Esc menu and back: the chapter went on from where it was.
   EXPECT_EQ(StartedCount(), 2) << mLog;
   EXPECT_EQ(mNora.Progress.CurrentBack, L"Back_Library.xml");
@@ -141,6 +156,7 @@ TEST_F(WholeChapterScenario, TheWholeChapterPlaysToItsEndAndTheStoryMovesOn) {
   // The chapter ran twice: from its start, and again after the pause in
   // the Esc menu; the shelf's list was emptied.
   EXPECT_EQ(StartedCount(), 2) << mLog;
+  ExpectCasualChosenOnce();
   EXPECT_TRUE(wire::HasEntry(mEntries, "Hog list shelf:  (0 left)")) << mLog;
   EXPECT_LT(wire::IndexOf(mEntries, "Mini game Lock opened"), wire::IndexOf(mEntries, "Mini game Lock skipped"))
       << mLog;

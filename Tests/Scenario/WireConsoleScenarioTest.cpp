@@ -34,7 +34,8 @@ TEST(WireConsoleScenario, TheTypedLineReachesTheStoryOnlyWithTheDeveloperSwitch)
     j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);  // no player: name entry, then the game
     j += "frames 90\ntext \"Nora\"\nframes 2\n";
     j += screen.ClickInForm(-100, -80);
-    j += "frames 240\n";  // the story reaches the first chapter
+    j += "frames 300\n";  // the story reaches the first chapter, which asks for the difficulty
+    j += wire::ChooseCasual(screen);
     // "prew" sends the story from the chapter back to the clip before it.
     j += "key F1\nframes 2\ntext \"PREW\"\nframes 2\nkey Return\nframes 240\nclose\nframes 30\n";
     testsupport::SGameRun run = game.Run(j);

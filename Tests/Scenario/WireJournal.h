@@ -129,4 +129,9 @@ inline std::string ToMainMenu() {
   return "frames 600\nclick 10 10\nwait " + std::to_string(seconds) + "\n";
 }
 
+// The choice a new profile's first scene offers shortly after the hall
+// opens (Data/Interface/SelectDifficultyMenu.xml): "Casual", once the form
+// has come to rest, then its closing.
+inline std::string ChooseCasual(const CScreen& screen) { return screen.ClickInForm(-110, -60) + "frames 60\n"; }
+
 }  // namespace wire

@@ -46,7 +46,7 @@ std::string ToHall(const wire::CScreen& s) {
   std::string j = s.ClickMenuButton(wire::SMainMenu::kPlayZ);
   j += "wait 1.5\ntext \"Nora\"\nframes 2\n";
   j += s.ClickInForm(-100, -80);  // "BOk"
-  return j + "wait 5\n";
+  return j + "wait 5\n" + wire::ChooseCasual(s);
 }
 
 // The desk of the hall opens its close-up.

@@ -1,0 +1,111 @@
+#include "Levels/Level_1.h"
+
+#include <algorithm>
+
+#include "Globals.h"
+#include "Interface/GamePanel.h"
+#include "Interface/HintMenu.h"
+#include "Interface/SelectDifficultyMenu.h"
+#include "Logic/ActionKeywords.h"
+#include "Logic/UserInfo.h"
+#include "qvxcore/Log.h"
+#include "qvxcore/RenderSystem.h"
+
+namespace {
+
+// Where each message of the first scene points, and on which side of its
+// target the box stands.
+struct STutorialPlace {
+  const wchar_t* name;
+  float x, y, z;
+  bool belowPanelLine;  // z moves with the interface's height (the panel's hint button)
+  int side, vertical;
+};
+
+const STutorialPlace kPlaces[] = {
+    {L"HintDialog_Tutorial", -190.0f, 0.0f, -25.0f, false, 0, 8},
+    {L"HintDoor", 80.0f, 0.0f, -100.0f, false, 2, 8},
+    {L"HintRegion", 90.0f, 0.0f, -80.0f, false, 2, 8},
+    {L"HintHint", 390.0f, 0.0f, -307.0f, true, 2, 8},
+};
+
+// The object each gated message lets through, and the action that closes it.
+struct SGate {
+  const wchar_t* opener;
+  const wchar_t* message;
+  const wchar_t* tag;
+  const wchar_t* object;
+  const wchar_t* clickArea;
+  const wchar_t* closer;
+};
+
+const SGate kGates[] = {
+    {L"a_hint_Man", L"HintDialog_Tutorial", L"lupa", L"B1Man", L"TL_B1Man", L"del_lupa_B1Man"},
+    {L"a_hint_Door", L"HintDoor", L"mouse", L"B1Door", L"TM_B1Door", L"del_mouse_B1Door"},
+    {L"a_hint_Region", L"HintRegion", L"region", L"B1R1", L"TR_B1R1", L"mc_region_B1R1"},
+};
+
+// How far the panel's line sits below a 768-unit interface (taller ones up
+// to 960 units move it down).
+float PanelLineShift() {
+  const float wide = mRenderSys ? mRenderSys->GetWideKoefY() : 1.0f;
+  const float h = std::min(wide * mHeight2D, 960.0f);
+  return (h - 768.0f) * 0.5f;
+}
+
+}  // namespace
+
+bool CLevel_1::IsTutorialShown(const wchar_t* name) const {
+  return GetMode() == 12 && EqualsNoCase(TutorialName, name);
+}
+
+int CLevel_1::OpenTutorial(const std::wstring& name) {
+  // With tips off nothing shows and nothing is gated.
+  if (mCurrentUser.ShowTips == 0) return 0;
+  if (mHintMenu) {
+    for (const STutorialPlace& p : kPlaces) {
+      if (!EqualsNoCase(name, p.name)) continue;
+      const float z = p.belowPanelLine ? p.z - PanelLineShift() : p.z;
+      mHintMenu->SelectHint(p.name);
+      mHintMenu->ShowAt(qvxmath::Vec3(p.x, p.y, z), 1, 1, 0, 0.0f, 2.0f, p.side, p.vertical);
+      break;
+    }
+  }
+  return CBaseLevel::OpenTutorial(name);
+}
+
+int CLevel_1::OnAction(const std::wstring& name, int mode) {
+  if (mode == 1) return 1;
+  if (EqualsNoCase(name, L"a_back_start")) StartTimer = 0.0f;
+
+  for (const SGate& g : kGates) {
+    if (EqualsNoCase(name, g.opener)) OpenTutorial(g.message);
+    if (!IsTutorialShown(g.message)) continue;
+    if (!IsActionOfObject(name, L"simple", g.tag, g.object, g.clickArea)) return 0;
+    if (EqualsNoCase(name, g.closer)) CloseTutorial(g.message);
+    return 1;
+  }
+
+  if (EqualsNoCase(name, L"a_hint_Hint")) {
+    OpenTutorial(L"HintHint");
+    if (mGamePanel) mGamePanel->RechargeHintNow();
+  }
+  if (EqualsNoCase(name, L"a_end_HintHint")) {
+    RunAction(L"a_done_HintHint", 0, nullptr, -1);
+    CloseTutorial(L"HintHint");
+  }
+  return IsTutorialShown(L"HintHint") ? 0 : 1;
+}
+
+void CLevel_1::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
+  StartTimer += dt;
+  if (StartTimer > 0.1f && StartTimer < 5.0f) {
+    StartTimer = 10.0f;
+    if (mCurrentUser.Difficulty == 0 && mSelectDifficultyMenu) {
+      KEST_LOG_INFO(L"The difficulty choice is offered.");
+      mSelectDifficultyMenu->Show();
+    }
+  }
+  if (StartTimer > 10.0f) StartTimer = 10.0f;
+  CBaseLevel::OnUpdate(dt, cursor);
+}
