@@ -12,6 +12,7 @@
 
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
+#include "Scenario/ChapterJourney.h"
 #include "Scenario/WireJournal.h"
 
 namespace {
@@ -49,9 +50,9 @@ std::string PlayJournal(const wire::CScreen& screen) {
   j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);
   j += "frames 90\ntext \"Nora\"\nframes 2\n";
   j += screen.ClickInForm(-100, -80);  // "BOk": the opening clip, then the hall
-  // The hall asks for the difficulty; the panel answers once the clip has
-  // faded from over the hall.
-  j += "frames 300\n" + wire::ChooseCasual(screen) + "frames 300\n";
+  // The hall asks for the difficulty and shows its first tip; the panel
+  // answers once the clip has faded from over the hall.
+  j += "frames 300\n" + wire::ChooseCasual(screen) + wire::FollowTheFirstTip(screen) + "frames 120\n";
   // The map from the panel; a click on the library's marker closes it and
   // travels there.
   j += Press(screen, kPanelMap) + "frames 60\n";

@@ -90,7 +90,7 @@ class ChapterItemsScenario : public testing::Test {
 
 wire::CScreen* ChapterItemsScenario::sScreen = nullptr;
 
-const STask kLetter{L"find", L"letter"}, kDesk{L"region", L"desk"}, kKey{L"find", L"key"},
+const STask kLetter{L"find", L"letter"}, kDesk{L"region", L"B1R1"}, kKey{L"find", L"key"},
     kCandle{L"find", L"candle"};
 
 }  // namespace
@@ -117,7 +117,7 @@ TEST_F(ChapterItemsScenario, TheDeskCloseUpOpensClosesAndIsDoneWithItsLetter) {
   // Done by itself: the close-up counted its one task and its desk is done.
   EXPECT_EQ(RegionEnd(L"Back_1.xml", L"Back_1_reg_1.xml"), 0);
   EXPECT_EQ(Task(kDesk), SADANIE_DELETED);
-  EXPECT_EQ(SavedState(L"Back_1.xml", nullptr, L"S_Desk", L"T_Desk"), 3);
+  EXPECT_EQ(SavedState(L"Back_1.xml", nullptr, L"S_Desk", L"TR_B1R1"), 3);
 }
 
 // Closed by its button before its letter is found, the close-up is not done.

@@ -14,7 +14,7 @@ namespace wire {
 // The demo's chapter scenes, where their objects are seen and clicked.
 struct SChapter {
   // The hall (Data/Level/Back_1.xml).
-  static constexpr float kDeskX = -60.0f, kDeskZ = -150.0f;
+  static constexpr float kDeskX = -40.0f, kDeskZ = -150.0f;
   static constexpr float kDoorLibraryX = -60.0f, kDoorLibraryZ = 120.0f;
   static constexpr float kArchGardenX = 250.0f, kArchGardenZ = 90.0f;
   static constexpr float kAmulet1X = 300.0f, kAmulet1Z = -180.0f;
@@ -47,18 +47,6 @@ constexpr double kTravelSeconds = 3.0;
 
 inline std::string Wait(double seconds) { return "wait " + std::to_string(seconds) + "\n"; }
 
-// From the first start to the hall: the main menu, a new player "Nora"
-// (name entry and its OK), the opening clip, and the chapter opening the hall.
-inline std::string IntoHall(const CScreen& screen, const std::string& player = "Nora") {
-  std::string j = ToMainMenu();
-  j += screen.ClickMenuButton(SMainMenu::kPlayZ);
-  j += "frames 90\ntext \"" + player + "\"\nframes 2\n";
-  j += screen.ClickInForm(-100, -80);  // "BOk"
-  j += "frames 300\n";
-  j += ChooseCasual(screen);
-  return j;
-}
-
 // A click on a scene place, then a moment for the game to answer.
 inline std::string ClickAt(const CScreen& screen, float x, float z, double seconds = 1.0) {
   return screen.ClickScene(x, z) + Wait(seconds);
@@ -76,6 +64,27 @@ inline std::string OpenDesk(const CScreen& screen) {
 inline std::string CloseCloseUp(const CScreen& screen) {
   return ClickAt(screen, SChapter::kCloseX, SChapter::kCloseZ + SChapter::kCloseUpRiseZ, kCloseUpSeconds);
 }
+// The first visit's tip on close-ups: shortly after the choice it lets
+// only the desk take clicks. The desk is opened, which ends the tip, and
+// closed again.
+inline std::string FollowTheFirstTip(const CScreen& screen) {
+  return Wait(1.0) + OpenDesk(screen) + CloseCloseUp(screen);
+}
+
+// From the first start to the hall: the main menu, a new player "Nora"
+// (name entry and its OK), the opening clip, the chapter opening the hall,
+// the casual game, and the first tip followed.
+inline std::string IntoHall(const CScreen& screen, const std::string& player = "Nora") {
+  std::string j = ToMainMenu();
+  j += screen.ClickMenuButton(SMainMenu::kPlayZ);
+  j += "frames 90\ntext \"" + player + "\"\nframes 2\n";
+  j += screen.ClickInForm(-100, -80);  // "BOk"
+  j += "frames 300\n";
+  j += ChooseCasual(screen);
+  j += FollowTheFirstTip(screen);
+  return j;
+}
+
 // The letter in the open desk close-up: the close-up is then done and
 // closes by itself.
 inline std::string TakeLetter(const CScreen& screen) {

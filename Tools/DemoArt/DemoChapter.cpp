@@ -537,12 +537,14 @@ bool WriteDemoChapter(const std::string& demoFolder) {
                               {"S_Key", "T_Key", 120, 20, -260, 96, 48, Key},
                               {"S_Lamp", "T_Lamp", 380, 15, 160, 112, 192, Lamp},
                               {"S_Candle", "T_Candle", -480, 12, -60, 48, 112, Candle},
-                              {"S_Desk", "T_Desk", -60, 8, -150, 260, 150, Desk},
+                              // The first scene's tip on close-ups knows the desk by
+                              // the click mesh "TR_B1R1" and points at its right end.
+                              {"S_Desk", "TR_B1R1", -40, 8, -150, 280, 150, Desk},
                               {"S_DoorLibrary", "TPO_library", -60, 5, 120, 180, 300, Door},
                               {"S_ArchGarden", "TPO_garden", 250, 5, 90, 140, 320, Arch},
                               {"S_Amulet1", "T_Amulet1", 300, 12, -180, 70, 70, AmuletPiece1},
                           },
-                          {{-60, -150, 260, 150, Desk}}});
+                          {{-40, -150, 280, 150, Desk}}});
 
   // The library (Back_Library.xml): the hidden-object shelf and the way back.
   // A piece's click mesh is named "THK_shelf_" + its number in two digits;

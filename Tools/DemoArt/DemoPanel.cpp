@@ -231,6 +231,18 @@ Painter PortalArrow(bool system) {
   };
 }
 
+// The message box's arrow: its tip on the left, where the box's target is.
+void MessageArrow(float u, float v, uint8_t* p) {
+  const float y = std::fabs(v - 0.5f);
+  const bool head = u < 0.4f && y < u * 1.2f;
+  const bool shaft = u >= 0.4f && u < 0.97f && y < 0.16f;
+  const bool headIn = u > 0.06f && u < 0.37f && y < (u - 0.06f) * 1.2f - 0.02f;
+  const bool shaftIn = u >= 0.37f && u < 0.94f && y < 0.1f;
+  if (headIn || shaftIn) return Set(p, 1.0f, 0.88f, 0.45f, 1.0f);
+  if (head || shaft) return Set(p, 0.15f, 0.08f, 0.0f, 1.0f);
+  Clear(p);
+}
+
 // ---- cursors -------------------------------------------------------------------------
 
 void Gear(float u, float v, uint8_t* p) {
@@ -385,6 +397,13 @@ bool WriteDemoPanel(const std::string& demoFolder) {
   // The portal arrow's looks, for the game cursor and the system one.
   ok &= Tga(tex / "Strelki.tga", 32, 32, PortalArrow(false));
   ok &= Tga(tex / "Strelki_system.tga", 32, 32, PortalArrow(true));
+
+  // The arrow from a tip's box to what it talks about: the model turns about
+  // its tip, which lies on the model's origin, and reaches along +x towards
+  // the box.
+  ok &= Png(tex / "hint_arrow.png", 128, 32, MessageArrow);
+  ok &= Write(models / "hint_arrow.qvxm",
+              BuildQuads({{"hint_arrow", 0, 0, 80, 24, T + "hint_arrow.png", "MT_ALPHA", 0, 40, 0}}));
 
   // Cursor shapes the panel selects by name.
   const fs::path cursors = root / "Data" / "Cursors";
