@@ -36,7 +36,7 @@ struct SEntry {
 bool FindEntries(const wire::CScreen& screen, const std::string& journal, std::vector<SEntry>& entries,
                  std::string& missing) {
   const std::pair<const char*, std::string> journeys[] = {
-      {"Back_1", wire::IntoHall(screen)},
+      {"Back_1", wire::NewGameToHall(screen)},
       {"Back_Garden", wire::HallToGarden(screen)},
       {"Back_1", wire::GardenToHall(screen)},
       {"Back_Library", wire::MapToLibrary(screen)},

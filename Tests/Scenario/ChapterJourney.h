@@ -71,18 +71,22 @@ inline std::string FollowTheFirstTip(const CScreen& screen) {
   return Wait(1.0) + OpenDesk(screen) + CloseCloseUp(screen);
 }
 
-// From the first start to the hall: the main menu, a new player "Nora"
-// (name entry and its OK), the opening clip, the chapter opening the hall,
-// the casual game, and the first tip followed.
-inline std::string IntoHall(const CScreen& screen, const std::string& player = "Nora") {
+// From the first start into the hall: the main menu, a new player "Nora"
+// (name entry and its OK), the opening clip and the chapter opening the
+// hall, which then asks for the difficulty.
+inline std::string NewGameToHall(const CScreen& screen, const std::string& player = "Nora") {
   std::string j = ToMainMenu();
   j += screen.ClickMenuButton(SMainMenu::kPlayZ);
   j += "frames 90\ntext \"" + player + "\"\nframes 2\n";
   j += screen.ClickInForm(-100, -80);  // "BOk"
   j += "frames 300\n";
-  j += ChooseCasual(screen);
-  j += FollowTheFirstTip(screen);
   return j;
+}
+
+// A new game ready to play in the hall: the casual game chosen and the
+// first tip followed.
+inline std::string IntoHall(const CScreen& screen, const std::string& player = "Nora") {
+  return NewGameToHall(screen, player) + ChooseCasual(screen) + FollowTheFirstTip(screen);
 }
 
 // The letter in the open desk close-up: the close-up is then done and
