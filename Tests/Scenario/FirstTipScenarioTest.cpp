@@ -1,7 +1,8 @@
 // A new player's first moments in the hall, played through the real game:
 // the hall asks for the casual or the expert game; in the casual game the
 // first tip then lets only the desk take clicks until the desk is opened,
-// while the expert game shows no tips and blocks nothing.
+// while the expert game shows no tips and blocks nothing. The question
+// itself holds the game behind it and takes one answer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,3 +85,33 @@ INSTANTIATE_TEST_SUITE_P(Choices, FirstTipScenario,
                          testing::Values(SChoice{"casual", -110.0f, DIFFICULTY_CASUAL, 1, SADANIE_OPEN},
                                          SChoice{"expert", 110.0f, DIFFICULTY_EXPERT, 0, SADANIE_DELETED}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The question holds the game while it is up (the hint's recharge does not
+// run behind it), and it takes one answer: a second click while it closes
+// changes nothing.
+TEST(FirstChoiceScenario, TheQuestionHoldsTheGameAndTakesOneAnswer) {
+  const wire::CScreen screen = wire::ProbeScreen(kDemo);
+  ASSERT_TRUE(screen.Valid());
+  std::string j = wire::NewGameToHall(screen);
+  j += wire::Wait(40.0);
+  j += screen.ClickInForm(-110, -60) + "frames 3\n";  // casual
+  j += screen.ClickInForm(110, -60) + "frames 60\n";  // expert, while the form closes
+  j += wire::Wait(10.0) + "close\nframes 30\n";
+
+  testsupport::CGameSession game(kDemo);
+  const testsupport::SGameRun run = game.Run(j);
+  ASSERT_FALSE(run.timedOut) << run.output;
+  const std::string log = game.ReadUserFile("log.html");
+  for (const auto& e : wire::UnexpectedErrors(testsupport::LogEntries(log))) ADD_FAILURE() << e;
+  CUserManager users(game.UserDataFolder().wstring());
+  users.Load();
+  SUserInfo nora;
+  ASSERT_GE(users.Find(L"Nora", nora), 0) << log;
+  EXPECT_EQ(nora.Difficulty, DIFFICULTY_CASUAL);
+  EXPECT_EQ(nora.ShowTips, 1);
+  // Forty seconds went by under the question, then ten after it. The hint
+  // charges once the opening clip has faded from over the hall (a few
+  // seconds), so only part of the last ten counted.
+  EXPECT_GT(nora.HintTimer, 2.0f);
+  EXPECT_LT(nora.HintTimer, 11.0f);
+}
