@@ -17,13 +17,15 @@ class CDemoStoryTest : public logic2::CStoryTest {
 TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   // The model folder, as the demo's configuration mounts it (the frames'
   // overlay model is named without its folder).
+  // The count runs from the program's start: only this test's own count.
+  const int errorsBefore = qvxcore::GetLogCount(qvxcore::ELogLevel::Error);
   qvxfile::CFileSystem files;
   ASSERT_EQ(files.Init(std::filesystem::current_path().wstring()), 0);
   ASSERT_EQ(files.InsertPath(L"Data\\Models", 0, qvxfile::FT_MODEL), 0);
   LoadCatalogue();
   ASSERT_TRUE(Logic.LoadPredmets(kPredmetsFile));
   ASSERT_TRUE(Logic.LoadHogPredmets(kHogPredmetsFile));
-  EXPECT_EQ(qvxcore::GetLogCount(qvxcore::ELogLevel::Error), 0) << LogText();
+  EXPECT_EQ(qvxcore::GetLogCount(qvxcore::ELogLevel::Error) - errorsBefore, 0) << LogText();
 
   EXPECT_EQ(Logic.Steps.size(), 5u);
   ASSERT_EQ(mLevels.size(), 3u);
