@@ -41,13 +41,17 @@ std::string ToMainMenu(const wire::CScreen&) {
   return "frames 200\nclick 10 10\nwait " + std::to_string(1.0 + CMainMenu::kIntroLength + 2.5 + 0.5) + "\n";
 }
 
-// A new player into the hall, once the opening clip has played.
-std::string ToHall(const wire::CScreen& s) {
+// A new player into the hall, once the opening clip has played: the hall
+// asks for the difficulty over its dimmed picture.
+std::string ToDifficulty(const wire::CScreen& s) {
   std::string j = s.ClickMenuButton(wire::SMainMenu::kPlayZ);
   j += "wait 1.5\ntext \"Nora\"\nframes 2\n";
   j += s.ClickInForm(-100, -80);  // "BOk"
-  return j + "wait 5\n" + wire::ChooseCasual(s);
+  return j + "wait 5\n";
 }
+
+// The casual game: the hall with its first tip.
+std::string ToHall(const wire::CScreen& s) { return wire::ChooseCasual(s); }
 
 // The desk of the hall opens its close-up.
 std::string ToDeskCloseUp(const wire::CScreen& s) { return wire::OpenDesk(s) + "wait 0.5\n"; }
@@ -65,6 +69,7 @@ std::string ToMap(const wire::CScreen& s) { return s.Click(-350, -310) + "wait 4
 
 const std::vector<SShot> kShots = {
     {"main_menu", ToMainMenu},
+    {"difficulty", ToDifficulty},
     {"hall", ToHall},
     {"closeup", ToDeskCloseUp},
     {"hidden_objects", ToLibrary},
