@@ -26,7 +26,7 @@ Base* Make() {
 // class, so every scene still loads from its files.
 template <class T>
 T* MakeBase() {
-  return new (std::nothrow) T();
+  return Make<T, T>();
 }
 
 const SFactoryEntry<CBaseLevel> kLevels[] = {

@@ -25,8 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using demoart::Num;
-using demoart::Base64;
 using demoart::Write;
 
 // ---- pictures ------------------------------------------------------------------------
@@ -337,88 +335,13 @@ SColor AmuletPiece3(double u, double v) { return AmuletPiece(2, u, v); }
 
 // ---- models ----------------------------------------------------------------------------
 
-struct SPart {
-  std::vector<float> positions;  // x, y, z
-  std::vector<float> uvs;
-  std::vector<uint32_t> indices;
-  std::string texture;
-  std::string renderSetting;
-};
-
-struct SNode {
-  std::string name;
-  float x = 0, y = 0, z = 0;
-  SPart part;
-};
-
-
-
-// One glTF document, every node with a one-primitive mesh.
-std::string BuildGltf(const std::vector<SNode>& nodes) {
-  std::string bin, views, accessors, meshes, nodeJson, materials, textures, images, sceneNodes;
-  int view = 0, mat = 0;
-  auto accessor = [&](const void* data, size_t bytes, size_t count, int type, const char* kind,
-                      const std::string& extra) {
-    while (bin.size() % 4) bin.push_back('\0');
-    views += std::string(views.empty() ? "" : ",") + "{\"buffer\":0,\"byteOffset\":" + std::to_string(bin.size()) +
-             ",\"byteLength\":" + std::to_string(bytes) + "}";
-    bin.append(static_cast<const char*>(data), bytes);
-    accessors += std::string(accessors.empty() ? "" : ",") + "{\"bufferView\":" + std::to_string(view) +
-                 ",\"componentType\":" + std::to_string(type) + ",\"count\":" + std::to_string(count) +
-                 ",\"type\":\"" + kind + "\"" + extra + "}";
-    return view++;
-  };
-  for (size_t n = 0; n < nodes.size(); ++n) {
-    const SPart& p = nodes[n].part;
-    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-    for (size_t i = 0; i < p.positions.size(); ++i) {
-      lo[i % 3] = std::min(lo[i % 3], p.positions[i]);
-      hi[i % 3] = std::max(hi[i % 3], p.positions[i]);
-    }
-    const std::string bounds = ",\"min\":[" + Num(lo[0]) + "," + Num(lo[1]) + "," + Num(lo[2]) + "],\"max\":[" +
-                               Num(hi[0]) + "," + Num(hi[1]) + "," + Num(hi[2]) + "]";
-    std::string prim = "{\"attributes\":{\"POSITION\":" +
-                       std::to_string(accessor(p.positions.data(), p.positions.size() * 4, p.positions.size() / 3,
-                                               5126, "VEC3", bounds));
-    if (!p.uvs.empty())
-      prim += ",\"TEXCOORD_0\":" + std::to_string(accessor(p.uvs.data(), p.uvs.size() * 4, p.uvs.size() / 2, 5126,
-                                                             "VEC2", ""));
-    prim += "},\"mode\":4,\"indices\":" +
-            std::to_string(accessor(p.indices.data(), p.indices.size() * 4, p.indices.size(), 5125, "SCALAR", ""));
-    if (!p.texture.empty()) {
-      const std::string sep = images.empty() ? "" : ",";
-      images += sep + "{\"uri\":\"" + p.texture + "\"}";
-      textures += sep + "{\"source\":" + std::to_string(mat) + "}";
-      materials += sep + "{\"pbrMetallicRoughness\":{\"baseColorTexture\":{\"index\":" + std::to_string(mat) + "}}}";
-      prim += ",\"material\":" + std::to_string(mat++);
-    }
-    if (!p.renderSetting.empty()) prim += ",\"extras\":{\"RenderSetting\":\"" + p.renderSetting + "\"}";
-    meshes += std::string(n ? "," : "") + "{\"primitives\":[" + prim + "}]}";
-    nodeJson += std::string(n ? "," : "") + "{\"name\":\"" + nodes[n].name + "\",\"translation\":[" +
-                Num(nodes[n].x) + "," + Num(nodes[n].y) + "," + Num(nodes[n].z) + "],\"mesh\":" + std::to_string(n) +
-                "}";
-    sceneNodes += std::string(n ? "," : "") + std::to_string(n);
-  }
-  std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"DemoArt\"},\"scene\":0,\"scenes\":[{\"nodes\":[" +
-                     sceneNodes + "]}],\"nodes\":[" + nodeJson + "],\"meshes\":[" + meshes + "],\"accessors\":[" +
-                     accessors + "],\"bufferViews\":[" + views + "],\"buffers\":[{\"byteLength\":" +
-                     std::to_string(bin.size()) + ",\"uri\":\"data:application/octet-stream;base64," + Base64(bin) +
-                     "\"}]";
-  if (!materials.empty())
-    json += ",\"materials\":[" + materials + "],\"textures\":[" + textures + "],\"images\":[" + images + "]";
-  return json + "}\n";
-}
+using demoart::BuildGltf;
+using demoart::SNode;
+using demoart::SPart;
 
 // A quad of w x h in the x-z plane, centred on its node.
 SPart Quad(float w, float h, const std::string& texture = "", const std::string& setting = "") {
-  SPart p;
-  const float x = w * 0.5f, z = h * 0.5f;
-  p.positions = {-x, 0, -z, x, 0, -z, x, 0, z, -x, 0, z};
-  p.uvs = {0, 1, 1, 1, 1, 0, 0, 0};
-  p.indices = {0, 1, 2, 0, 2, 3};
-  p.texture = texture;
-  p.renderSetting = setting;
-  return p;
+  return demoart::QuadPart(w, h, texture, setting);
 }
 
 
@@ -481,14 +404,14 @@ bool WriteScene(const fs::path& root, const SScene& s) {
   bool ok = true;
   const std::string tex = std::string("Data/Textures/ch_") + s.file;
   ok &= Paint(root / (tex + "_back.png"), PixelsFor(s.w), PixelsFor(s.h), Backdrop(s));
-  std::vector<SNode> models = {{"B_Back", 0, 0, 0, Quad(s.w, s.h, tex + "_back.png", "MT_BACK")}};
+  std::vector<SNode> models = {{"B_Back", 0, 0, 0, {Quad(s.w, s.h, tex + "_back.png", "MT_BACK")}}};
   std::vector<SNode> clicks;
-  if (*s.backClick) clicks.push_back({s.backClick, 0, 0, 0, Quad(s.w, s.h)});
+  if (*s.backClick) clicks.push_back({s.backClick, 0, 0, 0, {Quad(s.w, s.h)}});
   for (const SObject& o : s.objects) {
     const std::string picture = tex + "_" + o.model + ".png";
     ok &= Paint(root / picture, PixelsFor(o.w), PixelsFor(o.h), o.paint);
-    models.push_back({o.model, o.x, o.y, o.z, Quad(o.w, o.h, picture, "MT_ALPHA")});
-    if (*o.click) clicks.push_back({o.click, o.x, o.y, o.z, Quad(o.w, o.h)});
+    models.push_back({o.model, o.x, o.y, o.z, {Quad(o.w, o.h, picture, "MT_ALPHA")}});
+    if (*o.click) clicks.push_back({o.click, o.x, o.y, o.z, {Quad(o.w, o.h)}});
   }
   const fs::path dir = root / "Data" / "Models";
   ok &= Write(dir / ("ch_" + std::string(s.file) + ".qvxm"), BuildGltf(models));
@@ -501,7 +424,7 @@ bool WriteItem(const fs::path& root, const std::string& node, const std::string&
   const std::string picture = "Data/Textures/ch_item_" + file + ".png";
   bool ok = Paint(root / picture, 64, 64, paint);
   ok &= Write(root / "Data" / "Models" / ("item_" + file + ".qvxm"),
-              BuildGltf({{node, 0, 0, 0, Quad(80, 80, picture, "MT_ALPHA")}}));
+              BuildGltf({{node, 0, 0, 0, {Quad(80, 80, picture, "MT_ALPHA")}}}));
   return ok;
 }
 
@@ -511,13 +434,13 @@ bool WritePiecedItem(const fs::path& root, const std::string& name, const Painte
                      const std::vector<Painter>& pieces) {
   const std::string texture = "Data/Textures/ch_item_" + name;
   bool ok = Paint(root / (texture + ".png"), 64, 64, whole);
-  std::vector<SNode> nodes = {{"F_" + name, 0, 0, 0, Quad(80, 80, texture + ".png", "MT_ALPHA")}};
+  std::vector<SNode> nodes = {{"F_" + name, 0, 0, 0, {Quad(80, 80, texture + ".png", "MT_ALPHA")}}};
   for (size_t i = 0; i < pieces.size(); ++i) {
     char suffix[8];
     std::snprintf(suffix, sizeof suffix, "_%02d", static_cast<int>(i + 1));
     const std::string picture = texture + suffix + ".png";
     ok &= Paint(root / picture, 64, 64, pieces[i]);
-    nodes.push_back({"K_" + name + suffix, 0, 0, 0, Quad(80, 80, picture, "MT_ALPHA")});
+    nodes.push_back({"K_" + name + suffix, 0, 0, 0, {Quad(80, 80, picture, "MT_ALPHA")}});
   }
   ok &= Write(root / "Data" / "Models" / ("item_" + name + ".qvxm"), BuildGltf(nodes));
   return ok;

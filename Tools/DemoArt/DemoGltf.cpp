@@ -1,5 +1,6 @@
 #include "DemoGltf.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -35,50 +36,87 @@ std::string Base64(const std::string& in) {
   return out;
 }
 
-std::string BuildQuads(const std::vector<SQuad>& quads) {
-  std::string bin, views, accessors, meshes, nodes, materials, textures, images, scene;
-  int view = 0, mat = 0;
-  auto add = [&](const void* data, size_t bytes, size_t count, int type, const char* kind, const std::string& extra) {
+std::string BuildGltf(const std::vector<SNode>& nodes) {
+  std::string bin, views, accessors, meshes, nodeJson, materials, textures, images, sceneNodes;
+  int view = 0, mat = 0, mesh = 0;
+  auto addAccessor = [&](const void* data, size_t bytes, size_t count, int componentType, const char* type,
+                         const std::string& extra) {
     while (bin.size() % 4) bin.push_back('\0');
     views += std::string(views.empty() ? "" : ",") + "{\"buffer\":0,\"byteOffset\":" + std::to_string(bin.size()) +
              ",\"byteLength\":" + std::to_string(bytes) + "}";
     bin.append(static_cast<const char*>(data), bytes);
     accessors += std::string(accessors.empty() ? "" : ",") + "{\"bufferView\":" + std::to_string(view) +
-                 ",\"componentType\":" + std::to_string(type) + ",\"count\":" + std::to_string(count) +
-                 ",\"type\":\"" + kind + "\"" + extra + "}";
+                 ",\"componentType\":" + std::to_string(componentType) + ",\"count\":" + std::to_string(count) +
+                 ",\"type\":\"" + type + "\"" + extra + "}";
     return view++;
   };
-  for (size_t n = 0; n < quads.size(); ++n) {
-    const SQuad& q = quads[n];
-    const float x0 = q.ox - q.w * 0.5f, x1 = q.ox + q.w * 0.5f, z0 = q.oz - q.h * 0.5f, z1 = q.oz + q.h * 0.5f;
-    const float pos[] = {x0, 0, z0, x1, 0, z0, x1, 0, z1, x0, 0, z1};
-    const float uv[] = {0, 1, 1, 1, 1, 0, 0, 0};
-    const uint32_t idx[] = {0, 1, 2, 0, 2, 3};
-    const std::string bounds =
-        ",\"min\":[" + Num(x0) + ",0," + Num(z0) + "],\"max\":[" + Num(x1) + ",0," + Num(z1) + "]";
-    std::string prim = "{\"attributes\":{\"POSITION\":" + std::to_string(add(pos, sizeof pos, 4, 5126, "VEC3", bounds)) +
-                       ",\"TEXCOORD_0\":" + std::to_string(add(uv, sizeof uv, 4, 5126, "VEC2", "")) +
-                       "},\"mode\":4,\"indices\":" + std::to_string(add(idx, sizeof idx, 6, 5125, "SCALAR", ""));
-    if (!q.texture.empty()) {
-      const std::string sep = images.empty() ? "" : ",";
-      images += sep + "{\"uri\":\"" + q.texture + "\"}";
-      textures += sep + "{\"source\":" + std::to_string(mat) + "}";
-      materials += sep + "{\"pbrMetallicRoughness\":{\"baseColorTexture\":{\"index\":" + std::to_string(mat) + "}}}";
-      prim += ",\"material\":" + std::to_string(mat++);
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    const SNode& d = nodes[n];
+    std::string prims;
+    for (const SPart& p : d.parts) {
+      float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+      for (size_t i = 0; i < p.positions.size(); ++i) {
+        lo[i % 3] = std::min(lo[i % 3], p.positions[i]);
+        hi[i % 3] = std::max(hi[i % 3], p.positions[i]);
+      }
+      const std::string bounds = ",\"min\":[" + Num(lo[0]) + "," + Num(lo[1]) + "," + Num(lo[2]) + "],\"max\":[" +
+                                 Num(hi[0]) + "," + Num(hi[1]) + "," + Num(hi[2]) + "]";
+      const int pos = addAccessor(p.positions.data(), p.positions.size() * 4, p.positions.size() / 3, 5126, "VEC3", bounds);
+      std::string prim = "{\"attributes\":{\"POSITION\":" + std::to_string(pos);
+      if (!p.uvs.empty())
+        prim += ",\"TEXCOORD_0\":" + std::to_string(addAccessor(p.uvs.data(), p.uvs.size() * 4, p.uvs.size() / 2, 5126, "VEC2", ""));
+      prim += "},\"mode\":" + std::to_string(p.mode);
+      if (!p.indices.empty())
+        prim += ",\"indices\":" +
+                std::to_string(addAccessor(p.indices.data(), p.indices.size() * 4, p.indices.size(), 5125, "SCALAR", ""));
+      if (!p.texture.empty()) {
+        const std::string sep = images.empty() ? "" : ",";
+        images += sep + "{\"uri\":\"" + p.texture + "\"}";
+        textures += sep + "{\"source\":" + std::to_string(mat) + "}";
+        materials += sep + "{\"pbrMetallicRoughness\":{\"baseColorTexture\":{\"index\":" + std::to_string(mat) + "}}}";
+        prim += ",\"material\":" + std::to_string(mat++);
+      }
+      if (!p.renderSetting.empty()) prim += ",\"extras\":{\"RenderSetting\":\"" + p.renderSetting + "\"}";
+      prims += std::string(prims.empty() ? "" : ",") + prim + "}";
     }
-    if (!q.setting.empty()) prim += ",\"extras\":{\"RenderSetting\":\"" + q.setting + "\"}";
-    meshes += std::string(n ? "," : "") + "{\"primitives\":[" + prim + "}]}";
-    nodes += std::string(n ? "," : "") + "{\"name\":\"" + q.name + "\",\"translation\":[" + Num(q.x) + "," +
-             Num(q.y) + "," + Num(q.z) + "],\"mesh\":" + std::to_string(n) + "}";
-    scene += std::string(n ? "," : "") + std::to_string(n);
+    nodeJson += std::string(n ? "," : "") + "{\"name\":\"" + d.name + "\",\"translation\":[" + Num(d.x) + "," +
+                Num(d.y) + "," + Num(d.z) + "]";
+    if (!prims.empty()) {
+      meshes += std::string(meshes.empty() ? "" : ",") + "{\"primitives\":[" + prims + "]}";
+      nodeJson += ",\"mesh\":" + std::to_string(mesh++);
+    }
+    nodeJson += "}";
+    sceneNodes += std::string(n ? "," : "") + std::to_string(n);
   }
   std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"DemoArt\"},\"scene\":0,\"scenes\":[{\"nodes\":[" +
-                     scene + "]}],\"nodes\":[" + nodes + "],\"meshes\":[" + meshes + "],\"accessors\":[" + accessors +
-                     "],\"bufferViews\":[" + views + "],\"buffers\":[{\"byteLength\":" + std::to_string(bin.size()) +
-                     ",\"uri\":\"data:application/octet-stream;base64," + Base64(bin) + "\"}]";
+                     sceneNodes + "]}],\"nodes\":[" + nodeJson + "]";
+  if (!meshes.empty()) json += ",\"meshes\":[" + meshes + "]";
+  if (!accessors.empty())
+    json += ",\"accessors\":[" + accessors + "],\"bufferViews\":[" + views + "],\"buffers\":[{\"byteLength\":" +
+            std::to_string(bin.size()) + ",\"uri\":\"data:application/octet-stream;base64," + Base64(bin) + "\"}]";
   if (!materials.empty())
     json += ",\"materials\":[" + materials + "],\"textures\":[" + textures + "],\"images\":[" + images + "]";
   return json + "}\n";
+}
+
+SPart QuadPart(float w, float h, const std::string& texture, const std::string& setting, float y, float ox,
+               float oz) {
+  SPart p;
+  const float x0 = ox - w * 0.5f, x1 = ox + w * 0.5f, z0 = oz - h * 0.5f, z1 = oz + h * 0.5f;
+  p.positions = {x0, y, z0, x1, y, z0, x1, y, z1, x0, y, z1};
+  p.uvs = {0, 1, 1, 1, 1, 0, 0, 0};
+  p.indices = {0, 1, 2, 0, 2, 3};
+  p.texture = texture;
+  p.renderSetting = setting;
+  return p;
+}
+
+std::string BuildQuads(const std::vector<SQuad>& quads) {
+  std::vector<SNode> nodes;
+  nodes.reserve(quads.size());
+  for (const SQuad& q : quads)
+    nodes.push_back({q.name, q.x, q.y, q.z, {QuadPart(q.w, q.h, q.texture, q.setting, 0.0f, q.ox, q.oz)}});
+  return BuildGltf(nodes);
 }
 
 bool Write(const fs::path& path, const std::string& text) {

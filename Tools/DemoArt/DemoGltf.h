@@ -19,8 +19,31 @@ struct SQuad {
   float ox = 0, oz = 0;  // the quad's centre from its node (a node placed elsewhere than its picture)
 };
 
+// One primitive of a node: positions (x, y, z), texture coordinates (may be
+// empty), indices (may be empty), the glTF mode, its picture and setting.
+struct SPart {
+  std::vector<float> positions;
+  std::vector<float> uvs;
+  std::vector<uint32_t> indices;
+  int mode = 4;
+  std::string texture;  // image uri, empty for none
+  std::string renderSetting;
+};
+
+// A named node at its place with its primitives (none: a bare node).
+struct SNode {
+  std::string name;
+  float x = 0, y = 0, z = 0;
+  std::vector<SPart> parts;
+};
+
 std::string Num(float v);
 std::string Base64(const std::string& in);
+// One glTF file of the nodes, in their order, sharing one embedded buffer.
+std::string BuildGltf(const std::vector<SNode>& nodes);
+// A quad of w x h in the x-z plane at height y, centred on (ox, oz) of its node.
+SPart QuadPart(float w, float h, const std::string& texture = "", const std::string& setting = "", float y = 0,
+               float ox = 0, float oz = 0);
 // One glTF file of flat quads, one node each (placed by its translation).
 std::string BuildQuads(const std::vector<SQuad>& quads);
 bool Write(const std::filesystem::path& path, const std::string& text);

@@ -1,6 +1,7 @@
 // Paints two logo images, the start screen (sharp and blurred), the loading
 // bar's frame, fill and overlay, and writes "Q_MM.QVXM": one quad node per
 // loading-screen object, in the 1280 x 960 layout (x right, z up).
+#include "DemoGltf.h"
 #include "DemoLoading.h"
 #include "DemoLettering.h"
 
@@ -19,6 +20,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using demoart::Base64;
 
 using Painter = std::function<void(int x, int y, uint8_t* rgba)>;
 
@@ -46,24 +49,6 @@ void Set(uint8_t* p, int r, int g, int b, int a) {
   p[1] = static_cast<uint8_t>(g);
   p[2] = static_cast<uint8_t>(b);
   p[3] = static_cast<uint8_t>(a);
-}
-
-std::string Base64(const std::string& in) {
-  static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  size_t i = 0;
-  for (; i + 2 < in.size(); i += 3) {
-    const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
-    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += t[v & 63];
-  }
-  if (i + 1 == in.size()) {
-    const uint32_t v = uint8_t(in[i]) << 16;
-    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += "==";
-  } else if (i + 2 == in.size()) {
-    const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
-    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += '=';
-  }
-  return out;
 }
 
 struct SQuadNode {
