@@ -54,12 +54,6 @@ std::string IntoTheGardenJournal(const wire::CScreen& screen) {
   return j;
 }
 
-int TaskState(const SUserInfo& profile, const wchar_t* tag, const wchar_t* name) {
-  const SSadanieSimple* task = nullptr;
-  if (!profile.Progress.FindSadanieSimple(tag, name, task) || task == nullptr) return SADANIE_NONE;
-  return task->State;
-}
-
 class SceneFileFault : public testing::TestWithParam<SSceneDamage> {};
 
 }  // namespace
@@ -81,10 +75,8 @@ TEST_P(SceneFileFault, TheBrokenSceneIsLoggedAndTheGameGoesOn) {
   EXPECT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started")) << log;
   EXPECT_FALSE(wire::HasEntry(entries, "error|Start game.")) << log;
 
-  CUserManager users(game.UserDataFolder().wstring());
-  users.Load();
   SUserInfo nora;
-  ASSERT_GE(users.Find(L"Nora", nora), 0) << log;
+  ASSERT_TRUE(wire::FindProfile(game, L"Nora", nora)) << log;
   EXPECT_EQ(nora.EpisodName, L"Chapter1");
   if (damage.intact) {
     // The control: the same clicks do walk into the garden.
@@ -98,8 +90,8 @@ TEST_P(SceneFileFault, TheBrokenSceneIsLoggedAndTheGameGoesOn) {
   // The player stays in the hall, still in the chapter, and the hall still
   // takes clicks: the key was found after the refused walk.
   EXPECT_EQ(nora.Progress.CurrentBack, L"Back_1.xml") << log;
-  EXPECT_EQ(TaskState(nora, L"find", L"key"), SADANIE_DELETED) << log;
-  EXPECT_EQ(TaskState(nora, L"portal", L"garden"), SADANIE_OPEN) << log;
+  EXPECT_EQ(wire::TaskState(nora, L"find", L"key"), SADANIE_DELETED) << log;
+  EXPECT_EQ(wire::TaskState(nora, L"portal", L"garden"), SADANIE_OPEN) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,9 +126,7 @@ TEST(SceneModelFault, AGardenWithoutItsModelsOpensEmptyAndTheGameGoesOn) {
   const std::string log = game.ReadUserFile("log.html");
   const auto entries = testsupport::LogEntries(log);
   EXPECT_TRUE(wire::HasEntry(entries, "nowhere__.qvxm")) << log;
-  CUserManager users(game.UserDataFolder().wstring());
-  users.Load();
   SUserInfo nora;
-  ASSERT_GE(users.Find(L"Nora", nora), 0) << log;
+  ASSERT_TRUE(wire::FindProfile(game, L"Nora", nora)) << log;
   EXPECT_EQ(nora.Progress.CurrentBack, L"Back_Garden.xml") << log;
 }

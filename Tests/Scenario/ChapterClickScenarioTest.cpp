@@ -47,12 +47,6 @@ int SavedState(SUserInfo& profile, const SHallFind& object) {
   return state;
 }
 
-int TaskState(const SUserInfo& profile, const SHallFind& object) {
-  const SSadanieSimple* task = nullptr;
-  if (!profile.Progress.FindSadanieSimple(L"find", object.name, task) || task == nullptr) return SADANIE_NONE;
-  return task->State;
-}
-
 class ChapterClickScenario : public testing::TestWithParam<std::pair<SHallFind, SHallFind>> {};
 
 }  // namespace
@@ -75,19 +69,17 @@ TEST_P(ChapterClickScenario, AClickedFindObjectOfTheHallIsSavedAsFound) {
       EXPECT_EQ(e.rfind("error|Update game.|", 0), 0u) << e;
     }
 
-  CUserManager users(game.UserDataFolder().wstring());
-  users.Load();
   SUserInfo nora;
-  ASSERT_GE(users.Find(L"Nora", nora), 0) << log;
+  ASSERT_TRUE(wire::FindProfile(game, L"Nora", nora)) << log;
   EXPECT_EQ(nora.Progress.CurrentBack, L"Back_1.xml");
   // Taken away: the task is done and the hall keeps the object retired.
-  EXPECT_EQ(TaskState(nora, clicked), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(nora, L"find", clicked.name), SADANIE_DELETED);
   EXPECT_EQ(SavedState(nora, clicked), 3);
   int visible = 0;  // stays 0 when the record keeps no visibility
   nora.SceneSaves[L"Back_1.xml"].Objects.GetVisible(clicked.model, clicked.clickMesh, visible);
   EXPECT_EQ(visible, 0);
   // The other find object was not touched.
-  EXPECT_EQ(TaskState(nora, other), SADANIE_OPEN);
+  EXPECT_EQ(wire::TaskState(nora, L"find", other.name), SADANIE_OPEN);
   EXPECT_EQ(SavedState(nora, other), 1);
 }
 

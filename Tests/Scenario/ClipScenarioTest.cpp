@@ -104,10 +104,8 @@ void ExpectOnlyTheCloseFails(const std::vector<std::string>& entries) {
 }
 
 SUserInfo Profile(const testsupport::CGameSession& game, const std::string& log) {
-  CUserManager users(game.UserDataFolder().wstring());
-  users.Load();
   SUserInfo nora;
-  EXPECT_GE(users.Find(L"Nora", nora), 0) << log;
+  EXPECT_TRUE(wire::FindProfile(game, L"Nora", nora)) << log;
   return nora;
 }
 
@@ -220,12 +218,6 @@ int LampClickMesh(SUserInfo& profile) {
   return visible;
 }
 
-int KeyTask(const SUserInfo& profile) {
-  const SSadanieSimple* task = nullptr;
-  if (!profile.Progress.FindSadanieSimple(L"find", L"key", task) || task == nullptr) return SADANIE_NONE;
-  return task->State;
-}
-
 }  // namespace
 
 TEST_P(MiniGameScenario, TheLampsLockOpensInItsFrameAndItsButtonLeadsBackIntoTheHall) {
@@ -264,7 +256,7 @@ TEST_P(MiniGameScenario, TheLampsLockOpensInItsFrameAndItsButtonLeadsBackIntoThe
   EXPECT_EQ(LampClickMesh(nora), button.solved ? 0 : 1);
   if (button.solved) {
     // Back in the hall, the chapter goes on: the key is found.
-    EXPECT_EQ(KeyTask(nora), SADANIE_DELETED);
+    EXPECT_EQ(wire::TaskState(nora, L"find", L"key"), SADANIE_DELETED);
   }
 }
 

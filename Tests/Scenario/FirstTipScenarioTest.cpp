@@ -33,12 +33,6 @@ struct SChoice {
 
 void PrintTo(const SChoice& c, std::ostream* os) { *os << c.label; }
 
-int TaskState(const SUserInfo& profile, const wchar_t* name) {
-  const SSadanieSimple* task = nullptr;
-  if (!profile.Progress.FindSadanieSimple(L"find", name, task) || task == nullptr) return SADANIE_NONE;
-  return task->State;
-}
-
 class FirstTipScenario : public testing::TestWithParam<SChoice> {};
 
 }  // namespace
@@ -71,14 +65,12 @@ TEST_P(FirstTipScenario, TheChoiceDecidesWhetherTheFirstTipHoldsTheHallToTheDesk
             1)
       << log;
 
-  CUserManager users(game.UserDataFolder().wstring());
-  users.Load();
   SUserInfo nora;
-  ASSERT_GE(users.Find(L"Nora", nora), 0) << log;
+  ASSERT_TRUE(wire::FindProfile(game, L"Nora", nora)) << log;
   EXPECT_EQ(nora.Difficulty, c.difficulty);
   EXPECT_EQ(nora.ShowTips, c.tips);
-  EXPECT_EQ(TaskState(nora, L"key"), c.keyBeforeDesk) << log;
-  EXPECT_EQ(TaskState(nora, L"candle"), SADANIE_DELETED) << log;
+  EXPECT_EQ(wire::TaskState(nora, L"find", L"key"), c.keyBeforeDesk) << log;
+  EXPECT_EQ(wire::TaskState(nora, L"find", L"candle"), SADANIE_DELETED) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, FirstTipScenario,
@@ -103,10 +95,8 @@ TEST(FirstChoiceScenario, TheQuestionHoldsTheGameAndTakesOneAnswer) {
   ASSERT_FALSE(run.timedOut) << run.output;
   const std::string log = game.ReadUserFile("log.html");
   for (const auto& e : wire::UnexpectedErrors(testsupport::LogEntries(log))) ADD_FAILURE() << e;
-  CUserManager users(game.UserDataFolder().wstring());
-  users.Load();
   SUserInfo nora;
-  ASSERT_GE(users.Find(L"Nora", nora), 0) << log;
+  ASSERT_TRUE(wire::FindProfile(game, L"Nora", nora)) << log;
   EXPECT_EQ(nora.Difficulty, DIFFICULTY_CASUAL);
   EXPECT_EQ(nora.ShowTips, 1);
   // Forty seconds went by under the question, then ten after it. The hint

@@ -99,20 +99,14 @@ class HintScenario : public ::testing::Test {
   std::unique_ptr<wire::CScreen> mScreen;
 };
 
-int TaskState(const SUserInfo& profile, const wchar_t* tag, const wchar_t* name) {
-  const SSadanieSimple* task = nullptr;
-  if (!profile.Progress.FindSadanieSimple(tag, name, task) || task == nullptr) return SADANIE_NONE;
-  return task->State;
-}
-
 }  // namespace
 
 TEST_F(HintScenario, TheHintInTheHallPointsAtOneOfItsOpenObjects) {
   const SResult r = Play({});
   EXPECT_EQ(r.profile.Progress.CurrentBack, L"Back_1.xml");
   // The hall's find objects are all still open, so the hint had them to show.
-  EXPECT_EQ(TaskState(r.profile, L"find", L"key"), SADANIE_OPEN);
-  EXPECT_EQ(TaskState(r.profile, L"find", L"candle"), SADANIE_OPEN);
+  EXPECT_EQ(wire::TaskState(r.profile, L"find", L"key"), SADANIE_OPEN);
+  EXPECT_EQ(wire::TaskState(r.profile, L"find", L"candle"), SADANIE_OPEN);
   // Shown in the hall: the recharge started again at the press.
   EXPECT_LT(r.profile.HintTimer, 1.0f) << "the hint was not shown in the hall";
   EXPECT_GT(r.profile.HintTimer, 0.0f);
@@ -120,12 +114,12 @@ TEST_F(HintScenario, TheHintInTheHallPointsAtOneOfItsOpenObjects) {
 
 TEST_F(HintScenario, WithItsObjectsTakenTheHallStillPointsIntoTheDesk) {
   const SResult r = Play({kKey, kCandle, kVase, kAmulet});
-  EXPECT_EQ(TaskState(r.profile, L"find", L"key"), SADANIE_DELETED);
-  EXPECT_EQ(TaskState(r.profile, L"find", L"candle"), SADANIE_DELETED);
-  EXPECT_EQ(TaskState(r.profile, L"free", L"vase"), SADANIE_DELETED);
-  EXPECT_EQ(TaskState(r.profile, L"find", L"amulet_1"), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(r.profile, L"find", L"key"), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(r.profile, L"find", L"candle"), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(r.profile, L"free", L"vase"), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(r.profile, L"find", L"amulet_1"), SADANIE_DELETED);
   // The letter in the desk's close-up is left: the hint shows the desk.
-  EXPECT_EQ(TaskState(r.profile, L"find", L"letter"), SADANIE_OPEN);
+  EXPECT_EQ(wire::TaskState(r.profile, L"find", L"letter"), SADANIE_OPEN);
   EXPECT_LT(r.profile.HintTimer, 1.0f) << "the hint did not point into the desk";
   EXPECT_GT(r.profile.HintTimer, 0.0f);
 }

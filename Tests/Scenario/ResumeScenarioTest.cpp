@@ -84,12 +84,6 @@ bool ReadProfile(const fs::path& file, SUserInfo& out) {
   return out.Read(reader);
 }
 
-int TaskState(const SUserInfo& profile, const wchar_t* tag, const wchar_t* name) {
-  const SSadanieSimple* task = nullptr;
-  if (!profile.Progress.FindSadanieSimple(tag, name, task) || task == nullptr) return SADANIE_NONE;
-  return task->State;
-}
-
 int SavedState(SUserInfo& profile, const wchar_t* scene, const wchar_t* model, const wchar_t* clickMesh) {
   int state = -1;
   profile.SceneSaves[scene].Objects.GetState(model, clickMesh, state);
@@ -159,8 +153,8 @@ TEST_F(ResumeScenario, QuittingInACloseUpKeepsTheLevelAndWhatWasFound) {
   SUserInfo left;
   ASSERT_TRUE(ReadProfile(ProfileFile(), left)) << game.ReadUserFile("log.html");
   EXPECT_EQ(left.Progress.CurrentBack, L"Back_1.xml");
-  EXPECT_EQ(TaskState(left, L"find", L"key"), SADANIE_DELETED);
-  EXPECT_EQ(TaskState(left, L"find", L"letter"), SADANIE_OPEN);
+  EXPECT_EQ(wire::TaskState(left, L"find", L"key"), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(left, L"find", L"letter"), SADANIE_OPEN);
   EXPECT_EQ(left.Difficulty, DIFFICULTY_CASUAL);
 
   run = game.Run(ContinueSession(*screen, "wait 3\n"), kRunSeconds);
@@ -184,8 +178,8 @@ TEST_F(ResumeScenario, QuittingInACloseUpKeepsTheLevelAndWhatWasFound) {
   ExpectCleanLog(game);
   SUserInfo on;
   ASSERT_TRUE(ReadProfile(ProfileFile(), on));
-  EXPECT_EQ(TaskState(on, L"find", L"letter"), SADANIE_DELETED);
-  EXPECT_EQ(TaskState(on, L"find", L"key"), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(on, L"find", L"letter"), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(on, L"find", L"key"), SADANIE_DELETED);
 }
 
 TEST_F(ResumeScenario, TheSecondStartGoesOnWhereThePlayerLeft) {
@@ -198,13 +192,13 @@ TEST_F(ResumeScenario, TheSecondStartGoesOnWhereThePlayerLeft) {
   ASSERT_TRUE(ReadProfile(ProfileFile(), left)) << game.ReadUserFile("log.html");
   EXPECT_EQ(left.EpisodName, L"Chapter1");
   EXPECT_EQ(left.Progress.CurrentBack, L"Back_Garden.xml");
-  EXPECT_EQ(TaskState(left, L"find", L"key"), SADANIE_DELETED);
-  EXPECT_EQ(TaskState(left, L"find", L"candle"), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(left, L"find", L"key"), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(left, L"find", L"candle"), SADANIE_DELETED);
   EXPECT_EQ(SavedState(left, L"Back_1.xml", L"S_Key", L"T_Key"), 3);
   EXPECT_EQ(SavedState(left, L"Back_1.xml", L"S_Candle", L"T_Candle"), 3);
   // Shears held in the cursor are not an inventory item: the save puts them
   // back where they lay, still to be taken, so they are never lost.
-  EXPECT_EQ(TaskState(left, L"sfind", L"shears"), SADANIE_OPEN);
+  EXPECT_EQ(wire::TaskState(left, L"sfind", L"shears"), SADANIE_OPEN);
   EXPECT_EQ(SavedVisible(left, L"Back_Garden.xml", L"S_Shears", L"T_Shears"), 1);
   EXPECT_GT(left.HintTimer, 5.0f);
   const std::string iniLeft = game.ReadUserFile("game.ini");
@@ -246,8 +240,8 @@ TEST_F(ResumeScenario, TheSecondStartGoesOnWhereThePlayerLeft) {
   SUserInfo on;
   ASSERT_TRUE(ReadProfile(ProfileFile(), on));
   EXPECT_EQ(on.Progress.CurrentBack, L"Back_Garden.xml");
-  EXPECT_EQ(TaskState(on, L"push", L"shears"), SADANIE_DELETED);
-  EXPECT_EQ(TaskState(on, L"find", L"rose"), SADANIE_OPEN);
-  EXPECT_EQ(TaskState(on, L"find", L"key"), SADANIE_DELETED);
-  EXPECT_EQ(TaskState(on, L"find", L"candle"), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(on, L"push", L"shears"), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(on, L"find", L"rose"), SADANIE_OPEN);
+  EXPECT_EQ(wire::TaskState(on, L"find", L"key"), SADANIE_DELETED);
+  EXPECT_EQ(wire::TaskState(on, L"find", L"candle"), SADANIE_DELETED);
 }

@@ -12,6 +12,9 @@
 
 #include "DisplayModes.h"
 #include "Interface/MainMenu.h"
+#include "Logic/EpisodInfo.h"
+#include "Logic/UserInfo.h"
+#include "Logic/UserManager.h"
 #include "Support/GameRun.h"
 
 namespace wire {
@@ -127,6 +130,21 @@ inline size_t IndexOf(const std::vector<std::string>& entries, const std::string
 inline std::string ToMainMenu() {
   const double seconds = 1.0 + CMainMenu::kIntroLength + 2.5 + 0.5;
   return "frames 600\nclick 10 10\nwait " + std::to_string(seconds) + "\n";
+}
+
+// The saved profile of a player of the session's user folder; false when
+// there is none.
+inline bool FindProfile(const testsupport::CGameSession& game, const std::wstring& name, SUserInfo& out) {
+  CUserManager users(game.UserDataFolder().wstring());
+  users.Load();
+  return users.Find(name, out) >= 0;
+}
+
+// A simple task's state in a profile; SADANIE_NONE when it has none.
+inline int TaskState(const SUserInfo& profile, const wchar_t* tag, const wchar_t* name) {
+  const SSadanieSimple* task = nullptr;
+  if (!profile.Progress.FindSadanieSimple(tag, name, task) || task == nullptr) return SADANIE_NONE;
+  return task->State;
 }
 
 // The choice a new profile's first scene offers shortly after the hall
