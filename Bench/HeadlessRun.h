@@ -58,8 +58,8 @@ struct SRun {
   double cpuMs = 0.0;        // user + system CPU of the child, all threads
   double maxRssMb = 0.0;     // the child's peak resident set
   std::vector<SFrame> frames;
-  std::string log;           // log.html
-  std::string ini;           // game.ini
+  std::string log;  // log.html
+  std::string ini;  // game.ini
 };
 
 inline std::string ReadText(const fs::path& file) {

@@ -27,11 +27,11 @@ namespace {
 const std::filesystem::path kDemo = std::filesystem::path(KEST_BINARY_DIR) / "demo";
 
 const char* const kFiles[] = {
-    "Data/Logic/Steps.xml",        "Data/Level/Levels.xml",      "Data/Level/Back_1.xml",
-    "Data/Level/Back_Library.xml", "Data/Regions/FormRegion.xml", "Data/Regions/Regions.xml",
-    "Data/Regions/Back_1_reg_1.xml", "Data/MiniGame/MiniGames.xml", "Data/Roliki/Roliki.xml",
-    "Data/Logic/predmets.xml",     "Data/Logic/hog_predmets.xml", "Data/Interface/GPDialogs.xml",
-    "Data/Logic/logic.xml",        "DataLoc/Episodes/Chapter1.xml",
+    "Data/Logic/Steps.xml",          "Data/Level/Levels.xml",         "Data/Level/Back_1.xml",
+    "Data/Level/Back_Library.xml",   "Data/Regions/FormRegion.xml",   "Data/Regions/Regions.xml",
+    "Data/Regions/Back_1_reg_1.xml", "Data/MiniGame/MiniGames.xml",   "Data/Roliki/Roliki.xml",
+    "Data/Logic/predmets.xml",       "Data/Logic/hog_predmets.xml",   "Data/Interface/GPDialogs.xml",
+    "Data/Logic/logic.xml",          "DataLoc/Episodes/Chapter1.xml",
 };
 
 bool LoadCatalogue(CLogic& logic) {

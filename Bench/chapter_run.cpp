@@ -78,9 +78,8 @@ SPlayed PlayedSummary(const std::filesystem::path& userFolder, const std::string
     return played;
   }
   played.ended = nora.MainStoryCompleted == 2 && nora.BonusUnlocked == 1;
-  played.summary = std::string("chapter ") + (played.ended ? "played to its end" : "NOT ended") +
-                   " (main story " + std::to_string(nora.MainStoryCompleted) + ", bonus " +
-                   std::to_string(nora.BonusUnlocked) + ")";
+  played.summary = std::string("chapter ") + (played.ended ? "played to its end" : "NOT ended") + " (main story " +
+                   std::to_string(nora.MainStoryCompleted) + ", bonus " + std::to_string(nora.BonusUnlocked) + ")";
   for (const char* step : {"Mini game Lock skipped", "Hog list shelf:  (0 left)"})
     played.summary += std::string("; ") + step + (log.find(step) != std::string::npos ? "" : ": MISSING");
   return played;

@@ -3,12 +3,12 @@
 // Target: under 100 microseconds per frame pass (a frame has 16 ms).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "qvxgame/TriangleObject3D.h"
@@ -38,16 +38,22 @@ std::string BuildClickFile(int count) {
     bin.append(reinterpret_cast<const char*>(pos.data()), pos.size() * 4);
     const size_t idxOff = bin.size();
     bin.append(reinterpret_cast<const char*>(idx.data()), idx.size() * 4);
-    auto sep = [](std::string& s) { if (!s.empty()) s += ","; };
+    auto sep = [](std::string& s) {
+      if (!s.empty()) s += ",";
+    };
     sep(views);
-    views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(posOff) + ",\"byteLength\":" + std::to_string(pos.size() * 4) +
-             "},{\"buffer\":0,\"byteOffset\":" + std::to_string(idxOff) + ",\"byteLength\":" + std::to_string(idx.size() * 4) + "}";
+    views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(posOff) +
+             ",\"byteLength\":" + std::to_string(pos.size() * 4) +
+             "},{\"buffer\":0,\"byteOffset\":" + std::to_string(idxOff) +
+             ",\"byteLength\":" + std::to_string(idx.size() * 4) + "}";
     sep(accessors);
-    accessors += "{\"bufferView\":" + std::to_string(2 * n) + ",\"componentType\":5126,\"count\":25,\"type\":\"VEC3\"},"
-                 "{\"bufferView\":" + std::to_string(2 * n + 1) + ",\"componentType\":5125,\"count\":96,\"type\":\"SCALAR\"}";
+    accessors += "{\"bufferView\":" + std::to_string(2 * n) +
+                 ",\"componentType\":5126,\"count\":25,\"type\":\"VEC3\"},"
+                 "{\"bufferView\":" +
+                 std::to_string(2 * n + 1) + ",\"componentType\":5125,\"count\":96,\"type\":\"SCALAR\"}";
     sep(meshes);
-    meshes += "{\"primitives\":[{\"attributes\":{\"POSITION\":" + std::to_string(2 * n) + "},\"indices\":" +
-              std::to_string(2 * n + 1) + "}]}";
+    meshes += "{\"primitives\":[{\"attributes\":{\"POSITION\":" + std::to_string(2 * n) +
+              "},\"indices\":" + std::to_string(2 * n + 1) + "}]}";
     sep(nodes);
     nodes += "{\"name\":\"T_" + std::to_string(n) + "\",\"mesh\":" + std::to_string(n) + "}";
   }

@@ -35,7 +35,8 @@ SUserInfo BigProfile() {
 
 std::filesystem::path BenchFolder() {
   std::random_device rd;
-  auto p = std::filesystem::temp_directory_path() / ("kest-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+  auto p = std::filesystem::temp_directory_path() /
+           ("kest-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
   std::filesystem::create_directories(p);
   return p;
 }

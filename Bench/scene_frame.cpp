@@ -4,12 +4,12 @@
 // Target: under 200 microseconds per frame (a frame has 16 ms).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "Levels/BaseLevel.h"
 #include "qvxcore/Random.h"
@@ -32,16 +32,22 @@ std::string BuildClickFile() {
     bin.append(reinterpret_cast<const char*>(pos), sizeof(pos));
     const size_t idxOff = bin.size();
     bin.append(reinterpret_cast<const char*>(idx), sizeof(idx));
-    auto sep = [](std::string& s) { if (!s.empty()) s += ","; };
+    auto sep = [](std::string& s) {
+      if (!s.empty()) s += ",";
+    };
     sep(views);
-    views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(posOff) + ",\"byteLength\":48},{\"buffer\":0,"
-             "\"byteOffset\":" + std::to_string(idxOff) + ",\"byteLength\":24}";
+    views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(posOff) +
+             ",\"byteLength\":48},{\"buffer\":0,"
+             "\"byteOffset\":" +
+             std::to_string(idxOff) + ",\"byteLength\":24}";
     sep(accessors);
-    accessors += "{\"bufferView\":" + std::to_string(2 * n) + ",\"componentType\":5126,\"count\":4,\"type\":\"VEC3\"},"
-                 "{\"bufferView\":" + std::to_string(2 * n + 1) + ",\"componentType\":5125,\"count\":6,\"type\":\"SCALAR\"}";
+    accessors += "{\"bufferView\":" + std::to_string(2 * n) +
+                 ",\"componentType\":5126,\"count\":4,\"type\":\"VEC3\"},"
+                 "{\"bufferView\":" +
+                 std::to_string(2 * n + 1) + ",\"componentType\":5125,\"count\":6,\"type\":\"SCALAR\"}";
     sep(meshes);
-    meshes += "{\"primitives\":[{\"attributes\":{\"POSITION\":" + std::to_string(2 * n) + "},\"indices\":" +
-              std::to_string(2 * n + 1) + "}]}";
+    meshes += "{\"primitives\":[{\"attributes\":{\"POSITION\":" + std::to_string(2 * n) +
+              "},\"indices\":" + std::to_string(2 * n + 1) + "}]}";
     sep(nodes);
     nodes += "{\"name\":\"T_" + std::to_string(n) + "\",\"mesh\":" + std::to_string(n) + "}";
   }
@@ -91,9 +97,9 @@ void BM_LevelPickAndUpdate300(benchmark::State& state) {
   unsigned x = 12345;
   for (auto _ : state) {
     x = x * 214013u + 2531011u;
-    cursor.SetPosition2D(qvxmath::Vec3(static_cast<float>((x >> 16) % 1280) - 640.0f,
-                                       static_cast<float>((x >> 4) % 960) - 480.0f, 0.0f),
-                         0);
+    cursor.SetPosition2D(
+        qvxmath::Vec3(static_cast<float>((x >> 16) % 1280) - 640.0f, static_cast<float>((x >> 4) % 960) - 480.0f, 0.0f),
+        0);
     level.UpdateObjectGlints(1.0f / 60.0f);
     level.UpdateCursor(1.0f / 60.0f, &cursor);
     level.UpdateObjectPulses(1.0f / 60.0f);

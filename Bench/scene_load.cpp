@@ -96,8 +96,9 @@ std::vector<std::string> DemoLevels() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::printf("Target: a scene's start-up load under 5 ms, a visit (enter and leave) under 2 ms;\n"
-              "a level loaded and started from nothing under 100 ms.\n");
+  std::printf(
+      "Target: a scene's start-up load under 5 ms, a visit (enter and leave) under 2 ms;\n"
+      "a level loaded and started from nothing under 100 ms.\n");
   if (EnterDemo())
     for (const std::string& xml : DemoLevels())
       benchmark::RegisterBenchmark(("BM_LevelLoadAndStart/" + xml).c_str(), BM_LevelLoadAndStart, xml)

@@ -7,9 +7,15 @@
 #include <vector>
 
 class TiXmlElement;
-namespace qvxfile { class CFileSystem; }
-namespace qvxcore { class CRenderSystem; }
-namespace qvxgame { class CTextManager; }
+namespace qvxfile {
+class CFileSystem;
+}
+namespace qvxcore {
+class CRenderSystem;
+}
+namespace qvxgame {
+class CTextManager;
+}
 
 struct SConfigSubFont {
   std::wstring FileFont;

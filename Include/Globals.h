@@ -7,9 +7,16 @@
 #include "Platform/FrameLimiter.h"
 #include "qvxcore/RenderSystem.h"
 
-namespace qvxcore { class CWindowSystem; class CInputSystem; }
-namespace qvxvideo { class CVideoPlayer; }
-namespace qvxfile { class CFileSystem; }
+namespace qvxcore {
+class CWindowSystem;
+class CInputSystem;
+}  // namespace qvxcore
+namespace qvxvideo {
+class CVideoPlayer;
+}
+namespace qvxfile {
+class CFileSystem;
+}
 namespace qvxgame {
 class CGameCore;
 class CGameSoundSystem;
@@ -22,7 +29,9 @@ class CCamera;
 class CStaticObject3D;
 }  // namespace qvxgame
 
-namespace platform { class CSingleInstance; }
+namespace platform {
+class CSingleInstance;
+}
 
 class CGameApp;
 class CGame;

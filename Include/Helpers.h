@@ -20,11 +20,10 @@ float RoundToNearest(float x);
 // Splits text at any character of delimiters. Runs of delimiters count as
 // one and leading ones are skipped; a trailing run leaves one final empty
 // token. An empty text gives no token. out is emptied first.
-void SplitString(const std::wstring& text, const std::wstring& delimiters,
-                 std::vector<std::wstring>& out);
+void SplitString(const std::wstring& text, const std::wstring& delimiters, std::vector<std::wstring>& out);
 
 // Splits a path into drive (with its colon), folder (with its trailing
 // separator, '\' or '/'), file name and extension (with its dot), and stores
 // each part whose output is not null. Each part is cut to 259 characters.
-void SplitPath(const std::wstring& path, std::wstring* drive, std::wstring* folder,
-               std::wstring* name, std::wstring* extension);
+void SplitPath(const std::wstring& path, std::wstring* drive, std::wstring* folder, std::wstring* name,
+               std::wstring* extension);

@@ -76,4 +76,3 @@ class CLoadProgress {
   qvxcore::CTimer mTimer;
   int mCancel = 0;
 };
-

@@ -18,7 +18,8 @@ class CMemControl {
   template <class T>
   void Add(T** slot) {
     if (slot == nullptr || Holds(slot)) return;
-    mSlots.push_back(SSlot{slot, [slot]() -> qvxgame::CBaseObject* { return *slot; }, [slot]() {
+    mSlots.push_back(SSlot{slot, [slot]() -> qvxgame::CBaseObject* { return *slot; },
+                           [slot]() {
                              delete *slot;
                              *slot = nullptr;
                            }});

@@ -21,8 +21,7 @@ void CAutoResetEvent::Wait() {
 bool CAutoResetEvent::Wait(int timeoutMs) {
   std::unique_lock lock(mMutex);
   if (timeoutMs < 0) timeoutMs = 0;
-  if (!mCond.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return mSignalled; }))
-    return false;
+  if (!mCond.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return mSignalled; })) return false;
   mSignalled = false;
   return true;
 }

@@ -48,8 +48,7 @@ void CFrameLimiter::ThreadMain() {
   for (;;) {
     const int period = mPeriodMs.load();
     if (period <= 0) break;
-    if (mSleepCond.wait_for(lock, std::chrono::milliseconds(period), [this] { return mPeriodMs.load() <= 0; }))
-      break;
+    if (mSleepCond.wait_for(lock, std::chrono::milliseconds(period), [this] { return mPeriodMs.load() <= 0; })) break;
     mEvent.Set();
   }
 }

@@ -75,8 +75,7 @@ bool ValidKey(std::string_view s) {
 }
 
 std::wstring StripQuotes(std::wstring value) {
-  if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') &&
-      value.back() == value.front())
+  if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front())
     return value.substr(1, value.size() - 2);
   return value;
 }
@@ -154,8 +153,8 @@ bool CIniFile::CreateIfMissing() const {
   return true;
 }
 
-std::wstring CIniFile::ReadString(std::wstring_view section, std::wstring_view key,
-                                  std::wstring_view defaultValue, size_t bufferSize) const {
+std::wstring CIniFile::ReadString(std::wstring_view section, std::wstring_view key, std::wstring_view defaultValue,
+                                  size_t bufferSize) const {
   std::wstring fallback(defaultValue);
   // Trailing blanks of the default are dropped, as the classic call does.
   while (!fallback.empty() && fallback.back() == L' ') fallback.pop_back();
@@ -176,8 +175,7 @@ int CIniFile::ReadInt(std::wstring_view section, std::wstring_view key, int defa
   return ParseProfileInt(text, defaultValue);
 }
 
-bool CIniFile::WriteString(std::wstring_view section, std::wstring_view key,
-                           std::wstring_view value) const {
+bool CIniFile::WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value) const {
   if (mPath.empty()) return false;
   const std::string s = ToUtf8(section);
   const std::string k = ToUtf8(key);
@@ -207,19 +205,17 @@ bool CIniFile::WriteInt(std::wstring_view section, std::wstring_view key, int va
   return WriteString(section, key, std::to_wstring(value));
 }
 
-std::wstring GetPrivateProfileString(std::wstring_view section, std::wstring_view key,
-                                     std::wstring_view defaultValue, size_t bufferSize,
-                                     std::wstring_view path) {
+std::wstring GetPrivateProfileString(std::wstring_view section, std::wstring_view key, std::wstring_view defaultValue,
+                                     size_t bufferSize, std::wstring_view path) {
   return CIniFile(std::wstring(path)).ReadString(section, key, defaultValue, bufferSize);
 }
 
-int GetPrivateProfileInt(std::wstring_view section, std::wstring_view key, int defaultValue,
-                         std::wstring_view path) {
+int GetPrivateProfileInt(std::wstring_view section, std::wstring_view key, int defaultValue, std::wstring_view path) {
   return CIniFile(std::wstring(path)).ReadInt(section, key, defaultValue);
 }
 
-bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key,
-                               std::wstring_view value, std::wstring_view path) {
+bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key, std::wstring_view value,
+                               std::wstring_view path) {
   return CIniFile(std::wstring(path)).WriteString(section, key, value);
 }
 

@@ -36,12 +36,11 @@ class CIniFile {
   // False when the path is empty or the file cannot be made.
   bool CreateIfMissing() const;
 
-  std::wstring ReadString(std::wstring_view section, std::wstring_view key,
-                          std::wstring_view defaultValue, size_t bufferSize) const;
+  std::wstring ReadString(std::wstring_view section, std::wstring_view key, std::wstring_view defaultValue,
+                          size_t bufferSize) const;
   int ReadInt(std::wstring_view section, std::wstring_view key, int defaultValue) const;
 
-  bool WriteString(std::wstring_view section, std::wstring_view key,
-                   std::wstring_view value) const;
+  bool WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value) const;
   // Written in base 10.
   bool WriteInt(std::wstring_view section, std::wstring_view key, int value) const;
 
@@ -50,13 +49,11 @@ class CIniFile {
 };
 
 // The same rules as free functions, in the shape of the classic calls.
-std::wstring GetPrivateProfileString(std::wstring_view section, std::wstring_view key,
-                                     std::wstring_view defaultValue, size_t bufferSize,
-                                     std::wstring_view path);
-int GetPrivateProfileInt(std::wstring_view section, std::wstring_view key, int defaultValue,
-                         std::wstring_view path);
-bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key,
-                               std::wstring_view value, std::wstring_view path);
+std::wstring GetPrivateProfileString(std::wstring_view section, std::wstring_view key, std::wstring_view defaultValue,
+                                     size_t bufferSize, std::wstring_view path);
+int GetPrivateProfileInt(std::wstring_view section, std::wstring_view key, int defaultValue, std::wstring_view path);
+bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key, std::wstring_view value,
+                               std::wstring_view path);
 
 // Writes data to path through a temporary file in the same folder, flushed
 // and renamed over the old file. False (the old file untouched, no

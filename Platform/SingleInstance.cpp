@@ -29,8 +29,8 @@ constexpr int kMaxAcceptsPerPoll = 8;
 constexpr int kMaxPollsPerClient = 120;
 
 // The socket address both instances compute from the folder.
-bool MakeAddress(const std::string& folder, const std::string& name, sockaddr_un& addr,
-                 socklen_t& len, std::string& path) {
+bool MakeAddress(const std::string& folder, const std::string& name, sockaddr_un& addr, socklen_t& len,
+                 std::string& path) {
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
   path = folder + "/" + name + ".socket";
@@ -55,8 +55,7 @@ bool MakeAddress(const std::string& folder, const std::string& name, sockaddr_un
 bool PeerIsSameUser(int fd) {
   ucred cred{};
   socklen_t len = sizeof cred;
-  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
-         cred.uid == geteuid();
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred && cred.uid == geteuid();
 }
 
 std::string CanonicalFolder(const std::wstring& folder) {

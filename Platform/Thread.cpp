@@ -38,8 +38,7 @@ bool RaiseCurrentThreadPriority() {
   // real-time priority is enough to be woken on time.
   sched_param param{};
   param.sched_priority = sched_get_priority_min(SCHED_FIFO);
-  if (param.sched_priority >= 0 && pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0)
-    return true;
+  if (param.sched_priority >= 0 && pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0) return true;
   const auto tid = static_cast<id_t>(syscall(SYS_gettid));
   errno = 0;
   const int nice = getpriority(PRIO_PROCESS, tid);

@@ -16,9 +16,7 @@ namespace {
 
 WallpaperRunner gRunner = nullptr;
 
-bool RunProgram(const std::vector<std::string>& argv) {
-  return gRunner ? gRunner(argv) : StartDetached(argv);
-}
+bool RunProgram(const std::vector<std::string>& argv) { return gRunner ? gRunner(argv) : StartDetached(argv); }
 
 bool IsPlainFileName(std::wstring_view name) {
   if (name.empty() || name.size() > 100 || name[0] == L'.') return false;
@@ -68,10 +66,10 @@ std::string FileUri(const std::string& path) {
 void SetWallpaperRunner(WallpaperRunner runner) { gRunner = runner; }
 
 std::vector<std::vector<std::string>> WallpaperCommands(const std::string& desktop, const std::string& file,
-                                                         EWallpaperStyle style) {
+                                                        EWallpaperStyle style) {
   std::vector<std::vector<std::string>> out;
   if (file.empty() || file[0] != '/') return out;
-  const char* gnomeStyle = style == EWallpaperStyle::Tile ? "wallpaper"
+  const char* gnomeStyle = style == EWallpaperStyle::Tile     ? "wallpaper"
                            : style == EWallpaperStyle::Center ? "centered"
                                                               : "stretched";
   if (HasDesktop(desktop, "gnome") || HasDesktop(desktop, "unity") || HasDesktop(desktop, "budgie") ||

@@ -27,7 +27,7 @@ void SetWallpaperRunner(WallpaperRunner runner);  // null: the real one
 // "desktop" (the XDG_CURRENT_DESKTOP value: names separated by ':', any
 // case). Empty for a desktop we have no command for.
 std::vector<std::vector<std::string>> WallpaperCommands(const std::string& desktop, const std::string& file,
-                                                         EWallpaperStyle style);
+                                                        EWallpaperStyle style);
 
 // Writes "picture" as folder/fileName (through a temporary file renamed
 // over the old copy) and sets it on the current desktop. "fileName" must be

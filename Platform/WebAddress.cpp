@@ -26,8 +26,8 @@ bool IsWebAddress(std::wstring_view address) {
   if (address.empty() || address.size() > kMaxLength) return false;
   for (wchar_t c : address) {
     const auto u = static_cast<unsigned long>(c);
-    if (u <= 0x20 || u == 0x7F || (u >= 0x80 && u <= 0xA0) || u == 0x2028 || u == 0x2029 ||
-        u == 0xFEFF || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF)
+    if (u <= 0x20 || u == 0x7F || (u >= 0x80 && u <= 0xA0) || u == 0x2028 || u == 0x2029 || u == 0xFEFF ||
+        (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF)
       return false;
   }
   size_t rest;

@@ -30,8 +30,7 @@ std::wstring Attr(const TiXmlElement* e, const char* name, bool* present = nullp
 }
 
 // Each child "childName" with attribute "attrName" appends its value.
-void ReadList(const TiXmlElement* parent, const char* childName, const char* attrName,
-              std::vector<std::wstring>& out) {
+void ReadList(const TiXmlElement* parent, const char* childName, const char* attrName, std::vector<std::wstring>& out) {
   if (!parent) return;
   for (const TiXmlElement* e = parent->IterateChildrenElementUpper(childName, nullptr); e;
        e = parent->IterateChildrenElementUpper(childName, e)) {
@@ -173,7 +172,8 @@ bool CAppConfig::Load(const std::wstring& path) {
     readFloat("TimePlus", mLogoTimePlus);
     readFloat("TimeVisible", mLogoTimeVisible);
     readFloat("TimeMinus", mLogoTimeMinus);
-    if (const TiXmlAttribute* a = logo->GetAttributeSet().FindUpper(std::string_view("Skip"))) mLogoSkip = a->IntValue();
+    if (const TiXmlAttribute* a = logo->GetAttributeSet().FindUpper(std::string_view("Skip")))
+      mLogoSkip = a->IntValue();
   }
 
   if (const TiXmlElement* langs = root->FirstChildElementUpper("Languages")) {
@@ -223,9 +223,10 @@ bool CAppConfig::InitFileSystem(qvxfile::CFileSystem* fs, const wchar_t* languag
     for (const auto& folder : *list) fs->InsertPath(folder, 0, type);
   if (const SConfigLanguage* block = FindLanguage(language)) {
     for (const auto& p : block->mPacks) fs->InsertPack(p);
-    const std::pair<const std::vector<std::wstring>*, int> local[] = {
-        {&block->mModelPaths, qvxfile::FT_MODEL}, {&block->mTexturePaths, qvxfile::FT_TEXTURE},
-        {&block->mSoundPaths, qvxfile::FT_SOUND}, {&block->mVideoPaths, qvxfile::FT_VIDEO}};
+    const std::pair<const std::vector<std::wstring>*, int> local[] = {{&block->mModelPaths, qvxfile::FT_MODEL},
+                                                                      {&block->mTexturePaths, qvxfile::FT_TEXTURE},
+                                                                      {&block->mSoundPaths, qvxfile::FT_SOUND},
+                                                                      {&block->mVideoPaths, qvxfile::FT_VIDEO}};
     for (const auto& [list, type] : local)
       for (const auto& folder : *list) fs->InsertPath(folder, 1, type);
   }

@@ -76,8 +76,10 @@ void ComputeLayoutSize(int modeW, int modeH, int fullScreen, int wide, int deskW
       }
     }
     if (wide) {
-      if (W > 1280.0f) W = 1280.0f;
-      else if (H > 960.0f) H = 960.0f;
+      if (W > 1280.0f)
+        W = 1280.0f;
+      else if (H > 960.0f)
+        H = 960.0f;
     }
   } else {
     W = L;
@@ -112,8 +114,8 @@ void ComputeLayoutSize(int modeW, int modeH, int fullScreen, int wide, int deskW
 
 void ComputeScreenSize2D(float& width2D, float& height2D, const qvxcore::SDevInitParams& params) {
   if (params.fullScreen && mRenderSys) mRenderSys->UpdateWideKoef();
-  ComputeLayoutSize(params.width, params.height, params.fullScreen, params.wide, mDesktopWidth, mDesktopHeight,
-                    width2D, height2D);
+  ComputeLayoutSize(params.width, params.height, params.fullScreen, params.wide, mDesktopWidth, mDesktopHeight, width2D,
+                    height2D);
 }
 
 void ApplyScreenSize2D(const qvxcore::SDevInitParams& params) {

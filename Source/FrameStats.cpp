@@ -39,8 +39,8 @@ void CFrameStats::BeginFrame(int state) {
     ++mDropped;
     return;
   }
-  mFrames.push_back(SFrame{ClockNs(CLOCK_THREAD_CPUTIME_ID), ClockNs(CLOCK_MONOTONIC),
-                           ClockNs(CLOCK_PROCESS_CPUTIME_ID), state});
+  mFrames.push_back(
+      SFrame{ClockNs(CLOCK_THREAD_CPUTIME_ID), ClockNs(CLOCK_MONOTONIC), ClockNs(CLOCK_PROCESS_CPUTIME_ID), state});
 }
 
 bool CFrameStats::Write() {

@@ -6,17 +6,16 @@
 #include <string>
 
 #include "AppConfig.h"
-#include "GameConsole.h"
-#include "LoadProgress.h"
-#include "Logic/Logic.h"
-#include "Logic/UserManager.h"
 #include "AppSetting.h"
 #include "DisplayModes.h"
 #include "GameApp.h"
+#include "GameConsole.h"
+#include "Globals.h"
 #include "Interface/GamePanel.h"
 #include "Interface/GamePanelForms.h"
-#include "Globals.h"
-#include "qvxmath/Vec3.h"
+#include "LoadProgress.h"
+#include "Logic/Logic.h"
+#include "Logic/UserManager.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
@@ -27,16 +26,16 @@
 #include "qvxgame/Camera.h"
 #include "qvxgame/GUIForm.h"
 #include "qvxgame/GameCore.h"
-#include "qvxgame/ScriptFunctions.h"
 #include "qvxgame/GameSoundSystem.h"
 #include "qvxgame/MouseCursor.h"
 #include "qvxgame/ParticleStateManager.h"
+#include "qvxgame/ScriptFunctions.h"
 #include "qvxgame/StaticObject3D.h"
+#include "qvxmath/Vec3.h"
 #include "qvxvideo/VideoPlayer.h"
 
 qvxcore::CTimer mGameTimer;
 int mSoundLoadCount = 0;
-
 
 namespace {
 
@@ -706,9 +705,8 @@ bool CGame::Update(float dt) {
   if (mExitMenuShown) {
     UpdateForm(mExitMenu, dt);
     const int s = mGameState;
-    const bool menuBack = s == GS_MAIN_MENU || s == GS_USER_MENU || s == GS_USER_NAME_NEW ||
-                          s == GS_USER_NAME_PLAY || s == GS_USER_DELETE || s == GS_USER_EXIST ||
-                          s == GS_USER_NAME_FIRST;
+    const bool menuBack = s == GS_MAIN_MENU || s == GS_USER_MENU || s == GS_USER_NAME_NEW || s == GS_USER_NAME_PLAY ||
+                          s == GS_USER_DELETE || s == GS_USER_EXIST || s == GS_USER_NAME_FIRST;
     const bool overOptions = s == GS_OPTIONS || s == GS_CREDITS;
     if (menuBack || (overOptions && UsesMainMenuBackground()))
       UpdateStartScreen(dt);
@@ -748,12 +746,12 @@ bool CGame::Update(float dt) {
     case GS_USER_TOO_MANY:
     case GS_SAVE_OPTIONS: {
       UpdateStartScreen(dt);
-      CShellForm* form = mGameState == GS_USER_MENU      ? Shell(mUserMenu)
-                             : mGameState == GS_USER_DELETE   ? Shell(mUserDeleteMenu)
-                             : mGameState == GS_USER_EXIST    ? Shell(mUserExistMenu)
-                             : mGameState == GS_USER_TOO_MANY ? Shell(mUserNameMenuMnogo)
-                             : mGameState == GS_SAVE_OPTIONS  ? Shell(mSaveOptionsMenu)
-                                                              : Shell(mUserNameMenu);
+      CShellForm* form = mGameState == GS_USER_MENU       ? Shell(mUserMenu)
+                         : mGameState == GS_USER_DELETE   ? Shell(mUserDeleteMenu)
+                         : mGameState == GS_USER_EXIST    ? Shell(mUserExistMenu)
+                         : mGameState == GS_USER_TOO_MANY ? Shell(mUserNameMenuMnogo)
+                         : mGameState == GS_SAVE_OPTIONS  ? Shell(mSaveOptionsMenu)
+                                                          : Shell(mUserNameMenu);
       UpdateForm(form, dt);
       break;
     }
@@ -859,11 +857,11 @@ bool CGame::Render() {
     case GS_USER_EXIST:
     case GS_USER_TOO_MANY: {
       RenderForm(mMainMenu);
-      CShellForm* form = mGameState == GS_USER_MENU      ? Shell(mUserMenu)
-                             : mGameState == GS_USER_DELETE   ? Shell(mUserDeleteMenu)
-                             : mGameState == GS_USER_EXIST    ? Shell(mUserExistMenu)
-                             : mGameState == GS_USER_TOO_MANY ? Shell(mUserNameMenuMnogo)
-                                                              : Shell(mUserNameMenu);
+      CShellForm* form = mGameState == GS_USER_MENU       ? Shell(mUserMenu)
+                         : mGameState == GS_USER_DELETE   ? Shell(mUserDeleteMenu)
+                         : mGameState == GS_USER_EXIST    ? Shell(mUserExistMenu)
+                         : mGameState == GS_USER_TOO_MANY ? Shell(mUserNameMenuMnogo)
+                                                          : Shell(mUserNameMenu);
       RenderForm(form);
       break;
     }
@@ -948,10 +946,33 @@ bool CGame::ReInit() {
 
 void CGame::ReLoadTexts() {
   if (LogicExists()) LogicReLoadTexts();
-  for (CShellForm* form : std::initializer_list<CShellForm*>{mGamePanel, mMainMenu, mUserMenu, mUserNameMenu, mUserDeleteMenu, mUserExistMenu, mUserNameMenuMnogo,
-        mOptionsMenu, mSaveOptionsMenu, mSelectDifficultyMenu, mEscMenu, mExitMenu, mDnevnik, mLibrary, mMap, mRolikInterfaceMenu, mUserDestroyMenu, mBadWindowModeMenu,
-        mNoSoundMenu, mBeyondMenu, mExtrasMenu, mPlayMenu, mWarningMenu, mWinMenu, mDataWindow, mWallpaperMenu,
-        mBonusDisableMenu})
+  for (CShellForm* form : std::initializer_list<CShellForm*>{mGamePanel,
+                                                             mMainMenu,
+                                                             mUserMenu,
+                                                             mUserNameMenu,
+                                                             mUserDeleteMenu,
+                                                             mUserExistMenu,
+                                                             mUserNameMenuMnogo,
+                                                             mOptionsMenu,
+                                                             mSaveOptionsMenu,
+                                                             mSelectDifficultyMenu,
+                                                             mEscMenu,
+                                                             mExitMenu,
+                                                             mDnevnik,
+                                                             mLibrary,
+                                                             mMap,
+                                                             mRolikInterfaceMenu,
+                                                             mUserDestroyMenu,
+                                                             mBadWindowModeMenu,
+                                                             mNoSoundMenu,
+                                                             mBeyondMenu,
+                                                             mExtrasMenu,
+                                                             mPlayMenu,
+                                                             mWarningMenu,
+                                                             mWinMenu,
+                                                             mDataWindow,
+                                                             mWallpaperMenu,
+                                                             mBonusDisableMenu})
     if (form) ReLoadFormTexts(form);
   for (CHintMenu* hint : {mHintMenu, mRegionHintMenu, mMiniGameHintMenu})
     if (hint) hint->ReLoadTexts();

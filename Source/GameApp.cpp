@@ -17,10 +17,10 @@
 #include "qvxcore/WindowSystem.h"
 #include "qvxfile/FileSystem.h"
 #include "qvxgame/Camera.h"
-#include "qvxgame/GameCore.h"
-#include "qvxgame/GameLight.h"
 #include "qvxgame/GUIEditBox.h"
 #include "qvxgame/GUILabel.h"
+#include "qvxgame/GameCore.h"
+#include "qvxgame/GameLight.h"
 #include "qvxgame/GameSoundSystem.h"
 #include "qvxgame/MouseCursor.h"
 #include "qvxgame/StaticObject3D.h"
@@ -189,8 +189,10 @@ bool CGameApp::InitSound() {
   }
   const bool ok = mSoundSys->Init(4);
   for (int group = 0; group < 4; ++group) mSoundSys->SetVolume(group, 1.0f);
-  if (ok) KEST_LOG_INFO(L"Init sound [OK].");
-  else KEST_LOG_ERROR(L"Init sound.");
+  if (ok)
+    KEST_LOG_INFO(L"Init sound [OK].");
+  else
+    KEST_LOG_ERROR(L"Init sound.");
   return true;
 }
 
@@ -450,8 +452,7 @@ intptr_t CGameApp::HandleMessage(void* window, unsigned message, uintptr_t wPara
         int h = 0;
         mRenderSys->UpdateSizeDesktop(0);
         mRenderSys->GetDesktopSize(w, h);
-        const bool rotated =
-            (w < h && mDesktopWidth > mDesktopHeight) || (w > h && mDesktopWidth < mDesktopHeight);
+        const bool rotated = (w < h && mDesktopWidth > mDesktopHeight) || (w > h && mDesktopWidth < mDesktopHeight);
         if (rotated) {
           if (mWindowSys) mWindowSys->UpdateSizeDesktop(0);
           ReadDesktopMetrics(1);
@@ -645,8 +646,8 @@ bool CGameApp::ApplyModeChange() {
   if (applied) {
     ApplyScreenSize2D(mNewRenderParams);
     const bool wasFullScreen = mRenderSys && mRenderSys->IsFullScreen();
-    if (!mWindowSys || mWindowSys->ReInit(mNewRenderParams.width, mNewRenderParams.height,
-                                          &mNewRenderParams.fullScreen, 1, nullptr) < 0) {
+    if (!mWindowSys || mWindowSys->ReInit(mNewRenderParams.width, mNewRenderParams.height, &mNewRenderParams.fullScreen,
+                                          1, nullptr) < 0) {
       KEST_LOG_ERROR(L"mWindowSys ReInit.");
       return false;
     }
@@ -669,8 +670,7 @@ bool CGameApp::ApplyModeChange() {
       }
     }
   }
-  if (!mNewRenderParams.fullScreen && mRenderParams.fullScreen && !mPendingWallpaper.empty())
-    ApplyPendingWallpaper();
+  if (!mNewRenderParams.fullScreen && mRenderParams.fullScreen && !mPendingWallpaper.empty()) ApplyPendingWallpaper();
   if (revert) mModeChangeResult = 2;
   mModeChange = 0;
   return true;

@@ -5,17 +5,17 @@
 #include "Game.h"
 #include "GameApp.h"
 #include "GameConsole.h"
+#include "Globals.h"
+#include "TiXml/TiXml.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
-#include "qvxcore/VirtualKeys.h"
 #include "qvxcore/RenderSystem.h"
-#include "TiXml/TiXml.h"
+#include "qvxcore/VirtualKeys.h"
 #include "qvxfile/FileSystem.h"
 #include "qvxgame/GUIEditBox.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/StaticObject3D.h"
 #include "qvxgame/TextManager.h"
-#include "Globals.h"
 
 bool ConsoleCommandIs(std::wstring_view word) {
   if (mConsoleCommand.size() != word.size()) return false;

@@ -21,8 +21,7 @@ float RoundToNearest(float x) {
   return static_cast<float>(v - 0.5 - b < -1.0 ? b - 1.0 : b);
 }
 
-void SplitString(const std::wstring& text, const std::wstring& delimiters,
-                 std::vector<std::wstring>& out) {
+void SplitString(const std::wstring& text, const std::wstring& delimiters, std::vector<std::wstring>& out) {
   out.clear();
   if (text.empty()) return;
   std::size_t pos = 0;
@@ -50,8 +49,8 @@ void StorePart(std::wstring* out, const std::wstring& path, std::size_t from, st
 
 }  // namespace
 
-void SplitPath(const std::wstring& path, std::wstring* drive, std::wstring* folder,
-               std::wstring* name, std::wstring* extension) {
+void SplitPath(const std::wstring& path, std::wstring* drive, std::wstring* folder, std::wstring* name,
+               std::wstring* extension) {
   std::size_t pos = 0;
   if (path.size() >= 2 && path[1] == L':') {
     StorePart(drive, path, 0, 2);

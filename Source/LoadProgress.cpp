@@ -4,13 +4,12 @@
 #include <string>
 
 #include "AppConfig.h"
-#include "Logo.h"
-#include "Platform/Thread.h"
-#include "ProgressTracker.h"
 #include "DisplayModes.h"
 #include "GameApp.h"
 #include "Globals.h"
-#include "qvxmath/Vec3.h"
+#include "Logo.h"
+#include "Platform/Thread.h"
+#include "ProgressTracker.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
@@ -18,10 +17,11 @@
 #include "qvxgame/GameCore.h"
 #include "qvxgame/MouseCursor.h"
 #include "qvxgame/StaticObject3D.h"
+#include "qvxmath/Vec3.h"
 
 const wchar_t* const CLoadProgress::kObjectNames[kObjectCount] = {
-    L"S_startscreen",   L"WS_startscreen",   L"S_startscreenBlur",   L"WS_startscreenBlur",
-    L"S_logo2QJ",       L"S_loader_karkas",  L"Alpha_loader_shkala", L"S_loader_shkala",
+    L"S_startscreen", L"WS_startscreen",  L"S_startscreenBlur",   L"WS_startscreenBlur",
+    L"S_logo2QJ",     L"S_loader_karkas", L"Alpha_loader_shkala", L"S_loader_shkala",
 };
 const wchar_t* const CLoadProgress::kModelFile = L"Q_MM.QVXM";
 

@@ -12,13 +12,13 @@
 #include "Platform/Folders.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/Thread.h"
+#include "WinMain.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/Random.h"
 #include "qvxgame/Camera.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/GameLight.h"
 #include "qvxgame/MouseCursor.h"
-#include "WinMain.h"
 
 namespace {
 
@@ -120,8 +120,10 @@ int WinMain() {
     // after the window, the device and the sound are up, so the threads they
     // started (audio, software rendering) keep every processor.
     platform::PinCurrentThreadToFirstProcessor();
-    if (mApp->InitGame()) mApp->Run();
-    else KEST_LOG_ERROR(L"Init game!!!");
+    if (mApp->InitGame())
+      mApp->Run();
+    else
+      KEST_LOG_ERROR(L"Init game!!!");
     mApp->ReleaseGame();
   } else {
     KEST_LOG_ERROR(L"Init game app!!!");

@@ -11,14 +11,14 @@
 namespace kest::backend {
 
 enum class EventType {
-  MouseMove,   // x, y in window pixels
-  MouseDown,   // button: 0 left, 1 right, 2 middle; x, y
+  MouseMove,  // x, y in window pixels
+  MouseDown,  // button: 0 left, 1 right, 2 middle; x, y
   MouseUp,
   MouseWheel,  // y: +1 away from the user, -1 towards
   KeyDown,     // key: Windows virtual-key code (qvxcore/VirtualKeys.h)
   KeyUp,
-  Text,        // text: UTF-8 typed text
-  Close,       // the window's close button
+  Text,   // text: UTF-8 typed text
+  Close,  // the window's close button
   FocusGained,
   FocusLost,
   Minimized,

@@ -98,8 +98,7 @@ bool ParseSeconds(const SToken& token, double& value) {
   const char* begin = token.text.data();
   const char* end = begin + token.text.size();
   auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::fixed);
-  return ec == std::errc() && ptr == end && std::isfinite(value) && value >= 0.0 &&
-         value <= kMaxWaitSeconds;
+  return ec == std::errc() && ptr == end && std::isfinite(value) && value >= 0.0 && value <= kMaxWaitSeconds;
 }
 
 bool ParseButton(const SToken& token, int& button) {
@@ -497,8 +496,8 @@ void CEventSource::RecordFrame() {
       case EventType::MouseUp:
         if (event.button != 0 && event.button != 1) break;  // no journal form for others
         if (event.x != m_recordX || event.y != m_recordY) moveTo(event.x, event.y);
-        lines << (event.type == EventType::MouseDown ? "down " : "up ")
-              << (event.button == 0 ? "left" : "right") << '\n';
+        lines << (event.type == EventType::MouseDown ? "down " : "up ") << (event.button == 0 ? "left" : "right")
+              << '\n';
         break;
       case EventType::KeyDown:
       case EventType::KeyUp: {

@@ -20,10 +20,10 @@ namespace kest::backend {
 struct JournalStep {
   enum class Kind { Event, Frames, Wait };
   Kind kind = Kind::Event;
-  Event event;             // Kind::Event
+  Event event;              // Kind::Event
   std::int64_t frames = 0;  // Kind::Frames
-  double seconds = 0.0;    // Kind::Wait, game time
-  int line = 0;            // source line, for messages
+  double seconds = 0.0;     // Kind::Wait, game time
+  int line = 0;             // source line, for messages
 };
 
 // Parses journal text. A malformed line is logged with "name" and its line

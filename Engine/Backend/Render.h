@@ -14,8 +14,17 @@ namespace kest::backend {
 enum class PrimitiveType { PointList, LineList, LineStrip, TriangleList, TriangleStrip, TriangleFan };
 
 enum class BlendFactor {
-  Zero, One, SrcColor, InvSrcColor, SrcAlpha, InvSrcAlpha,
-  DestAlpha, InvDestAlpha, DestColor, InvDestColor, SrcAlphaSat,
+  Zero,
+  One,
+  SrcColor,
+  InvSrcColor,
+  SrcAlpha,
+  InvSrcAlpha,
+  DestAlpha,
+  InvDestAlpha,
+  DestColor,
+  InvDestColor,
+  SrcAlphaSat,
 };
 
 enum class CompareFunc { Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
@@ -24,8 +33,18 @@ enum class CompareFunc { Never, Less, Equal, LessEqual, Greater, NotEqual, Great
 enum class CullMode { None, Clockwise, CounterClockwise };
 
 enum class StageOp {
-  Disable, SelectArg1, SelectArg2, Modulate, Modulate2x, Modulate4x,
-  Add, AddSigned, Subtract, BlendDiffuseAlpha, BlendTextureAlpha, BlendFactorAlpha,
+  Disable,
+  SelectArg1,
+  SelectArg2,
+  Modulate,
+  Modulate2x,
+  Modulate4x,
+  Add,
+  AddSigned,
+  Subtract,
+  BlendDiffuseAlpha,
+  BlendTextureAlpha,
+  BlendFactorAlpha,
 };
 
 enum class StageArg { Diffuse, Current, Texture, TFactor };
@@ -37,9 +56,9 @@ struct StageState {
   StageOp alphaOp = StageOp::Disable;
   StageArg alphaArg1 = StageArg::Texture;
   StageArg alphaArg2 = StageArg::Current;
-  int texCoordIndex = 0;         // the vertex's UV set (only 0 exists here)
-  bool texCoordCameraPos = false; // coordinates from the camera-space position
-  int transformCount = 0;        // 0: no texture transform; 2..4: coordinates used
+  int texCoordIndex = 0;           // the vertex's UV set (only 0 exists here)
+  bool texCoordCameraPos = false;  // coordinates from the camera-space position
+  int transformCount = 0;          // 0: no texture transform; 2..4: coordinates used
   float texMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   bool clampU = false;
   bool clampV = false;
@@ -112,8 +131,8 @@ class IRenderDevice {
   virtual void EndFrame() = 0;
 
   // One draw; "indices" may be null (then the vertices are used in order).
-  virtual void Draw(const DrawState& state, PrimitiveType type, const Vertex* vertices,
-                    int vertexCount, const uint32_t* indices, int indexCount) = 0;
+  virtual void Draw(const DrawState& state, PrimitiveType type, const Vertex* vertices, int vertexCount,
+                    const uint32_t* indices, int indexCount) = 0;
 
   // The current picture, RGBA8 rows from the top.
   virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;

@@ -12,7 +12,9 @@
 #include "Logic/EpisodeServices.h"
 #include "qvxmath/Vec3.h"
 
-namespace qvxgame { class CGUILabel; }
+namespace qvxgame {
+class CGUILabel;
+}
 
 class CDataWindow : public CInterfaceForm {
  public:

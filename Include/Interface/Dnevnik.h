@@ -17,7 +17,9 @@ class CMouseCursor;
 class CStaticObject3D;
 class CTriangleObject3D;
 }  // namespace qvxgame
-namespace ParticleEngine { class CParticleEffect; }
+namespace ParticleEngine {
+class CParticleEffect;
+}
 
 class CDnevnik : public qvxgame::CGUIForm {
  public:

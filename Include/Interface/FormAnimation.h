@@ -37,10 +37,10 @@ class CFormAnimation {
   static const qvxmath::Vec3 kRestPoint;
 
   enum EResult {
-    STEP_NONE = 0,      // no animation ran (the state was not 1 or -1)
-    STEP_RUNNING = 1,   // still moving
-    STEP_OPENED = 2,    // the opening reached its end in this step
-    STEP_CLOSED = 3,    // the closing reached its end in this step
+    STEP_NONE = 0,     // no animation ran (the state was not 1 or -1)
+    STEP_RUNNING = 1,  // still moving
+    STEP_OPENED = 2,   // the opening reached its end in this step
+    STEP_CLOSED = 3,   // the closing reached its end in this step
   };
 
   // (sin(phase - pi/2) + 1) / 2: 0 at phase 0, 1 at pi.

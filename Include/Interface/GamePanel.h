@@ -33,7 +33,9 @@ class CParticleSystem;
 class CStaticObject3D;
 class CTriangleObject3D;
 }  // namespace qvxgame
-namespace ParticleEngine { class CParticleEffect; }
+namespace ParticleEngine {
+class CParticleEffect;
+}
 
 enum EPanelMode : int {
   PM_PUSH = 0,
@@ -410,8 +412,8 @@ class CGamePanel : public qvxgame::CGUIForm {
   // Effects: four "HINT" (flight 0 lead/trail, flight 1 lead/trail), then
   // the panel's own in the order of their files.
   std::array<std::unique_ptr<ParticleEngine::CParticleEffect>, 4> mHintEffects;
-  std::unique_ptr<ParticleEngine::CParticleEffect> mJournalEffect, mHintEffect1, mHintEffect2, mHintFlash,
-      mCandlesHint, mCandlesSides, mEyesFlash, mCandlesOff;
+  std::unique_ptr<ParticleEngine::CParticleEffect> mJournalEffect, mHintEffect1, mHintEffect2, mHintFlash, mCandlesHint,
+      mCandlesSides, mEyesFlash, mCandlesOff;
 
   // Slide, plaque, glows, morph.
   float mSlide = -90.0f, mSlideSpeed = 0.0f, mPrevAccel = 0.0f;

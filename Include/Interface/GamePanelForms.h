@@ -9,7 +9,9 @@
 
 class CHintMenu;
 class CPredmetMenu;
-namespace qvxgame { class CGameCore; }
+namespace qvxgame {
+class CGameCore;
+}
 
 class CGamePanelForms : public IGamePanelForms {
  public:

@@ -14,7 +14,9 @@
 #include "qvxmath/Rect2.h"
 #include "qvxmath/Vec3.h"
 
-namespace qvxcore { class CRenderSystem; }
+namespace qvxcore {
+class CRenderSystem;
+}
 namespace qvxgame {
 class CGameCore;
 class CGUIMessageBox;

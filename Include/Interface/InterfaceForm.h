@@ -25,9 +25,9 @@ class CInterfaceForm : public qvxgame::CGUIForm {
   // What the end of the closing does (bits).
   enum EEndAction : int {
     END_NONE = 0,
-    END_HANDOFF = 1,     // mNextGameState := mPendingGameState
-    END_HIDE = 2,        // visible flag := 0
-    END_EXIT_MENU = 4,   // mExitMenuShown := 0
+    END_HANDOFF = 1,    // mNextGameState := mPendingGameState
+    END_HIDE = 2,       // visible flag := 0
+    END_EXIT_MENU = 4,  // mExitMenuShown := 0
   };
 
   CInterfaceForm(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent);

@@ -26,7 +26,9 @@ class CMouseCursor;
 class CStaticObject3D;
 class CTriangleObject3D;
 }  // namespace qvxgame
-namespace ParticleEngine { class CParticleEffect; }
+namespace ParticleEngine {
+class CParticleEffect;
+}
 
 // A way out of a location's scene towards a neighbouring location.
 struct SMapNeighbour {
@@ -125,8 +127,7 @@ class CMap : public qvxgame::CGUIForm {
     std::unique_ptr<qvxgame::CStaticObject3D> Back, WideBack, Tick;
     std::unique_ptr<qvxgame::CTriangleObject3D> Toggle;
   };
-  std::unique_ptr<qvxgame::CStaticObject3D> LoadMapModel(const std::wstring& file, const std::wstring& name,
-                                                         int flags);
+  std::unique_ptr<qvxgame::CStaticObject3D> LoadMapModel(const std::wstring& file, const std::wstring& name, int flags);
   std::unique_ptr<qvxgame::CTriangleObject3D> LoadMapClick(const std::wstring& file, const std::wstring& name,
                                                            int flags);
   std::unique_ptr<ParticleEngine::CParticleEffect> LoadMapEffect(const std::wstring& path, int flags);

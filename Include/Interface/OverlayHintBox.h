@@ -7,7 +7,9 @@
 
 #include "qvxmath/Vec3.h"
 
-namespace qvxgame { class CMouseCursor; }
+namespace qvxgame {
+class CMouseCursor;
+}
 
 class IOverlayHintBox {
  public:

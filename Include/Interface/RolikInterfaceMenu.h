@@ -9,7 +9,9 @@
 
 #include "qvxgame/GUIForm.h"
 
-namespace qvxgame { class CStaticObject3D; }
+namespace qvxgame {
+class CStaticObject3D;
+}
 
 class CRolikInterfaceMenu : public qvxgame::CGUIForm {
  public:

@@ -4,7 +4,9 @@
 
 #include "Interface/InterfaceForm.h"
 
-namespace qvxgame { class CGUIListBox; }
+namespace qvxgame {
+class CGUIListBox;
+}
 
 class CUserMenu : public CInterfaceForm {
  public:

@@ -5,7 +5,9 @@
 
 #include "Interface/InterfaceForm.h"
 
-namespace qvxgame { class CGUIEditBox; }
+namespace qvxgame {
+class CGUIEditBox;
+}
 
 class CUserNameMenu : public CInterfaceForm {
  public:

@@ -42,7 +42,9 @@ class CMouseCursor;
 }  // namespace qvxgame
 
 class CMaxAnim;
-namespace qvxgame { class CMouseCursor; }
+namespace qvxgame {
+class CMouseCursor;
+}
 
 // Developer switch: when 1 a scene draws only the entries whose State is 1.
 extern int mShowOpenObjectsOnly;
@@ -541,8 +543,7 @@ class CBaseBack : public qvxgame::CBaseObject {
   // until the groups change.
   virtual bool IsLastKusok(const std::wstring& tag, const std::wstring& name, int entry);
   virtual bool IsComplexObjectIndex(int entry);
-  virtual bool FindComplexObjectByIndex(int entry, const std::wstring** tag, SComplexObject** object,
-                                        SKusok** piece);
+  virtual bool FindComplexObjectByIndex(int entry, const std::wstring** tag, SComplexObject** object, SKusok** piece);
   virtual bool HasComplexObject(const std::wstring& tag, const std::wstring& name);
   virtual bool FindComplexObject(const std::wstring& tag, const std::wstring& name, SComplexObject** object);
   virtual bool IsSimpleObjectIndex(int entry);
@@ -610,7 +611,6 @@ class CBaseBack : public qvxgame::CBaseObject {
   virtual int DebugCommand(const std::vector<std::wstring>& words);
   virtual int DebugAddItems();
   // ==== end scene14 operations =================================================
-
 
   // ==== scene15: hint search (operations) =======================================
   // What counts as work in a scene, and the candidate lists the hints walk.
@@ -711,7 +711,7 @@ class CBaseBack : public qvxgame::CBaseObject {
   qvxmath::Vec3 PanFrom, PanTo, PanNow;
   qvxmath::Vec3 OverlayOffset;
   qvxgame::CStaticObject3D* ZoomOverlay = nullptr;  // the panel's
-  int ZoomHoldState = 0;  // 0 none, 1 zooming in, 2 holding, -1 zooming out
+  int ZoomHoldState = 0;                            // 0 none, 1 zooming in, 2 holding, -1 zooming out
   float ZoomHoldTimer = 0.0f;
   qvxgame::CBaseObject* DimmerModel = nullptr;  // the panel's
   int DimmerState = 0;                          // 0 off, 1 in, 2 shown, -1 out

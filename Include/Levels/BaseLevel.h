@@ -22,7 +22,6 @@ class CBaseLevel : public CBaseBack {
   CBaseLevel();
   ~CBaseLevel() override;
 
-
   // ---- the level's own operations --------------------------------------------------
   virtual void StartRegionObjectGlint(const std::wstring& tag, const SSimpleObject& object);
   virtual void UpdateCursor(float dt, qvxgame::CMouseCursor* cursor);
@@ -94,8 +93,8 @@ class CBaseLevel : public CBaseBack {
   int RunAction(const std::wstring& name, int mode, const SActionStep* filter, int mask) override;
   int RunActionInRegion(const std::wstring& region, const std::wstring& name, int mode, const SActionStep* filter,
                         int mask) override;
-  int RunBackActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
-                            const SActionStep* filter, int mask) override;
+  int RunBackActionInRegion(const std::wstring& region, const std::wstring& name, int mode, const SActionStep* filter,
+                            int mask) override;
   bool FindAction(const std::wstring& name, SActionGroup*& out) override;
   // Steps run through the level's executor (close-ups, dry runs, hints).
   bool ExecuteAction(SActionStep* step, int mode, bool randomize) override;
@@ -118,8 +117,8 @@ class CBaseLevel : public CBaseBack {
   void HideComplexObject(const std::wstring& tag, const std::wstring& name) override;
   void SetSimpleObjectVisible(const std::wstring& tag, const std::wstring& name, int on, const std::wstring& effect,
                               int reload) override;
-  void SetComplexObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
-                               const std::wstring& effect, int reload) override;
+  void SetComplexObjectVisible(const std::wstring& tag, const std::wstring& name, int on, const std::wstring& effect,
+                               int reload) override;
   bool CollectComplexPieces(const std::wstring& tag, SSadanieComplex& entry) override;
   bool IsComplexObjectOpen(const std::wstring& tag, const std::wstring& name) override;
   void SetObjectUpdateEverywhere(const std::wstring& name, int value) override;
@@ -132,8 +131,8 @@ class CBaseLevel : public CBaseBack {
   void SetObjectVisibleInRegion(const std::wstring& region, const std::wstring& name, int on, const wchar_t* effect,
                                 bool reload) override;
   void SetTriangleVisibleInRegion(const std::wstring& region, const std::wstring& name, int value) override;
-  void SetSeriesVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int on,
-                                const wchar_t* effect, bool reload, int first, int last) override;
+  void SetSeriesVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int on, const wchar_t* effect,
+                                bool reload, int first, int last) override;
   void SetSeriesTriangleVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int on, int first,
                                         int last) override;
   bool IsObjectUpdateInRegion(const std::wstring& region, const std::wstring& name) override;
@@ -146,7 +145,7 @@ class CBaseLevel : public CBaseBack {
   // ---- members ---------------------------------------------------------------------
   std::map<std::wstring, CBaseRegion*> ChildRegions;  // not owned
   std::vector<SPortal> Portals;
-  std::map<int, int> PortalAreas;  // portal entry -> its "TPOC_" click area
+  std::map<int, int> PortalAreas;        // portal entry -> its "TPOC_" click area
   CBaseRegion* CurrentRegion = nullptr;  // not owned
   int ShowEpisodeOverlay = 1;
   int PanelHidden = 0;

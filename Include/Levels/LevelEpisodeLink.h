@@ -22,8 +22,8 @@ class CLevelEpisodeLink : public IEpisodeLevel {
   int RunBackAction(const std::wstring& name, int mode, const SActionStep* filter, int mask) override;
   int RunActionInRegion(const std::wstring& region, const std::wstring& name, int mode, const SActionStep* filter,
                         int mask) override;
-  int RunBackActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
-                            const SActionStep* filter, int mask) override;
+  int RunBackActionInRegion(const std::wstring& region, const std::wstring& name, int mode, const SActionStep* filter,
+                            int mask) override;
   bool HasAction(const std::wstring& name) override;
 
   void UpdateLevelObjects(float dt) override;
@@ -57,8 +57,8 @@ class CLevelEpisodeLink : public IEpisodeLevel {
   void HideComplexObject(const std::wstring& tag, const std::wstring& name) override;
   void SetSimpleObjectVisible(const std::wstring& tag, const std::wstring& name, int on, const std::wstring& effect,
                               int value) override;
-  void SetComplexObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
-                               const std::wstring& effect, int value) override;
+  void SetComplexObjectVisible(const std::wstring& tag, const std::wstring& name, int on, const std::wstring& effect,
+                               int value) override;
   bool CollectComplexPieces(const std::wstring& tag, SSadanieComplex& entry) override;
   void ActivateGroup(const std::wstring& tag, const std::wstring& name, const std::wstring& effect,
                      int alwaysPick) override;

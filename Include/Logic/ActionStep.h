@@ -9,8 +9,8 @@
 #include "Logic/ActionKeywords.h"
 
 struct SActionStep {
-  int32_t Verb;   // EActionVerb
-  int32_t Type;   // EActionType
+  int32_t Verb;  // EActionVerb
+  int32_t Type;  // EActionType
   std::wstring par1, par2, par3, par4;
   int32_t par_i1, par_i2, par_i3, par_i4;
   float par_f1, par_f2, par_f3;
@@ -83,5 +83,4 @@ std::vector<SActionStep> TakeDueSteps(std::vector<SActionStep>& queue, float dt)
 // Takes out the step due soonest, its delays cleared, for a flush; "repeat"
 // tells whether it runs an action this flush already ran (kept in "ran").
 // False when nothing left is ever due.
-bool TakeStepToFlush(std::vector<SActionStep>& queue, std::vector<std::wstring>& ran, SActionStep& step,
-                     bool& repeat);
+bool TakeStepToFlush(std::vector<SActionStep>& queue, std::vector<std::wstring>& ran, SActionStep& step, bool& repeat);

@@ -37,7 +37,8 @@ struct SBackSaveInfo {
   virtual bool SetIntValue(const wchar_t* name, const wchar_t* altName, int32_t value);
   virtual bool SetFloatValueInRegion(const wchar_t* region, const wchar_t* name, const wchar_t* altName, float value);
   virtual bool SetFloatValue(const wchar_t* name, const wchar_t* altName, float value);
-  virtual bool SetPositionInRegion(const wchar_t* region, const wchar_t* name, const wchar_t* altName, const qvxmath::Vec3& value);
+  virtual bool SetPositionInRegion(const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                                   const qvxmath::Vec3& value);
   virtual bool SetPosition(const wchar_t* name, const wchar_t* altName, const qvxmath::Vec3& value);
   virtual bool GetRecordInRegion(const wchar_t* region, SObjectSaveInfo& record);
   virtual bool GetRecord(SObjectSaveInfo& record);
@@ -59,7 +60,8 @@ struct SBackSaveInfo {
   virtual bool GetIntValue(const wchar_t* name, const wchar_t* altName, int32_t& out);
   virtual bool GetFloatValueInRegion(const wchar_t* region, const wchar_t* name, const wchar_t* altName, float& out);
   virtual bool GetFloatValue(const wchar_t* name, const wchar_t* altName, float& out);
-  virtual bool GetPositionInRegion(const wchar_t* region, const wchar_t* name, const wchar_t* altName, qvxmath::Vec3& out);
+  virtual bool GetPositionInRegion(const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                                   qvxmath::Vec3& out);
   virtual bool GetPosition(const wchar_t* name, const wchar_t* altName, qvxmath::Vec3& out);
   virtual bool DeleteRecordInRegion(const wchar_t* region, const wchar_t* name, const wchar_t* altName);
   virtual bool DeleteRecord(const wchar_t* name, const wchar_t* altName);

@@ -29,7 +29,9 @@ class CGManagerSound;
 class CGameSoundSystem;
 class CGameCore;
 }  // namespace qvxgame
-namespace qvxmath { class Vec3; }
+namespace qvxmath {
+class Vec3;
+}
 
 enum EEpisodState : int {
   ES_NONE = 0,
@@ -144,10 +146,10 @@ class CBaseEpisod {
   virtual bool IsActionRunning(const std::wstring& name) const;
   virtual int RunAction(const std::wstring& name, int mode, const SActionStep* filter, int mask);
   virtual int RunActionE(const std::wstring& name, int mode, const SActionStep* filter, int mask);
-  virtual int RunLevelAction(const std::wstring& level, const std::wstring& region, const std::wstring& name,
-                             int mode, const SActionStep* filter, int mask);
-  virtual int RunLevelActionE(const std::wstring& level, const std::wstring& region, const std::wstring& name,
-                              int mode, const SActionStep* filter, int mask);
+  virtual int RunLevelAction(const std::wstring& level, const std::wstring& region, const std::wstring& name, int mode,
+                             const SActionStep* filter, int mask);
+  virtual int RunLevelActionE(const std::wstring& level, const std::wstring& region, const std::wstring& name, int mode,
+                              const SActionStep* filter, int mask);
   virtual int RunCurrentLevelAction(const std::wstring& name, int mode, const SActionStep* filter, int mask);
   virtual bool HasAction(const std::wstring& name) const;
   // Always 1. With randomize the step's Delay is drawn into the caller's step.
@@ -204,19 +206,17 @@ class CBaseEpisod {
   virtual bool IsCountRestKus(const std::wstring& tag, const std::wstring& name, int n) const;
   virtual void SetObjectUpdate(const std::wstring& level, const std::wstring& region, const std::wstring& object,
                                int on);
-  virtual void SetObjectRender2D(const std::wstring& level, const std::wstring& region,
-                                 const std::wstring& object, int on);
-  virtual void SetObjectTopRender(const std::wstring& level, const std::wstring& region,
-                                  const std::wstring& object, int on);
+  virtual void SetObjectRender2D(const std::wstring& level, const std::wstring& region, const std::wstring& object,
+                                 int on);
+  virtual void SetObjectTopRender(const std::wstring& level, const std::wstring& region, const std::wstring& object,
+                                  int on);
   virtual void SetObjectVisible(const std::wstring& level, const std::wstring& region, const std::wstring& object,
                                 int on, const std::wstring& effect, int value);
-  virtual void SetTriVisible(const std::wstring& level, const std::wstring& region, const std::wstring& tri,
-                             int on);
-  virtual void SetObjectVisibleMask(const std::wstring& level, const std::wstring& region,
-                                    const std::wstring& object, int i1, const std::wstring& effect, int i2, int i3,
-                                    int i4);
-  virtual void SetTriVisibleMask(const std::wstring& level, const std::wstring& region, const std::wstring& tri,
-                                 int i1, int i2, int i3);
+  virtual void SetTriVisible(const std::wstring& level, const std::wstring& region, const std::wstring& tri, int on);
+  virtual void SetObjectVisibleMask(const std::wstring& level, const std::wstring& region, const std::wstring& object,
+                                    int i1, const std::wstring& effect, int i2, int i3, int i4);
+  virtual void SetTriVisibleMask(const std::wstring& level, const std::wstring& region, const std::wstring& tri, int i1,
+                                 int i2, int i3);
   virtual void RunLevelBeg(const std::wstring& level, const std::wstring& region);
   virtual void RunLevelEnd(const std::wstring& level, const std::wstring& region);
   virtual void SetLevelNamedFloat(const std::wstring& name, float value, const std::wstring& level);

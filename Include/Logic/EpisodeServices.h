@@ -17,7 +17,9 @@ namespace qvxgame {
 class CMouseCursor;
 class CStaticObject3D;
 }  // namespace qvxgame
-namespace qvxmath { class Vec3; }
+namespace qvxmath {
+class Vec3;
+}
 
 // The scene operations a chapter calls on one of its levels.
 class IEpisodeLevel {
@@ -92,8 +94,8 @@ class IEpisodeLevel {
   virtual void SetTriangleVisibleInRegion(const std::wstring& region, const std::wstring& name, int on) = 0;
   virtual void SetSeriesVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int i1,
                                         const std::wstring& effect, int i2, int i3, int i4) = 0;
-  virtual void SetSeriesTriangleVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int i1,
-                                                int i2, int i3) = 0;
+  virtual void SetSeriesTriangleVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int i1, int i2,
+                                                int i3) = 0;
   virtual bool IsObjectUpdateInRegion(const std::wstring& region, const std::wstring& name) = 0;
   virtual bool IsObjectVisibleInRegion(const std::wstring& region, const std::wstring& name) = 0;
   virtual bool IsTriangleVisibleInRegion(const std::wstring& region, const std::wstring& name) = 0;
@@ -151,8 +153,7 @@ class IEpisodePanel {
   // The two push lists of hidden-object scenes; the second one's item flies
   // in from the point when hasPosition is set.
   virtual void AddHogPushPredmet(const std::wstring& /*item*/) {}
-  virtual void AddHog2PushPredmet(const std::wstring& /*item*/, const qvxmath::Vec3& /*from*/,
-                                  bool /*hasPosition*/) {}
+  virtual void AddHog2PushPredmet(const std::wstring& /*item*/, const qvxmath::Vec3& /*from*/, bool /*hasPosition*/) {}
   // Stops the running hint flights and the hint on an inventory item.
   virtual void StopHint() {}
   // The darkening quads a scene fades with (the full-screen fade, the level

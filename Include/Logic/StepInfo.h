@@ -34,8 +34,8 @@ struct SStepInfo {
   std::wstring Value;
   std::wstring Value2;
 
-  bool IsLevel(const wchar_t* nameState) const;          // exact NameState
-  bool IsLevelNoCase(const wchar_t* nameState) const;    // NameState ignoring case
+  bool IsLevel(const wchar_t* nameState) const;        // exact NameState
+  bool IsLevelNoCase(const wchar_t* nameState) const;  // NameState ignoring case
 };
 
 // The step type of an element tag (ignoring case); false for another tag.

@@ -98,53 +98,74 @@ struct SUserInfo {
   bool PutRecord(const wchar_t* scene, const SObjectSaveInfo& record);
   bool PutRecordInRegion(const wchar_t* scene, const wchar_t* region, const SObjectSaveInfo& record);
   bool SetVisible(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int value);
-  bool SetVisibleInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value);
+  bool SetVisibleInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                          int value);
   bool SetState(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int value);
-  bool SetStateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value);
+  bool SetStateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                        int value);
   bool SetVisibleTri(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int value);
-  bool SetVisibleTriInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value);
+  bool SetVisibleTriInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                             int value);
   bool SetUpdate(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int value);
-  bool SetUpdateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value);
+  bool SetUpdateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                         int value);
   bool SetRender2D(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int value);
-  bool SetRender2DInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value);
+  bool SetRender2DInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                           int value);
   bool SetTopRender(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int value);
-  bool SetTopRenderInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value);
+  bool SetTopRenderInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                            int value);
   bool SetAlwaysPick(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int value);
-  bool SetAlwaysPickInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value);
+  bool SetAlwaysPickInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                             int value);
   bool SetIntValue(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int32_t value);
-  bool SetIntValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int32_t value);
+  bool SetIntValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                           int32_t value);
   bool SetFloatValue(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, float value);
-  bool SetFloatValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, float value);
+  bool SetFloatValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                             float value);
   bool SetPosition(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, const qvxmath::Vec3& value);
-  bool SetPositionInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, const qvxmath::Vec3& value);
+  bool SetPositionInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                           const qvxmath::Vec3& value);
   bool GetRecord(const wchar_t* scene, SObjectSaveInfo& record);
   bool GetRecordInRegion(const wchar_t* scene, const wchar_t* region, SObjectSaveInfo& record);
   bool GetVisible(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int& out);
-  bool GetVisibleInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out);
+  bool GetVisibleInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                          int& out);
   bool GetState(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int& out);
-  bool GetStateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out);
+  bool GetStateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                        int& out);
   bool GetVisibleTri(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int& out);
-  bool GetVisibleTriInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out);
+  bool GetVisibleTriInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                             int& out);
   bool GetUpdate(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int& out);
-  bool GetUpdateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out);
+  bool GetUpdateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                         int& out);
   bool GetRender2D(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int& out);
-  bool GetRender2DInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out);
+  bool GetRender2DInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                           int& out);
   bool GetTopRender(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int& out);
-  bool GetTopRenderInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out);
+  bool GetTopRenderInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                            int& out);
   bool GetAlwaysPick(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int& out);
-  bool GetAlwaysPickInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out);
+  bool GetAlwaysPickInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                             int& out);
   bool GetIntValue(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, int32_t& out);
-  bool GetIntValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int32_t& out);
+  bool GetIntValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                           int32_t& out);
   bool GetFloatValue(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, float& out);
-  bool GetFloatValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, float& out);
+  bool GetFloatValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                             float& out);
   bool GetPosition(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, qvxmath::Vec3& out);
-  bool GetPositionInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, qvxmath::Vec3& out);
+  bool GetPositionInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName,
+                           qvxmath::Vec3& out);
   bool DeleteRecord(const wchar_t* scene, const wchar_t* name, const wchar_t* altName);
   bool DeleteRecordInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName);
   void ClearVisible(const wchar_t* scene, const wchar_t* name, const wchar_t* altName);
   void ClearVisibleInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName);
   void ClearVisibleTri(const wchar_t* scene, const wchar_t* name, const wchar_t* altName);
-  void ClearVisibleTriInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName);
+  void ClearVisibleTriInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                               const wchar_t* altName);
   void ClearUpdate(const wchar_t* scene, const wchar_t* name, const wchar_t* altName);
   void ClearUpdateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName);
   void ClearRender2D(const wchar_t* scene, const wchar_t* name, const wchar_t* altName);
@@ -152,7 +173,8 @@ struct SUserInfo {
   void ClearTopRender(const wchar_t* scene, const wchar_t* name, const wchar_t* altName);
   void ClearTopRenderInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName);
   void ClearAlwaysPick(const wchar_t* scene, const wchar_t* name, const wchar_t* altName);
-  void ClearAlwaysPickInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName);
+  void ClearAlwaysPickInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                               const wchar_t* altName);
   void ClearState(const wchar_t* scene, const wchar_t* name, const wchar_t* altName);
   void ClearStateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName);
   void ClearPosition(const wchar_t* scene, const wchar_t* name, const wchar_t* altName);
@@ -160,7 +182,8 @@ struct SUserInfo {
   void ClearIntValue(const wchar_t* scene, const wchar_t* name, const wchar_t* altName);
   void ClearIntValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName);
   void ClearFloatValue(const wchar_t* scene, const wchar_t* name, const wchar_t* altName);
-  void ClearFloatValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName);
+  void ClearFloatValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                               const wchar_t* altName);
 
   bool HasSceneSave(const wchar_t* scene) const;
   bool HasRegionSave(const wchar_t* scene, const wchar_t* region) const;

@@ -91,11 +91,11 @@ class CEngineEffect : public CBaseEffect {
   void Stop(int mode) override { mInner->Stop(mode); }
   void SetWorldMatrix3D(const qvxmath::Mat4& world) override {
     CBaseEffect::SetWorldMatrix3D(world);
-    if constexpr (requires(T& t) { t.SetWorldMatrix3D(world); }) mInner->SetWorldMatrix3D(world);
+    if constexpr (requires(T & t) { t.SetWorldMatrix3D(world); }) mInner->SetWorldMatrix3D(world);
   }
   void SetRender2D(bool on) override {
     CBaseEffect::SetRender2D(on);
-    if constexpr (requires(T& t) { t.SetRender2D(1); }) mInner->SetRender2D(on ? 1 : 0);
+    if constexpr (requires(T & t) { t.SetRender2D(1); }) mInner->SetRender2D(on ? 1 : 0);
   }
 
  private:

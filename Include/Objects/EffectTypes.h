@@ -17,14 +17,14 @@ class CGameCore;
 using EffectFactory = CBaseEffect* (*)(qvxgame::CGameCore* core);
 
 struct SEffectType {
-  std::wstring Keyword;            // compared without regard to case
-  std::wstring FailMessage;        // logged with NameObj when Load fails
-  bool ModelNames = false;         // asked for the models it draws itself
-  bool Render2D = false;           // the entry's Render2D is set
-  bool IsVideo = false;            // the entry's IsVideo is set
-  bool Creates = true;             // false for ROTATE, which only turns the entry
-  std::wstring ToggleKind;         // developer toggle word, empty when none
-  EffectFactory Factory = nullptr; // null: the class is not available
+  std::wstring Keyword;                   // compared without regard to case
+  std::wstring FailMessage;               // logged with NameObj when Load fails
+  bool ModelNames = false;                // asked for the models it draws itself
+  bool Render2D = false;                  // the entry's Render2D is set
+  bool IsVideo = false;                   // the entry's IsVideo is set
+  bool Creates = true;                    // false for ROTATE, which only turns the entry
+  std::wstring ToggleKind;                // developer toggle word, empty when none
+  EffectFactory Factory = nullptr;        // null: the class is not available
   const std::type_info* Class = nullptr;  // the class the factory makes (the wrapped one for engine classes)
 };
 

@@ -53,6 +53,6 @@ class CMaxAnim : public CBaseEffect {
   float mTime = 0.0f;
   int mMode = 0;
   bool mPlaying = false;
-  bool mHolding = false;   // stopped on the last frame, which stays shown
+  bool mHolding = false;  // stopped on the last frame, which stays shown
   bool mStayVisible = false;
 };

@@ -60,9 +60,9 @@ class CBaseRegion : public CBaseBack {
   bool IsInteractive() const override;
   virtual void UpdateAmbience(float dt);
 
-  qvxgame::CGUIForm* FrameForm = nullptr;         // not owned
+  qvxgame::CGUIForm* FrameForm = nullptr;          // not owned
   qvxgame::CGUIBaseObject* CloseButton = nullptr;  // not owned
-  int OpenState = 0;  // 2 opening from the cursor, 1 opening, 0 idle, -1 closing
+  int OpenState = 0;                               // 2 opening from the cursor, 1 opening, 0 idle, -1 closing
   float FrameAlpha = 0.0f;
   float OpenPhase = 0.0f;
   float OpenScaleFrom = 0.5f;

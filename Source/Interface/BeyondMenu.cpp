@@ -11,7 +11,6 @@ CBeyondMenu::CBeyondMenu(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* pare
   mShowPlacesAtOnce = true;
 }
 
-
 void CBeyondMenu::Show() {
   CInterfaceForm::Show();
   const bool first = mCurrentUser.GhostsFound == 1;

@@ -2,7 +2,8 @@
 
 CBonusDisableMenu* mBonusDisableMenu = nullptr;
 
-CBonusDisableMenu::CBonusDisableMenu(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent) : CInterfaceForm(core, parent) {
+CBonusDisableMenu::CBonusDisableMenu(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent)
+    : CInterfaceForm(core, parent) {
   mPopup = true;
   mEndAction = END_HIDE;
   mShowSetsVisible = true;

@@ -1,21 +1,21 @@
 #include "Interface/Dnevnik.h"
 
 #include <algorithm>
-#include <set>
 #include <cstdio>
 #include <cwctype>
+#include <set>
 
 #include "AppConfig.h"
 #include "Globals.h"
 #include "Interface/GamePanel.h"
+#include "Interface/OverlayFiles.h"
 #include "Interface/OverlayHintBox.h"
 #include "Logic/UserInfo.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxcore/InputSystem.h"
-#include "Interface/OverlayFiles.h"
-#include "qvxfile/FileSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/VirtualKeys.h"
+#include "qvxfile/FileSystem.h"
 #include "qvxgame/GUILabel.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/GameSoundSystem.h"
@@ -27,12 +27,10 @@ CDnevnik* mDnevnik = nullptr;
 
 namespace {
 
-
 constexpr const wchar_t* kModels = L"Q_dnevnik.QVXM";
 constexpr const wchar_t* kClicks = L"Q_dnevnik.QVXT";
 constexpr const wchar_t* kCandles = L"Data\\Particles\\Q_dnevnikSvechi";
 constexpr float kTurnSpeed = 18.0f;
-
 
 }  // namespace
 
@@ -220,11 +218,14 @@ int CDnevnik::UpdateFade(float dt) {
 
 void CDnevnik::ApplyFade() {
   float a = mFade;
-  if (mFadeState == FADE_OPENING) a = mFade * 2.0f;
-  else if (mFadeState < 0) a = (mFade - 0.5f) * 2.0f;
+  if (mFadeState == FADE_OPENING)
+    a = mFade * 2.0f;
+  else if (mFadeState < 0)
+    a = (mFade - 0.5f) * 2.0f;
   a = std::clamp(a, 0.0f, 1.0f);
-  for (qvxgame::CGUIBaseObject* child : {mBClose, mBFon, mBFon2, mMebelClose, static_cast<qvxgame::CGUIBaseObject*>(mLPageLeft),
-                                         static_cast<qvxgame::CGUIBaseObject*>(mLPageRight), mBRight, mBLeft})
+  for (qvxgame::CGUIBaseObject* child :
+       {mBClose, mBFon, mBFon2, mMebelClose, static_cast<qvxgame::CGUIBaseObject*>(mLPageLeft),
+        static_cast<qvxgame::CGUIBaseObject*>(mLPageRight), mBRight, mBLeft})
     if (child) child->SetAlpha(a);
   if (mPage) mPage->SetAlpha(a);
   if (mCandles) mCandles->SetAlpha(a);
@@ -314,9 +315,9 @@ long CDnevnik::Update(float dt, qvxgame::CMouseCursor* cursor) {
 
 long CDnevnik::Render() {
   if (mFade < 0.01f) return 0;
-  for (qvxgame::CGUIBaseObject* child : {mBFon, mBFon2, mBClose, mMebelClose, mBLeft, mBRight,
-                                         static_cast<qvxgame::CGUIBaseObject*>(mLPageLeft),
-                                         static_cast<qvxgame::CGUIBaseObject*>(mLPageRight)})
+  for (qvxgame::CGUIBaseObject* child :
+       {mBFon, mBFon2, mBClose, mMebelClose, mBLeft, mBRight, static_cast<qvxgame::CGUIBaseObject*>(mLPageLeft),
+        static_cast<qvxgame::CGUIBaseObject*>(mLPageRight)})
     if (child) child->Render();
   if (mPage) mPage->Render();
   if (mCandles) mCandles->Render();

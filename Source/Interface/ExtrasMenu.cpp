@@ -33,8 +33,10 @@ struct SChapter {
   int page;
 };
 constexpr SChapter kChapters[] = {
-    {L"B_obshiePodskazki", 0}, {L"B_glava1", 2},  {L"B_glava2", 11}, {L"B_glava3", 28},
-    {L"B_glava4", 41},         {L"B_glava5", 46}, {L"B_glava6", 53}, {L"B_glava7", 61},
+    {L"B_obshiePodskazki", 0}, {L"B_glava1", 2},
+    {L"B_glava2", 11},         {L"B_glava3", 28},
+    {L"B_glava4", 41},         {L"B_glava5", 46},
+    {L"B_glava6", 53},         {L"B_glava7", 61},
     {L"B_glava8", 65},         {L"B_bonusniyLevel", CExtrasMenu::kMainStoryPages},
 };
 
@@ -307,8 +309,7 @@ void CExtrasMenu::UpdateGallery(SGallery& g, float dt, qvxgame::CMouseCursor* cu
       if (item.click && cursor && item.click->PickOrthoPointY(cursor->GetPosition3D(1), h)) hovered = i;
     }
     if (hovered >= 0) g.items[static_cast<size_t>(hovered)].hoverFlag = 1;
-    for (SItem& item : g.items)
-      item.hover = std::clamp(item.hover + (item.hoverFlag ? 4.0f : -4.0f) * dt, 0.0f, 1.0f);
+    for (SItem& item : g.items) item.hover = std::clamp(item.hover + (item.hoverFlag ? 4.0f : -4.0f) * dt, 0.0f, 1.0f);
     if (hovered >= 0 && Pressed(qvxcore::INPUT_RELEASED)) {
       PlayFormSound(L"I_Vydelenie_stroki");
       if (BonusUnlocked()) {
@@ -398,8 +399,8 @@ void CExtrasMenu::UpdateGuide(float dt, qvxgame::CMouseCursor* cursor) {
   }
 
   for (int& h : mShotHover) h = 0;
-  const SPage* page = (mPage >= 0 && mPage < static_cast<int>(mPages.size())) ? &mPages[static_cast<size_t>(mPage)]
-                                                                               : nullptr;
+  const SPage* page =
+      (mPage >= 0 && mPage < static_cast<int>(mPages.size())) ? &mPages[static_cast<size_t>(mPage)] : nullptr;
   if (mZoomed == 0) {
     for (int i = 0; i < kShots; ++i) {
       if (!page || page->shots[i] == 0 || !mSmallClicks[i] || !cursor) continue;
@@ -436,8 +437,8 @@ void CExtrasMenu::UpdateGuide(float dt, qvxgame::CMouseCursor* cursor) {
 
 void CExtrasMenu::ShowPage() {
   if (auto* number = GetChild(L"LNomer")) number->SetText(std::to_wstring(mPage + 1));
-  const SPage* page = (mPage >= 0 && mPage < static_cast<int>(mPages.size())) ? &mPages[static_cast<size_t>(mPage)]
-                                                                               : nullptr;
+  const SPage* page =
+      (mPage >= 0 && mPage < static_cast<int>(mPages.size())) ? &mPages[static_cast<size_t>(mPage)] : nullptr;
   std::wstring text;
   if (page) {
     if (qvxgame::CTextManager* texts = GetGameCore() ? GetGameCore()->GetTextManager() : nullptr)
@@ -525,8 +526,8 @@ void CExtrasMenu::RenderGuide() {
   draw(L"BFonPage", -1.0f, true);
   draw(L"LNomer", -1.0f, true);
   draw(L"LGuideText", -1.0f, false);
-  const SPage* page = (mPage >= 0 && mPage < static_cast<int>(mPages.size())) ? &mPages[static_cast<size_t>(mPage)]
-                                                                               : nullptr;
+  const SPage* page =
+      (mPage >= 0 && mPage < static_cast<int>(mPages.size())) ? &mPages[static_cast<size_t>(mPage)] : nullptr;
   const int zoomedSlot = mZoomed > 0 ? mZoomed - 1 : mZoomed < 0 ? -mZoomed - 1 : -1;
   for (int i = 0; i < kShots; ++i) {
     if (!page || page->shots[i] == 0 || !mSmallScreens[i] || i == zoomedSlot) continue;

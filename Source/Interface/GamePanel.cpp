@@ -14,10 +14,10 @@
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/InputSystem.h"
-#include "qvxfile/FileSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxcore/VirtualKeys.h"
+#include "qvxfile/FileSystem.h"
 #include "qvxgame/DialogManager.h"
 #include "qvxgame/GUILabel.h"
 #include "qvxgame/GameCore.h"
@@ -114,9 +114,8 @@ bool CGamePanel::IsMouseButton(int button, int state) const {
 
 // ---- loading -------------------------------------------------------------------
 
-std::unique_ptr<qvxgame::CStaticObject3D> CGamePanel::LoadPanelModel(const std::wstring& file,
-                                                                     const std::wstring& name, int flags,
-                                                                     const wchar_t* failure) {
+std::unique_ptr<qvxgame::CStaticObject3D> CGamePanel::LoadPanelModel(const std::wstring& file, const std::wstring& name,
+                                                                     int flags, const wchar_t* failure) {
   auto model = std::make_unique<qvxgame::CStaticObject3D>(Core());
   if (!HasSubObject(file, name) || !model->LoadModel(file, name, flags, 0)) {
     LogMissing(failure);
@@ -125,8 +124,7 @@ std::unique_ptr<qvxgame::CStaticObject3D> CGamePanel::LoadPanelModel(const std::
   return model;
 }
 
-std::unique_ptr<qvxgame::CTriangleObject3D> CGamePanel::LoadPickArea(const std::wstring& file,
-                                                                     const std::wstring& name,
+std::unique_ptr<qvxgame::CTriangleObject3D> CGamePanel::LoadPickArea(const std::wstring& file, const std::wstring& name,
                                                                      const wchar_t* failure) {
   auto area = std::make_unique<qvxgame::CTriangleObject3D>(Core());
   if (!HasSubObject(file, name) || !area->LoadModel(file, name, 9, 0)) {
@@ -279,8 +277,8 @@ long CGamePanel::Load(const std::wstring& file, int flags) {
   qvxgame::CGameCore* core = Core();
   qvxcore::CRenderSystem* render = core ? core->GetRender() : nullptr;
   if (render) {
-    for (auto [file, texture] : {std::pair{L"Strelki_system.tga", &mArrowSystemTexture},
-                                 std::pair{L"Strelki.tga", &mArrowTexture}})
+    for (auto [file, texture] :
+         {std::pair{L"Strelki_system.tga", &mArrowSystemTexture}, std::pair{L"Strelki.tga", &mArrowTexture}})
       if (!qvxfile::DataFileExists(file) || render->LoadTexture(file, *texture, 1, 0) < 0) LogMissing(file);
   }
 
@@ -292,9 +290,9 @@ long CGamePanel::Load(const std::wstring& file, int flags) {
 }
 
 void CGamePanel::Release(int flags) {
-  for (auto* model : {&mHintDis, &mHintDef, &mAlphaHint, &mSkipDis, &mSkipDef, &mAlphaSkip, &mPoloska,
-                      &mScreenDimmer, &mBackDimmer, &mLevelDimmer, &mRegionDimmer, &mHoleOverlay, &mJournalCloseSel,
-                      &mMorphIn, &mMorphOut, &mPlaqueBack, &mTopBar, &mBottomBar})
+  for (auto* model : {&mHintDis, &mHintDef, &mAlphaHint, &mSkipDis, &mSkipDef, &mAlphaSkip, &mPoloska, &mScreenDimmer,
+                      &mBackDimmer, &mLevelDimmer, &mRegionDimmer, &mHoleOverlay, &mJournalCloseSel, &mMorphIn,
+                      &mMorphOut, &mPlaqueBack, &mTopBar, &mBottomBar})
     model->reset();
   mJournalFrames.clear();
   mLibraryFrames.clear();
@@ -341,13 +339,38 @@ void CGamePanel::ReInit() {
   mSlide = mTopOffset - 90.0f;
 
   const float dz = mTopOffset - mOldTopOffset;
-  for (qvxgame::CBaseGeometryObject* o :
-       std::initializer_list<qvxgame::CBaseGeometryObject*>{
-           mLeftSide, mRightSide, mPanelLeft.get(), mPanelRight.get(), mBottomBar.get(), mLTextDialog,
-           mJournalEffect.get(), mHintEffect1.get(), mHintEffect2.get(), mHintFlash.get(), mCandlesHint.get(),
-           mCandlesSides.get(), mEyesFlash.get(), mCandlesOff.get(), mBDnevnik, mBMap, mBDnevnikClose, mBMenu,
-           mBHint, mBSkip, mBStrategy, mBSvitok, mBSvitokClose, mHintDis.get(), mHintDef.get(), mAlphaHint.get(),
-           mSkipDis.get(), mSkipDef.get(), mAlphaSkip.get(), mBRight, mBLeft, mJournalCloseSel.get()})
+  for (qvxgame::CBaseGeometryObject* o : std::initializer_list<qvxgame::CBaseGeometryObject*>{mLeftSide,
+                                                                                              mRightSide,
+                                                                                              mPanelLeft.get(),
+                                                                                              mPanelRight.get(),
+                                                                                              mBottomBar.get(),
+                                                                                              mLTextDialog,
+                                                                                              mJournalEffect.get(),
+                                                                                              mHintEffect1.get(),
+                                                                                              mHintEffect2.get(),
+                                                                                              mHintFlash.get(),
+                                                                                              mCandlesHint.get(),
+                                                                                              mCandlesSides.get(),
+                                                                                              mEyesFlash.get(),
+                                                                                              mCandlesOff.get(),
+                                                                                              mBDnevnik,
+                                                                                              mBMap,
+                                                                                              mBDnevnikClose,
+                                                                                              mBMenu,
+                                                                                              mBHint,
+                                                                                              mBSkip,
+                                                                                              mBStrategy,
+                                                                                              mBSvitok,
+                                                                                              mBSvitokClose,
+                                                                                              mHintDis.get(),
+                                                                                              mHintDef.get(),
+                                                                                              mAlphaHint.get(),
+                                                                                              mSkipDis.get(),
+                                                                                              mSkipDef.get(),
+                                                                                              mAlphaSkip.get(),
+                                                                                              mBRight,
+                                                                                              mBLeft,
+                                                                                              mJournalCloseSel.get()})
     MoveZ(o, dz);
   for (auto& frame : mJournalFrames) MoveZ(frame.get(), dz);
   for (auto& frame : mLibraryFrames) MoveZ(frame.get(), dz);
@@ -539,8 +562,7 @@ void CGamePanel::UpdateButtons(float dt, qvxgame::CMouseCursor* cursor) {
   const bool skipOverlays = mHost->GetLevelMode() == 3;
   if (!skipOverlays) {
     const bool journalAllowed = !mTutorial || mTutorialName == L"HintDnevnik";
-    if (mBDnevnik && journalAllowed && (state == 1 || state == 13 || state == 16) &&
-        Pressed(mBDnevnik, dt, cursor)) {
+    if (mBDnevnik && journalAllowed && (state == 1 || state == 13 || state == 16) && Pressed(mBDnevnik, dt, cursor)) {
       mHost->RunAction(L"a_click_BDnevnik");
       if (state == 1) {
         StopHint();

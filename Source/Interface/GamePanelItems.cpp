@@ -185,8 +185,7 @@ void CGamePanel::DeleteSimpleObject(const std::wstring& name) {
 
 void CGamePanel::SetFirstVisibleItem(int first) {
   mFirstVisible = first;
-  for (int i = 0; i < mCount[kInventory]; ++i)
-    mLists[kInventory][i]->Slot.x = kFirstSlotX + (i - first) * kSlotSpacing;
+  for (int i = 0; i < mCount[kInventory]; ++i) mLists[kInventory][i]->Slot.x = kFirstSlotX + (i - first) * kSlotSpacing;
 }
 
 // ---- per frame ---------------------------------------------------------------------
@@ -306,8 +305,7 @@ void CGamePanel::UpdateListCursor(int list, float dt, qvxgame::CMouseCursor* cur
     e.Hovered = 1;
     e.Glow = std::min(e.Glow + 4.0f * dt, 1.0f);
     if (!e.PanelText.empty())
-      cursor->SetHint(qvxmath::Vec3(e.Slot.x, e.Slot.y, e.Slot.z + mTopOffset + 50.0f), L"hint_def", e.PanelText, 1,
-                      8);
+      cursor->SetHint(qvxmath::Vec3(e.Slot.x, e.Slot.y, e.Slot.z + mTopOffset + 50.0f), L"hint_def", e.PanelText, 1, 8);
     if (IsMouseButton(0, qvxcore::INPUT_PRESSED) && mHost) {
       if (mHost->RunAction(L"gpanel_mc_" + e.PanelText) && mHost->RunAction(L"gpanel_in_cursor_" + e.Name)) {
         mHeldName = e.Name;
@@ -352,7 +350,9 @@ void CGamePanel::UpdateHeldObjectDrop(int list, qvxgame::CMouseCursor* cursor) {
   if (!IsMouseButton(0, qvxcore::INPUT_PRESSED) || mHeldName.empty() || mHeldFromPanel || !mHeldObject) return;
   const qvxmath::Vec3 p = cursor->GetPosition3D(1);
   const qvxmath::Vec3 drawn(p.x + 60.0f, p.y, p.z - 45.0f);
-  auto near = [&](const qvxmath::Vec3& q) { return std::fabs(q.x - mHome.x) < 25.0f && std::fabs(q.z - mHome.z) < 25.0f; };
+  auto near = [&](const qvxmath::Vec3& q) {
+    return std::fabs(q.x - mHome.x) < 25.0f && std::fabs(q.z - mHome.z) < 25.0f;
+  };
   if (near(p) || near(drawn)) SendHeldObjectHome();
 }
 
@@ -577,8 +577,7 @@ void CGamePanel::RenderHog2PushList() {
 void CGamePanel::RenderCursorItem() {
   if (!mHeldName.empty() && mHost && mHost->GetState() == 1) {
     const bool system = mCurrentUser.SystemCursor != 0;
-    const qvxmath::Vec3 pos(mCursorPos.x + (system ? 38.0f : 60.0f), 249.0f,
-                            mCursorPos.z + (system ? -30.0f : -45.0f));
+    const qvxmath::Vec3 pos(mCursorPos.x + (system ? 38.0f : 60.0f), 249.0f, mCursorPos.z + (system ? -30.0f : -45.0f));
     if (!mHost->LevelAcceptsPredmet(mHeldName, pos) && mHeldObject) {
       mHeldObject->SetPosition3D(pos);
       mHeldObject->Render();

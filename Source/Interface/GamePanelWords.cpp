@@ -140,9 +140,9 @@ void CGamePanel::UpdateFoundTexts(float dt) {
       t.State = 3;
     }
   }
-  mFoundTexts.erase(std::remove_if(mFoundTexts.begin(), mFoundTexts.end(),
-                                   [](const SHogFoundText& t) { return t.State == 3; }),
-                    mFoundTexts.end());
+  mFoundTexts.erase(
+      std::remove_if(mFoundTexts.begin(), mFoundTexts.end(), [](const SHogFoundText& t) { return t.State == 3; }),
+      mFoundTexts.end());
 }
 
 void CGamePanel::RenderFoundTexts() {

@@ -396,8 +396,7 @@ int CHintMenu::PlaceNear(const qvxmath::Vec3& target, int arrow, int automatic, 
     mDirection.Normalize();
     mBobBase = qvxmath::Vec3(target.x - mDirection.x * mBobDistance, target.y - mDirection.y * mBobDistance,
                              target.z - mDirection.z * mBobDistance);
-    mBox->SetPosition3D(qvxmath::Vec3(target.x - mDirection.x * mArrowLength,
-                                      target.y - mDirection.y * mArrowLength,
+    mBox->SetPosition3D(qvxmath::Vec3(target.x - mDirection.x * mArrowLength, target.y - mDirection.y * mArrowLength,
                                       target.z - mDirection.z * mArrowLength));
   } else {
     mBox->SetPosition3D(target);

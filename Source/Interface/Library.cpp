@@ -1,17 +1,17 @@
 #include "Interface/Library.h"
 
 #include <algorithm>
-#include <set>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "Globals.h"
 #include "Interface/DataWindow.h"
 #include "Interface/GamePanel.h"
+#include "Interface/OverlayFiles.h"
 #include "Logic/UserInfo.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
-#include "Interface/OverlayFiles.h"
 #include "qvxfile/FileSystem.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/GameSoundSystem.h"
@@ -23,10 +23,8 @@ CLibrary* mLibrary = nullptr;
 
 namespace {
 
-
 constexpr const wchar_t* kModels = L"Q_library.QVXM";
 constexpr const wchar_t* kClicks = L"Q_library.QVXT";
-
 
 template <class T>
 std::unique_ptr<T> LoadPiece(qvxgame::CGameCore* core, const wchar_t* file, const std::wstring& name, int flags) {
@@ -149,8 +147,10 @@ int CLibrary::UpdateFade(float dt) {
 
 void CLibrary::ApplyFade() {
   float c = mFade;
-  if (mFadeState > 0) c = 2.0f * mFade;
-  else if (mFadeState < 0) c = 2.0f * (mFade - 0.5f);
+  if (mFadeState > 0)
+    c = 2.0f * mFade;
+  else if (mFadeState < 0)
+    c = 2.0f * (mFade - 0.5f);
   c = std::clamp(c, 0.0f, 1.0f);
   for (auto* model : {mBack.get(), mWideBack.get()})
     if (model) model->SetAlpha(c);

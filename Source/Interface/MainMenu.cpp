@@ -4,17 +4,17 @@
 #include <cmath>
 #include <cwctype>
 
+#include "AppConfig.h"
 #include "GameStates.h"
 #include "Globals.h"
-#include "AppConfig.h"
 #include "Helpers.h"
+#include "Interface/BonusDisableMenu.h"
 #include "Interface/ExtrasMenu.h"
 #include "Interface/FormHooks.h"
-#include "Interface/PlayMenu.h"
-#include "Interface/WinMenu.h"
-#include "Interface/BonusDisableMenu.h"
 #include "Interface/NoSoundMenu.h"
+#include "Interface/PlayMenu.h"
 #include "Interface/UserDestroyMenu.h"
+#include "Interface/WinMenu.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
 #include "Objects/ROListopad.h"
@@ -46,7 +46,7 @@ bool SameName(const std::wstring& a, const wchar_t* b) {
 
 constexpr const wchar_t* kModelFile = L"Q_MM.QVXM";
 constexpr const wchar_t* kLineTexture = L"MM_Start_Screenline.tga";
-constexpr const wchar_t* kButtons[] = {L"B_play",   L"B_options",    L"B_quit",  L"B_changePlayer",
+constexpr const wchar_t* kButtons[] = {L"B_play",   L"B_options",   L"B_quit", L"B_changePlayer",
                                        L"B_extras", L"B_moregames", L"B_guide"};
 // The button each button effect belongs to, in EButtonEffect order.
 constexpr const wchar_t* kEffectButtons[] = {L"B_play", L"B_options", L"B_quit", L"B_changePlayer"};

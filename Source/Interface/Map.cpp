@@ -7,6 +7,7 @@
 
 #include "Globals.h"
 #include "Interface/GamePanel.h"
+#include "Interface/OverlayFiles.h"
 #include "Interface/OverlayHintBox.h"
 #include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
@@ -14,10 +15,9 @@
 #include "ParticleEngine/ParticleEffect.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/InputSystem.h"
-#include "Interface/OverlayFiles.h"
-#include "qvxfile/FileSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
+#include "qvxfile/FileSystem.h"
 #include "qvxgame/GUILabel.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/GameSoundSystem.h"
@@ -30,7 +30,6 @@
 CMap* mMap = nullptr;
 
 namespace {
-
 
 constexpr const wchar_t* kMainModels = L"Q_map.QVXM";
 constexpr const wchar_t* kMainClicks = L"Q_map.QVXT";
@@ -77,9 +76,7 @@ class CMapLink final : public IEpisodeMap {
   explicit CMapLink(CMap& map) : mMapForm(map) {}
   void Open(CBaseEpisod* episode) override { mMapForm.Open(episode); }
   void Close() override { mMapForm.Close(); }
-  int Update(float dt, qvxgame::CMouseCursor* cursor) override {
-    return static_cast<int>(mMapForm.Update(dt, cursor));
-  }
+  int Update(float dt, qvxgame::CMouseCursor* cursor) override { return static_cast<int>(mMapForm.Update(dt, cursor)); }
   int UpdateFade(float dt) override { return mMapForm.UpdateFade(dt); }
   void Render() override { mMapForm.Render(); }
   void SetCurrentLocation(const std::wstring& scenePath) override { mMapForm.SetCurrentLocation(scenePath); }
@@ -161,9 +158,7 @@ std::unique_ptr<ParticleEngine::CParticleEffect> CMap::LoadMapEffect(const std::
   return effect;
 }
 
-qvxgame::CGUILabel* CMap::Label(const wchar_t* name) const {
-  return dynamic_cast<qvxgame::CGUILabel*>(GetChild(name));
-}
+qvxgame::CGUILabel* CMap::Label(const wchar_t* name) const { return dynamic_cast<qvxgame::CGUILabel*>(GetChild(name)); }
 
 std::wstring CMap::LocationText(const std::wstring& name) const {
   qvxgame::CGameCore* core = GetGameCore();

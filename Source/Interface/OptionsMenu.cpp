@@ -34,8 +34,7 @@ void SetEnableAndAlpha(qvxgame::CGUIBaseObject* child) {
 
 }  // namespace
 
-COptionsMenu::COptionsMenu(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent)
-    : CInterfaceForm(core, parent) {
+COptionsMenu::COptionsMenu(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent) : CInterfaceForm(core, parent) {
   mMenuMotion.slides = true;
   mMenuMotion.openFrom = qvxmath::Vec3(124.0f, 0.0f, -36.0f);
   mMenuMotion.closeTo = qvxmath::Vec3(-362.0f, 0.0f, -64.0f);
@@ -209,7 +208,8 @@ long COptionsMenu::Update(float dt, qvxgame::CMouseCursor* cursor) {
     qvxgame::CGUISlider* slider;
     float* volume;
     int group;
-  } sliders[] = {{mSoundSlider, &mSoundVolume, 0}, {mMusikSlider, &mMusikVolume, 1}, {mEffectSlider, &mEffectVolume, 2}};
+  } sliders[] = {
+      {mSoundSlider, &mSoundVolume, 0}, {mMusikSlider, &mMusikVolume, 1}, {mEffectSlider, &mEffectVolume, 2}};
   for (const SSlider& s : sliders) {
     if (!s.slider || s.slider->GetValue() == *s.volume) continue;
     *s.volume = s.slider->GetValue();
@@ -232,8 +232,8 @@ void COptionsMenu::ReLoadTexts() {
   ShowResolution();
 }
 
-qvxcore::SDevInitParams COptionsMenu::RequestedParams(const qvxcore::SDevInitParams& current, int fullScreen,
-                                                      int wide, int modeIndex) {
+qvxcore::SDevInitParams COptionsMenu::RequestedParams(const qvxcore::SDevInitParams& current, int fullScreen, int wide,
+                                                      int modeIndex) {
   qvxcore::SDevInitParams p = current;
   p.fullScreen = fullScreen ? 1 : 0;
   if (mDisplayModes && modeIndex >= 0 && modeIndex < int(mDisplayModes->modes.size())) {

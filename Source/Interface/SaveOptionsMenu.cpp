@@ -36,8 +36,8 @@ long CSaveOptionsMenu::LoadProperty(const TiXmlElement* element, int flags) {
   return result;
 }
 
-std::wstring CSaveOptionsMenu::CountdownText(const std::wstring& before, float secondsLeft,
-                                             const std::wstring& after, bool opening) {
+std::wstring CSaveOptionsMenu::CountdownText(const std::wstring& before, float secondsLeft, const std::wstring& after,
+                                             bool opening) {
   const int seconds = int(RoundToNearest(secondsLeft));
   return before + (opening ? L" " : L"\n ") + std::to_wstring(seconds) + L" " + after;
 }

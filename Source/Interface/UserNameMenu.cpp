@@ -10,8 +10,7 @@
 
 CUserNameMenu* mUserNameMenu = nullptr;
 
-CUserNameMenu::CUserNameMenu(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent)
-    : CInterfaceForm(core, parent) {
+CUserNameMenu::CUserNameMenu(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent) : CInterfaceForm(core, parent) {
   mMotion.slides = true;
   mMotion.openFrom = qvxmath::Vec3(124.0f, 0.0f, -36.0f);
   mMotion.closeTo = qvxmath::Vec3(-362.0f, 0.0f, -64.0f);
@@ -38,9 +37,7 @@ void CUserNameMenu::Show() {
   CInterfaceForm::Show();
 }
 
-bool CUserNameMenu::HasName(const std::wstring& text) {
-  return text.find_first_not_of(L' ') != std::wstring::npos;
-}
+bool CUserNameMenu::HasName(const std::wstring& text) { return text.find_first_not_of(L' ') != std::wstring::npos; }
 
 int CUserNameMenu::CreateTarget(const std::wstring& text, int gameState, bool& create) {
   create = false;

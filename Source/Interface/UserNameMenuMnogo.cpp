@@ -4,7 +4,8 @@
 
 CUserNameMenuMnogo* mUserNameMenuMnogo = nullptr;
 
-CUserNameMenuMnogo::CUserNameMenuMnogo(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent) : CInterfaceForm(core, parent) {
+CUserNameMenuMnogo::CUserNameMenuMnogo(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent)
+    : CInterfaceForm(core, parent) {
   mMotion.slides = true;
   mMotion.openFrom = qvxmath::Vec3(124.0f, 0.0f, -36.0f);
   mMotion.closeTo = qvxmath::Vec3(-362.0f, 0.0f, -64.0f);

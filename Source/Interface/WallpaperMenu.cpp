@@ -2,7 +2,8 @@
 
 CWallpaperMenu* mWallpaperMenu = nullptr;
 
-CWallpaperMenu::CWallpaperMenu(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent) : CInterfaceForm(core, parent) {
+CWallpaperMenu::CWallpaperMenu(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent)
+    : CInterfaceForm(core, parent) {
   mPopup = true;
   mEndAction = END_HIDE;
   mShowSetsVisible = true;

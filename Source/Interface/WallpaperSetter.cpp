@@ -30,15 +30,16 @@ bool ParseWallpaperName(const std::wstring& name, std::wstring& fileName) {
 
 platform::EWallpaperStyle MapStyle(int style) {
   switch (style) {
-    case 1: return platform::EWallpaperStyle::Tile;
-    case 2: return platform::EWallpaperStyle::Center;
-    default: return platform::EWallpaperStyle::Stretch;
+    case 1:
+      return platform::EWallpaperStyle::Tile;
+    case 2:
+      return platform::EWallpaperStyle::Center;
+    default:
+      return platform::EWallpaperStyle::Stretch;
   }
 }
 
-bool IsFullScreenNow() {
-  return mGameCore && mGameCore->GetWindow() && mGameCore->GetWindow()->IsFullScreen();
-}
+bool IsFullScreenNow() { return mGameCore && mGameCore->GetWindow() && mGameCore->GetWindow()->IsFullScreen(); }
 
 // The notice's layout may carry two wordings: "TextSet" when the desktop
 // took the picture, "TextSaved" when it was only saved for the player to set.

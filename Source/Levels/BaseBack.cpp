@@ -376,4 +376,3 @@ void CBaseBack::FixPortalTriangles() {
 }
 
 // ---- hooks of the rest of the framework ------------------------------------------
-

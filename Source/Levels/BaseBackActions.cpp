@@ -195,14 +195,32 @@ bool CBaseBack::CheckCondition(const SActionCondition& c, const SActionGroup& gr
   bool negate = false;
   int verb = c.Verb;
   switch (verb) {
-    case CV_NO_VISIBLE: verb = CV_VISIBLE; negate = true; break;
-    case CV_NO_OPEN: verb = CV_OPEN; negate = true; break;
-    case CV_NO_DELETE: verb = CV_DELETE; negate = true; break;
-    case CV_NO_EXIST: verb = CV_EXIST; negate = true; break;
-    case CV_NO_UPDATE: verb = CV_UPDATE; negate = true; break;
-    case CV_REF_QUAL: return group.Ref == c.par_i1;
-    case CV_REF_NO_QUAL: return group.Ref != c.par_i1;
-    default: break;
+    case CV_NO_VISIBLE:
+      verb = CV_VISIBLE;
+      negate = true;
+      break;
+    case CV_NO_OPEN:
+      verb = CV_OPEN;
+      negate = true;
+      break;
+    case CV_NO_DELETE:
+      verb = CV_DELETE;
+      negate = true;
+      break;
+    case CV_NO_EXIST:
+      verb = CV_EXIST;
+      negate = true;
+      break;
+    case CV_NO_UPDATE:
+      verb = CV_UPDATE;
+      negate = true;
+      break;
+    case CV_REF_QUAL:
+      return group.Ref == c.par_i1;
+    case CV_REF_NO_QUAL:
+      return group.Ref != c.par_i1;
+    default:
+      break;
   }
   SActionCondition positive = c;
   positive.Verb = verb;

@@ -334,8 +334,7 @@ bool CBaseBack::ExecuteLevelAction(SActionStep* stepPtr, int mode, bool randomiz
       return true;
     }
     if (!step.par2.empty()) OpenFromObject = step.par2;
-    if (OpenRegion(step.par1, step.par_i1 == 0, step.par_i2 != 1, step.par_i3 == 1, !step.par2.empty()))
-      PushMode(4, 0);
+    if (OpenRegion(step.par1, step.par_i1 == 0, step.par_i2 != 1, step.par_i3 == 1, !step.par2.empty())) PushMode(4, 0);
   }
   // A hint flight is shown only when the step really runs: a dry run (the
   // hint search, the map) leaves the panel and the scene as they are.

@@ -179,8 +179,7 @@ bool CBaseBack::FindSimpleObjectByIndex(int entry, const std::wstring** tag, SSi
   return false;
 }
 
-bool CBaseBack::FindComplexObjectByIndex(int entry, const std::wstring** tag, SComplexObject** object,
-                                         SKusok** piece) {
+bool CBaseBack::FindComplexObjectByIndex(int entry, const std::wstring** tag, SComplexObject** object, SKusok** piece) {
   for (auto& [key, group] : ComplexGroups)
     for (SComplexObject& o : group)
       for (SKusok& k : o.ActivePieces)
@@ -216,9 +215,7 @@ bool CBaseBack::FindComplexObject(const std::wstring& tag, const std::wstring& n
 }
 
 bool CBaseBack::IsSimpleObjectIndex(int entry) { return FindSimpleObjectByIndex(entry, nullptr, nullptr); }
-bool CBaseBack::IsComplexObjectIndex(int entry) {
-  return FindComplexObjectByIndex(entry, nullptr, nullptr, nullptr);
-}
+bool CBaseBack::IsComplexObjectIndex(int entry) { return FindComplexObjectByIndex(entry, nullptr, nullptr, nullptr); }
 bool CBaseBack::HasSimpleObject(const std::wstring& tag, const std::wstring& name) {
   return FindSimpleObject(tag, name, nullptr);
 }

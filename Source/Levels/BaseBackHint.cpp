@@ -36,8 +36,7 @@ bool CBaseBack::IsSimpleOpen(const std::wstring& tag, const std::wstring& name, 
   return true;
 }
 
-bool CBaseBack::IsComplexOpen(const std::wstring& tag, const std::wstring& name,
-                              const SSadanieComplex** out) const {
+bool CBaseBack::IsComplexOpen(const std::wstring& tag, const std::wstring& name, const SSadanieComplex** out) const {
   const SSadanieComplex* entry = nullptr;
   if (!Progress().FindSadanieComplex(tag, name, entry) || entry->State != SADANIE_OPEN || entry->Kusoks.empty())
     return false;
@@ -164,7 +163,8 @@ CBaseBack::HintList CBaseBack::CollectPickTargets() {
         if (!IsComplexOpen(tag, o.Name, &entry)) continue;
         for (const SSadanieKusok& k : entry->Kusoks)
           for (const SKusok& p : o.ActivePieces)
-            if (p.Num == k.Id && IsHintClickable(p.Entry, L"complex", tag, o.Name)) out.push_back({p.Entry, o.Name, {}});
+            if (p.Num == k.Id && IsHintClickable(p.Entry, L"complex", tag, o.Name))
+              out.push_back({p.Entry, o.Name, {}});
       }
   for (const wchar_t* tag : {L"find", L"free"})
     if (const auto* group = FindGroup(SimpleGroups, tag))

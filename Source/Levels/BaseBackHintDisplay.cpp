@@ -4,8 +4,8 @@
 // shown (busy, closing, or only a tip); -1: the hint points the way out.
 #include "Helpers.h"
 #include "Interface/Map.h"
-#include "Logic/BaseEpisod.h"
 #include "Levels/BaseLevel.h"
+#include "Logic/BaseEpisod.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Regions/BaseRegion.h"
@@ -63,7 +63,8 @@ bool CBaseLevel::AddHintCandidate(const std::wstring& tag, const std::wstring& n
   const std::wstring k = kind ? kind : L"";
   if (k.empty())
     work = region->CountActiveMouseObjects(false) + region->CountActivePieceObjects(true) +
-               region->CountActivePushObjects() > 0;
+               region->CountActivePushObjects() >
+           0;
   else if (k == L"find" || k == L"hog")
     work = region->CountActivePieceObjects(false) > 0;
   else if (k == L"push" || k == L"spush" || k == L"hpush" || k == L"mouse")
@@ -75,7 +76,8 @@ bool CBaseLevel::AddHintCandidate(const std::wstring& tag, const std::wstring& n
 bool CBaseLevel::RegionHasWork(const std::wstring& regionObject, int clickTest) {
   CBaseRegion* region = FindHintRegion(regionObject);
   return region && region->CountActiveMouseObjects(clickTest != 0) + region->CountActivePieceObjects(true) +
-                           region->CountActivePushObjects() > 0;
+                           region->CountActivePushObjects() >
+                       0;
 }
 
 int CBaseLevel::CountActivePieceObjects(bool skipAreaTest) {

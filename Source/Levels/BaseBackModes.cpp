@@ -3,6 +3,7 @@
 // objects and the scene's named float values.
 #include <algorithm>
 
+#include "Globals.h"
 #include "Helpers.h"
 #include "Interface/HintMenu.h"
 #include "Levels/BaseBack.h"
@@ -13,7 +14,6 @@
 #include "qvxcore/InputSystem.h"
 #include "qvxgame/StaticObject3D.h"
 #include "qvxgame/TriangleObject3D.h"
-#include "Globals.h"
 
 namespace {
 
@@ -669,9 +669,9 @@ void CBaseBack::SetNamedFloat(const std::wstring& name, float value) {
 }
 
 void CBaseBack::RemoveNamedFloat(const std::wstring& name) {
-  NamedFloats.erase(std::remove_if(NamedFloats.begin(), NamedFloats.end(),
-                                   [&](const SNamedFloat& f) { return f.Name == name; }),
-                    NamedFloats.end());
+  NamedFloats.erase(
+      std::remove_if(NamedFloats.begin(), NamedFloats.end(), [&](const SNamedFloat& f) { return f.Name == name; }),
+      NamedFloats.end());
 }
 
 float CBaseBack::GetNamedFloat(const std::wstring& name) {

@@ -21,11 +21,26 @@ std::wstring Lower(const std::wstring& s) {
   return out;
 }
 
-const wchar_t* const kEffectKinds[] = {
-    L"not_static", L"luchi_pil",       L"particle",  L"listopad",         L"plavaet",
-    L"fire_part",  L"otragenie",       L"rain",      L"molnia",           L"frame_anim",
-    L"anim_model_loop", L"luchi",      L"model_animation_list", L"robliki", L"anim_texture_loop",
-    L"move_spline", L"kachanie",       L"animation3d", L"move_texture",   L"fire"};
+const wchar_t* const kEffectKinds[] = {L"not_static",
+                                       L"luchi_pil",
+                                       L"particle",
+                                       L"listopad",
+                                       L"plavaet",
+                                       L"fire_part",
+                                       L"otragenie",
+                                       L"rain",
+                                       L"molnia",
+                                       L"frame_anim",
+                                       L"anim_model_loop",
+                                       L"luchi",
+                                       L"model_animation_list",
+                                       L"robliki",
+                                       L"anim_texture_loop",
+                                       L"move_spline",
+                                       L"kachanie",
+                                       L"animation3d",
+                                       L"move_texture",
+                                       L"fire"};
 
 constexpr int kVkEscape = 27;
 constexpr int kVkEnd = 35;

@@ -30,15 +30,13 @@ void CBaseBack::RoadTakeItem(const std::wstring& name, qvxgame::CBaseGeometryObj
 void CBaseBack::RoadReturnItem(int how) {
   if (mGamePanel) mGamePanel->ReturnItem(how);
 }
-void CBaseBack::RoadSetCursorKind(int kind, qvxgame::CBaseGeometryObject* arrow,
-                                  qvxgame::CBaseGeometryObject* area) {
+void CBaseBack::RoadSetCursorKind(int kind, qvxgame::CBaseGeometryObject* arrow, qvxgame::CBaseGeometryObject* area) {
   if (mGamePanel) mGamePanel->SetCursorKind(kind, dynamic_cast<qvxgame::CStaticObject3D*>(arrow), area);
 }
 bool CBaseBack::IsRoadMouseOverPanel(qvxgame::CMouseCursor* cursor) {
   return mGamePanel && mGamePanel->IsMouseOverPanel(cursor, 1);
 }
-void CBaseBack::RoadStartHintFlight(const qvxmath::Vec3& point, qvxgame::CBaseGeometryObject* target,
-                                    int flight) {
+void CBaseBack::RoadStartHintFlight(const qvxmath::Vec3& point, qvxgame::CBaseGeometryObject* target, int flight) {
   if (mGamePanel) mGamePanel->StartHintFlight(point, target, flight);
 }
 void CBaseBack::RoadSetHogList(const std::wstring& hog) {

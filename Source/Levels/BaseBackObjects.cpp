@@ -6,10 +6,10 @@
 #include "Logic/UserInfo.h"
 #include "Objects/MaxAnim.h"
 #include "qvxcore/RenderSystem.h"
+#include "qvxgame/GUIForm.h"
+#include "qvxgame/ParticleSystem.h"
 #include "qvxgame/StaticObject3D.h"
 #include "qvxgame/TriangleObject3D.h"
-#include "qvxgame/ParticleSystem.h"
-#include "qvxgame/GUIForm.h"
 
 namespace {
 
@@ -291,9 +291,9 @@ float CBaseBack::SetAlphaAll(float alpha) {
 // ---- drawing ------------------------------------------------------------------------------------
 
 bool CBaseBack::IsExpertHiddenName(const std::wstring& name) {
-  static const wchar_t* const kNames[] = {L"hog_effect",         L"S_ForHog",          L"S_Zasvet",
-                                          L"S_ZasvetHog",        L"A_zasvetHog",       L"S_ForRazgrebalka1",
-                                          L"S_ForRazgrebalka2",  L"razgrebalka_effect"};
+  static const wchar_t* const kNames[] = {L"hog_effect",        L"S_ForHog",          L"S_Zasvet",
+                                          L"S_ZasvetHog",       L"A_zasvetHog",       L"S_ForRazgrebalka1",
+                                          L"S_ForRazgrebalka2", L"razgrebalka_effect"};
   for (const wchar_t* n : kNames)
     if (name == n) return true;
   return false;

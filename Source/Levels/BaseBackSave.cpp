@@ -8,7 +8,9 @@
 
 const wchar_t* CBaseBack::ParentName() const { return Parent ? Parent->GetName().c_str() : L""; }
 
-const wchar_t* CBaseBack::EntryName(int index) const { return ObjectTable[static_cast<size_t>(index)].NameModel.c_str(); }
+const wchar_t* CBaseBack::EntryName(int index) const {
+  return ObjectTable[static_cast<size_t>(index)].NameModel.c_str();
+}
 
 const wchar_t* CBaseBack::EntryAltName(int index) const {
   return ObjectTable[static_cast<size_t>(index)].TriangleModel.c_str();
@@ -44,34 +46,33 @@ bool CBaseBack::GetSavedRecord(SObjectSaveInfo& record) {
 // Each property: setter, getter and clearer by index, and their twins by
 // name (NameModel first, then TriangleModel). An index outside the table
 // does nothing; a getter then answers false.
-#define KEST_SAVED_PROPERTY(Prop, Type)                                                                       \
-  void CBaseBack::SetSaved##Prop(int index, Type value) {                                                     \
-    if (!GetEntry(index)) return;                                                                             \
-    if (Parent)                                                                                               \
-      mCurrentUser.Set##Prop##InRegion(ParentName(), SaveName(), EntryName(index), EntryAltName(index), value); \
-    else                                                                                                      \
-      mCurrentUser.Set##Prop(SaveName(), EntryName(index), EntryAltName(index), value);                       \
-  }                                                                                                           \
-  bool CBaseBack::GetSaved##Prop(int index, Type& out) {                                                      \
-    if (!GetEntry(index)) return false;                                                                       \
-    if (Parent)                                                                                               \
-      return mCurrentUser.Get##Prop##InRegion(ParentName(), SaveName(), EntryName(index), EntryAltName(index),  \
-                                              out);                                                           \
-    return mCurrentUser.Get##Prop(SaveName(), EntryName(index), EntryAltName(index), out);                    \
-  }                                                                                                           \
-  void CBaseBack::ClearSaved##Prop(int index) {                                                               \
-    if (!GetEntry(index)) return;                                                                             \
-    if (Parent)                                                                                               \
-      mCurrentUser.Clear##Prop##InRegion(ParentName(), SaveName(), EntryName(index), EntryAltName(index));      \
-    else                                                                                                      \
-      mCurrentUser.Clear##Prop(SaveName(), EntryName(index), EntryAltName(index));                            \
-  }                                                                                                           \
-  void CBaseBack::SetSaved##Prop##ByName(const std::wstring& name, Type value) {                              \
-    SetSaved##Prop(FindEntry(name), value);                                                                   \
-  }                                                                                                           \
-  bool CBaseBack::GetSaved##Prop##ByName(const std::wstring& name, Type& out) {                               \
-    return GetSaved##Prop(FindEntry(name), out);                                                              \
-  }                                                                                                           \
+#define KEST_SAVED_PROPERTY(Prop, Type)                                                                              \
+  void CBaseBack::SetSaved##Prop(int index, Type value) {                                                            \
+    if (!GetEntry(index)) return;                                                                                    \
+    if (Parent)                                                                                                      \
+      mCurrentUser.Set##Prop##InRegion(ParentName(), SaveName(), EntryName(index), EntryAltName(index), value);      \
+    else                                                                                                             \
+      mCurrentUser.Set##Prop(SaveName(), EntryName(index), EntryAltName(index), value);                              \
+  }                                                                                                                  \
+  bool CBaseBack::GetSaved##Prop(int index, Type& out) {                                                             \
+    if (!GetEntry(index)) return false;                                                                              \
+    if (Parent)                                                                                                      \
+      return mCurrentUser.Get##Prop##InRegion(ParentName(), SaveName(), EntryName(index), EntryAltName(index), out); \
+    return mCurrentUser.Get##Prop(SaveName(), EntryName(index), EntryAltName(index), out);                           \
+  }                                                                                                                  \
+  void CBaseBack::ClearSaved##Prop(int index) {                                                                      \
+    if (!GetEntry(index)) return;                                                                                    \
+    if (Parent)                                                                                                      \
+      mCurrentUser.Clear##Prop##InRegion(ParentName(), SaveName(), EntryName(index), EntryAltName(index));           \
+    else                                                                                                             \
+      mCurrentUser.Clear##Prop(SaveName(), EntryName(index), EntryAltName(index));                                   \
+  }                                                                                                                  \
+  void CBaseBack::SetSaved##Prop##ByName(const std::wstring& name, Type value) {                                     \
+    SetSaved##Prop(FindEntry(name), value);                                                                          \
+  }                                                                                                                  \
+  bool CBaseBack::GetSaved##Prop##ByName(const std::wstring& name, Type& out) {                                      \
+    return GetSaved##Prop(FindEntry(name), out);                                                                     \
+  }                                                                                                                  \
   void CBaseBack::ClearSaved##Prop##ByName(const std::wstring& name) { ClearSaved##Prop(FindEntry(name)); }
 
 KEST_SAVED_PROPERTY(Visible, int)
@@ -96,7 +97,8 @@ void CBaseBack::SetSavedPosition(int index, const qvxmath::Vec3& value) {
 
 bool CBaseBack::GetSavedPosition(int index, qvxmath::Vec3& out) {
   if (!GetEntry(index)) return false;
-  if (Parent) return mCurrentUser.GetPositionInRegion(ParentName(), SaveName(), EntryName(index), EntryAltName(index), out);
+  if (Parent)
+    return mCurrentUser.GetPositionInRegion(ParentName(), SaveName(), EntryName(index), EntryAltName(index), out);
   return mCurrentUser.GetPosition(SaveName(), EntryName(index), EntryAltName(index), out);
 }
 

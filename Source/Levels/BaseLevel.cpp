@@ -284,8 +284,7 @@ void CBaseLevel::RenderRegionExtra() {
 
 // ---- close-ups --------------------------------------------------------------------------
 
-bool CBaseLevel::OpenRegion(const std::wstring& name, bool openOption, bool showFrame, bool onTop,
-                            bool fromObject) {
+bool CBaseLevel::OpenRegion(const std::wstring& name, bool openOption, bool showFrame, bool onTop, bool fromObject) {
   if (CurrentRegion) return false;
   auto it = ChildRegions.find(name);
   if (it == ChildRegions.end()) return false;
@@ -493,8 +492,7 @@ int CBaseLevel::RunClickActions(int index, const wchar_t* kind, const wchar_t* t
       if (area != PortalAreas.end()) {
         const int go = Episode->RunAction(std::wstring(L"beg_camera_") + tag + L"_" + name, 0, nullptr, -1);
         const SBackObject* target = GetEntry(area->second);
-        if (go != 0 && target && target->Triangle)
-          StartZoom(target->Triangle->GetPosition3D(), 1.5f, 1.5f, 0.5f, 0);
+        if (go != 0 && target && target->Triangle) StartZoom(target->Triangle->GetPosition3D(), 1.5f, 1.5f, 0.5f, 0);
       }
     }
     if (mGamePanel) mGamePanel->SetCursorKind(0, nullptr, nullptr);

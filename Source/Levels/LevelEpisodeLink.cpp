@@ -119,8 +119,8 @@ void CLevelEpisodeLink::SetSeriesVisibleInRegion(const std::wstring& region, con
   mLevel.SetSeriesVisibleInRegion(region, prefix, i1, EffectText(effect), i2 != 0, i3, i4);
 }
 // ... and the click-area series as (on, first, last).
-void CLevelEpisodeLink::SetSeriesTriangleVisibleInRegion(const std::wstring& region, const std::wstring& prefix,
-                                                         int i1, int i2, int i3) {
+void CLevelEpisodeLink::SetSeriesTriangleVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int i1,
+                                                         int i2, int i3) {
   mLevel.SetSeriesTriangleVisibleInRegion(region, prefix, i1, i2, i3);
 }
 bool CLevelEpisodeLink::IsObjectUpdateInRegion(const std::wstring& region, const std::wstring& name) {

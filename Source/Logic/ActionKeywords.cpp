@@ -19,15 +19,24 @@ int32_t Lookup(const SKeyword (&table)[N], std::wstring_view word) {
 }
 
 const SKeyword kActionVerbs[] = {
-    {L"Visible", AV_VISIBLE},        {L"Open", AV_OPEN},
-    {L"Add", AV_ADD},                {L"Delete", AV_DELETE},
-    {L"Run", AV_RUN},                {L"Start", AV_RUN},
-    {L"Play", AV_RUN},               {L"Cursor", AV_CURSOR},
-    {L"Update", AV_UPDATE},          {L"VisibleMask", AV_VISIBLE_MASK},
-    {L"Stop", AV_STOP},              {L"Close", AV_CLOSE},
-    {L"Render2D", AV_RENDER_2D},     {L"TopRender", AV_TOP_RENDER},
-    {L"SetTextTips", AV_SET_TEXT_TIPS}, {L"OpenAlwaysPick", AV_OPEN_ALWAYS_PICK},
-    {L"Sinhronize", AV_SINHRONIZE},  {L"LoadTexture", AV_LOAD_TEXTURE},
+    {L"Visible", AV_VISIBLE},
+    {L"Open", AV_OPEN},
+    {L"Add", AV_ADD},
+    {L"Delete", AV_DELETE},
+    {L"Run", AV_RUN},
+    {L"Start", AV_RUN},
+    {L"Play", AV_RUN},
+    {L"Cursor", AV_CURSOR},
+    {L"Update", AV_UPDATE},
+    {L"VisibleMask", AV_VISIBLE_MASK},
+    {L"Stop", AV_STOP},
+    {L"Close", AV_CLOSE},
+    {L"Render2D", AV_RENDER_2D},
+    {L"TopRender", AV_TOP_RENDER},
+    {L"SetTextTips", AV_SET_TEXT_TIPS},
+    {L"OpenAlwaysPick", AV_OPEN_ALWAYS_PICK},
+    {L"Sinhronize", AV_SINHRONIZE},
+    {L"LoadTexture", AV_LOAD_TEXTURE},
 };
 
 const SKeyword kActionTypes[] = {
@@ -79,13 +88,20 @@ const SKeyword kActionTypes[] = {
 };
 
 const SKeyword kConditionVerbs[] = {
-    {L"Visible", CV_VISIBLE},     {L"Open", CV_OPEN},
-    {L"Delete", CV_DELETE},       {L"Exist", CV_EXIST},
-    {L"NoVisible", CV_NO_VISIBLE}, {L"NoOpen", CV_NO_OPEN},
-    {L"NoDelete", CV_NO_DELETE},  {L"NoExist", CV_NO_EXIST},
-    {L"CountRestKus", CV_COUNT_REST_KUS}, {L"Cursor", CV_CURSOR},
-    {L"Update", CV_UPDATE},       {L"NoUpdate", CV_NO_UPDATE},
-    {L"RefQual", CV_REF_QUAL},    {L"RefNoQual", CV_REF_NO_QUAL},
+    {L"Visible", CV_VISIBLE},
+    {L"Open", CV_OPEN},
+    {L"Delete", CV_DELETE},
+    {L"Exist", CV_EXIST},
+    {L"NoVisible", CV_NO_VISIBLE},
+    {L"NoOpen", CV_NO_OPEN},
+    {L"NoDelete", CV_NO_DELETE},
+    {L"NoExist", CV_NO_EXIST},
+    {L"CountRestKus", CV_COUNT_REST_KUS},
+    {L"Cursor", CV_CURSOR},
+    {L"Update", CV_UPDATE},
+    {L"NoUpdate", CV_NO_UPDATE},
+    {L"RefQual", CV_REF_QUAL},
+    {L"RefNoQual", CV_REF_NO_QUAL},
 };
 
 const SKeyword kConditionTypes[] = {

@@ -105,8 +105,8 @@ void LoadSadanieActions(const TiXmlNode* element, SActionGroupMap& groups, const
   const TiXmlElement* actions = element->FirstChildElementUpper(std::wstring_view(L"Actions"));
   if (!actions) return;
 
-  for (const TiXmlElement* action = actions->IterateChildrenElementUpper(std::wstring_view(L"Action"), nullptr);
-       action; action = actions->IterateChildrenElementUpper(std::wstring_view(L"Action"), action)) {
+  for (const TiXmlElement* action = actions->IterateChildrenElementUpper(std::wstring_view(L"Action"), nullptr); action;
+       action = actions->IterateChildrenElementUpper(std::wstring_view(L"Action"), action)) {
     SActionGroup group;
     const TiXmlAttribute* name = Attr(action, L"Name");
     if (!name) {

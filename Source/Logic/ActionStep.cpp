@@ -59,8 +59,7 @@ std::vector<SActionStep> TakeDueSteps(std::vector<SActionStep>& queue, float dt)
   return due;
 }
 
-bool TakeStepToFlush(std::vector<SActionStep>& queue, std::vector<std::wstring>& ran, SActionStep& step,
-                     bool& repeat) {
+bool TakeStepToFlush(std::vector<SActionStep>& queue, std::vector<std::wstring>& ran, SActionStep& step, bool& repeat) {
   // A delay this long or longer means "never": a flush drops such steps.
   constexpr float kNeverDelay = 10000.0f;
   if (queue.empty()) return false;

@@ -98,7 +98,16 @@ void CBaseEpisod::RenderFade() {
 
 bool CBaseEpisod::IsLevelShown() const {
   switch (State) {
-    case 1: case 2: case 3: case 7: case 8: case 9: case 11: case 12: case 13: case 14:
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
       return true;
     default:
       return false;
@@ -473,9 +482,12 @@ int CBaseEpisod::Update(float dt, qvxgame::CMouseCursor* cursor) {
     case ES_JOURNAL_CLOSING:
       if (overlay(mEpisodeJournal, false)) {
         RequestedState = ES_LEVEL;
-        if (NextOverlay == ES_MAP_OPENING) OpenMap();
-        else if (NextOverlay == ES_LIBRARY_OPENING) OpenLibrary();
-        else ResumeSounds();
+        if (NextOverlay == ES_MAP_OPENING)
+          OpenMap();
+        else if (NextOverlay == ES_LIBRARY_OPENING)
+          OpenLibrary();
+        else
+          ResumeSounds();
       }
       break;
     case ES_MAP_OPENING:
@@ -492,9 +504,12 @@ int CBaseEpisod::Update(float dt, qvxgame::CMouseCursor* cursor) {
       if (r == 1 || r == 2) {
         RequestedState = ES_LEVEL;
         if (mEpisodeMap) mEpisodeMap->RunPendingTravel();
-        if (NextOverlay == ES_JOURNAL_OPENING) OpenJournal();
-        else if (NextOverlay == ES_LIBRARY_OPENING) OpenLibrary();
-        else ResumeSounds();
+        if (NextOverlay == ES_JOURNAL_OPENING)
+          OpenJournal();
+        else if (NextOverlay == ES_LIBRARY_OPENING)
+          OpenLibrary();
+        else
+          ResumeSounds();
       }
       break;
     }
@@ -510,9 +525,12 @@ int CBaseEpisod::Update(float dt, qvxgame::CMouseCursor* cursor) {
     case ES_LIBRARY_CLOSING:
       if (overlay(mEpisodeLibrary, false)) {
         RequestedState = ES_LEVEL;
-        if (NextOverlay == ES_MAP_OPENING) OpenMap();
-        else if (NextOverlay == ES_JOURNAL_OPENING) OpenJournal();
-        else ResumeSounds();
+        if (NextOverlay == ES_MAP_OPENING)
+          OpenMap();
+        else if (NextOverlay == ES_JOURNAL_OPENING)
+          OpenJournal();
+        else
+          ResumeSounds();
       }
       break;
     default:
@@ -545,8 +563,10 @@ void CBaseEpisod::Render() {
       if (CurrentLevel) {
         IEpisodeLevel& level = EpisodeLevelOf(CurrentLevel);
         level.RenderObjectsAndPanel();
-        if (mFadingRolik) mFadingRolik->Render();
-        else if (level.GetShowEpisodeOverlay() && FadeQuad) FadeQuad->Render();
+        if (mFadingRolik)
+          mFadingRolik->Render();
+        else if (level.GetShowEpisodeOverlay() && FadeQuad)
+          FadeQuad->Render();
       }
       break;
     case ES_LEVEL_LEAVE:
@@ -555,8 +575,10 @@ void CBaseEpisod::Render() {
       RenderFade();
       break;
     case ES_ROLIK:
-      if (Rolik) Rolik->Render();
-      else if (mFadingRolik) mFadingRolik->Render();
+      if (Rolik)
+        Rolik->Render();
+      else if (mFadingRolik)
+        mFadingRolik->Render();
       RenderFade();
       if (MiniGame) MiniGame->Render();
       break;
@@ -713,7 +735,11 @@ void CBaseEpisod::StopAndRelease() {
       }
       MiniGame = nullptr;
       break;
-    case ES_LEVEL: case ES_LEVEL_START: case ES_LEVEL_LEAVE: case ES_ESC_MENU_REQUEST: case ES_EXTRAS_REQUEST:
+    case ES_LEVEL:
+    case ES_LEVEL_START:
+    case ES_LEVEL_LEAVE:
+    case ES_ESC_MENU_REQUEST:
+    case ES_EXTRAS_REQUEST:
       if (CurrentLevel) {
         EpisodeLevelOf(CurrentLevel).StopAll();
         CurrentLevel->UnLoad(3);

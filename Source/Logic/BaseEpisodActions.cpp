@@ -23,9 +23,7 @@ float StepVolume(const SActionStep& step) { return step.par_i1 > 0 ? step.par_i1
 
 class CRunningGuard {
  public:
-  CRunningGuard(std::vector<std::wstring>& stack, const std::wstring& name) : mStack(stack) {
-    mStack.push_back(name);
-  }
+  CRunningGuard(std::vector<std::wstring>& stack, const std::wstring& name) : mStack(stack) { mStack.push_back(name); }
   ~CRunningGuard() { mStack.pop_back(); }
   CRunningGuard(const CRunningGuard&) = delete;
   CRunningGuard& operator=(const CRunningGuard&) = delete;
@@ -61,9 +59,8 @@ void CBaseEpisod::OpenLevelStep(const SActionStep& step) {
   HogMode = 0;
   NextLevel = FindLevel(step.par1);
   const auto& backs = EpisodeProgress().Backs;
-  const bool chapterHasIt = std::any_of(backs.begin(), backs.end(), [&](const auto& back) {
-    return qvxcore::SameNameNoCase(back.first, step.par1);
-  });
+  const bool chapterHasIt = std::any_of(
+      backs.begin(), backs.end(), [&](const auto& back) { return qvxcore::SameNameNoCase(back.first, step.par1); });
   if (!NextLevel && CurrentLevel && chapterHasIt) {
     // A level of this chapter whose scene could not be loaded: the player
     // stays where they are rather than losing the rest of the chapter.
@@ -87,28 +84,41 @@ void CBaseEpisod::RunStep(SActionStep& s, int mode) {
   const bool sounds = !IsFlushMode(mode);
   switch (s.Verb) {
     case AV_VISIBLE:
-      if (s.Type == AT_OBJ_TRI) SetTriVisible(s.par2, s.par3, s.par1, s.par_i1);
-      else if (s.Type == AT_OBJ) SetObjectVisible(s.par3, s.par4, s.par1, s.par_i1, s.par2, s.par_i2);
-      else if (s.Type == AT_SADANIE_SIMPLE) SetSadanieSimpleVisible(s.par1, s.par2, s.par_i1, s.par3, s.par_i2);
-      else if (s.Type == AT_SADANIE_COMPLEX) SetSadanieComplexVisible(s.par1, s.par2, s.par_i1, s.par3, s.par_i2);
+      if (s.Type == AT_OBJ_TRI)
+        SetTriVisible(s.par2, s.par3, s.par1, s.par_i1);
+      else if (s.Type == AT_OBJ)
+        SetObjectVisible(s.par3, s.par4, s.par1, s.par_i1, s.par2, s.par_i2);
+      else if (s.Type == AT_SADANIE_SIMPLE)
+        SetSadanieSimpleVisible(s.par1, s.par2, s.par_i1, s.par3, s.par_i2);
+      else if (s.Type == AT_SADANIE_COMPLEX)
+        SetSadanieComplexVisible(s.par1, s.par2, s.par_i1, s.par3, s.par_i2);
       break;
     case AV_OPEN:
     case AV_OPEN_ALWAYS_PICK: {
       const int alwaysPick = s.Verb == AV_OPEN_ALWAYS_PICK ? 1 : 0;
-      if (s.Type == AT_SADANIE_SIMPLE) OpenSadanieSimple(s.par1, s.par2, s.key_tips, s.par3, alwaysPick);
-      else if (s.Type == AT_SADANIE_COMPLEX) AddComplexObject(s.par1, s.par2, s.key_tips, s.par3, alwaysPick);
-      else if (s.Type == AT_LEVEL && s.Verb == AV_OPEN) OpenLevelStep(s);
+      if (s.Type == AT_SADANIE_SIMPLE)
+        OpenSadanieSimple(s.par1, s.par2, s.key_tips, s.par3, alwaysPick);
+      else if (s.Type == AT_SADANIE_COMPLEX)
+        AddComplexObject(s.par1, s.par2, s.key_tips, s.par3, alwaysPick);
+      else if (s.Type == AT_LEVEL && s.Verb == AV_OPEN)
+        OpenLevelStep(s);
       break;
     }
     case AV_ADD:
-      if (s.Type == AT_PREDMET) AddPredmet(s.par1, s.par2);
-      else if (s.Type == AT_MUSIC) AddMusicTrack(s.par1);
-      else if (s.Type == AT_GLOBAL_AMBIENT_SOUND) AddGlobalAmbientSound(s.par1);
+      if (s.Type == AT_PREDMET)
+        AddPredmet(s.par1, s.par2);
+      else if (s.Type == AT_MUSIC)
+        AddMusicTrack(s.par1);
+      else if (s.Type == AT_GLOBAL_AMBIENT_SOUND)
+        AddGlobalAmbientSound(s.par1);
       break;
     case AV_DELETE:
-      if (s.Type == AT_SADANIE_SIMPLE) DeleteSadanieSimple(s.par1, s.par2);
-      else if (s.Type == AT_SADANIE_COMPLEX) DeleteSadanieComplex(s.par1, s.par2);
-      else if (s.Type == AT_PREDMET && mEpisodePanel) mEpisodePanel->DeleteSimpleObject(s.par1);
+      if (s.Type == AT_SADANIE_SIMPLE)
+        DeleteSadanieSimple(s.par1, s.par2);
+      else if (s.Type == AT_SADANIE_COMPLEX)
+        DeleteSadanieComplex(s.par1, s.par2);
+      else if (s.Type == AT_PREDMET && mEpisodePanel)
+        mEpisodePanel->DeleteSimpleObject(s.par1);
       break;
     case AV_RUN:
       switch (s.Type) {
@@ -157,23 +167,31 @@ void CBaseEpisod::RunStep(SActionStep& s, int mode) {
       } else if (s.Type == AT_SET_TYPE) {
         mEpisodePanel->SetCursorByName(s.par1);
       } else if (s.Type == AT_SET_PREDMET) {
-        if (s.par1.empty()) mEpisodePanel->ReturnItem(0);
-        else mEpisodePanel->TakeItem(s.par1);
+        if (s.par1.empty())
+          mEpisodePanel->ReturnItem(0);
+        else
+          mEpisodePanel->TakeItem(s.par1);
       }
       break;
     case AV_UPDATE:
-      if (s.Type == AT_OBJ) SetObjectUpdate(s.par2, s.par3, s.par1, s.par_i1);
-      else if (s.Type == AT_MUSIC) SetMusicVolume(s.par_f1, s.par_f2);
+      if (s.Type == AT_OBJ)
+        SetObjectUpdate(s.par2, s.par3, s.par1, s.par_i1);
+      else if (s.Type == AT_MUSIC)
+        SetMusicVolume(s.par_f1, s.par_f2);
       break;
     case AV_VISIBLE_MASK:
-      if (s.Type == AT_OBJ_TRI) SetTriVisibleMask(s.par2, s.par3, s.par1, s.par_i1, s.par_i2, s.par_i3);
+      if (s.Type == AT_OBJ_TRI)
+        SetTriVisibleMask(s.par2, s.par3, s.par1, s.par_i1, s.par_i2, s.par_i3);
       else if (s.Type == AT_OBJ)
         SetObjectVisibleMask(s.par3, s.par4, s.par1, s.par_i1, s.par2, s.par_i2, s.par_i3, s.par_i4);
       break;
     case AV_STOP:
-      if (s.Type == AT_AMBIENT_SOUND && sounds) StopAmbientSound(s.par1, s.par_f1);
-      else if (s.Type == AT_MUSIK && sounds) StopMusikSound(s.par1, s.par_f1);
-      else if (s.Type == AT_MUSIC) StopMusic(s.par_f1, true);
+      if (s.Type == AT_AMBIENT_SOUND && sounds)
+        StopAmbientSound(s.par1, s.par_f1);
+      else if (s.Type == AT_MUSIK && sounds)
+        StopMusikSound(s.par1, s.par_f1);
+      else if (s.Type == AT_MUSIC)
+        StopMusic(s.par_f1, true);
       break;
     case AV_RENDER_2D:
       if (s.Type == AT_OBJ) SetObjectRender2D(s.par2, s.par3, s.par1, s.par_i1);
@@ -182,9 +200,12 @@ void CBaseEpisod::RunStep(SActionStep& s, int mode) {
       if (s.Type == AT_OBJ) SetObjectTopRender(s.par2, s.par3, s.par1, s.par_i1);
       break;
     case AV_SET_TEXT_TIPS:
-      if (s.Type == AT_SADANIE_SIMPLE) SetSadanieSimpleText(s.par1, s.par2, s.key_tips);
-      else if (s.Type == AT_SADANIE_COMPLEX) SetSadanieComplexText(s.par1, s.par2, s.key_tips);
-      else if (s.Type == AT_SADANIE_COMPLEX_KUSOK) SetKusokText(s.par1, s.par2, s.par_i1, s.key_tips);
+      if (s.Type == AT_SADANIE_SIMPLE)
+        SetSadanieSimpleText(s.par1, s.par2, s.key_tips);
+      else if (s.Type == AT_SADANIE_COMPLEX)
+        SetSadanieComplexText(s.par1, s.par2, s.key_tips);
+      else if (s.Type == AT_SADANIE_COMPLEX_KUSOK)
+        SetKusokText(s.par1, s.par2, s.par_i1, s.key_tips);
       break;
     default:
       break;  // Close, Sinhronize, LoadTexture and unknown verbs do nothing here
@@ -374,44 +395,77 @@ bool CBaseEpisod::EvaluateCondition(const SActionCondition& c, const SActionGrou
   int verb = c.Verb;
   bool negate = false;
   switch (verb) {
-    case CV_NO_VISIBLE: verb = CV_VISIBLE; negate = true; break;
-    case CV_NO_OPEN: verb = CV_OPEN; negate = true; break;
-    case CV_NO_DELETE: verb = CV_DELETE; negate = true; break;
-    case CV_NO_EXIST: verb = CV_EXIST; negate = true; break;
-    case CV_NO_UPDATE: verb = CV_UPDATE; negate = true; break;
-    default: break;
+    case CV_NO_VISIBLE:
+      verb = CV_VISIBLE;
+      negate = true;
+      break;
+    case CV_NO_OPEN:
+      verb = CV_OPEN;
+      negate = true;
+      break;
+    case CV_NO_DELETE:
+      verb = CV_DELETE;
+      negate = true;
+      break;
+    case CV_NO_EXIST:
+      verb = CV_EXIST;
+      negate = true;
+      break;
+    case CV_NO_UPDATE:
+      verb = CV_UPDATE;
+      negate = true;
+      break;
+    default:
+      break;
   }
   bool known = true;
   bool positive = true;
   switch (verb) {
     case CV_VISIBLE:
-      if (c.Type == CT_OBJ_TRI) positive = IsTriVisible(c.par2, c.par3, c.par1);
-      else if (c.Type == CT_OBJ) positive = IsObjectVisible(c.par2, c.par3, c.par1);
-      else if (c.Type == CT_SADANIE_SIMPLE) positive = IsSadanieSimpleVisible(c.par1, c.par2);
-      else if (c.Type == CT_SADANIE_COMPLEX) positive = IsSadanieComplexVisible(c.par1, c.par2);
-      else known = false;
+      if (c.Type == CT_OBJ_TRI)
+        positive = IsTriVisible(c.par2, c.par3, c.par1);
+      else if (c.Type == CT_OBJ)
+        positive = IsObjectVisible(c.par2, c.par3, c.par1);
+      else if (c.Type == CT_SADANIE_SIMPLE)
+        positive = IsSadanieSimpleVisible(c.par1, c.par2);
+      else if (c.Type == CT_SADANIE_COMPLEX)
+        positive = IsSadanieComplexVisible(c.par1, c.par2);
+      else
+        known = false;
       break;
     case CV_OPEN:
-      if (c.Type == CT_SADANIE_SIMPLE) positive = IsSadanieSimpleOpen(c.par1, c.par2);
-      else if (c.Type == CT_SADANIE_COMPLEX) positive = IsSadanieComplexOpen(c.par1, c.par2);
-      else known = false;
+      if (c.Type == CT_SADANIE_SIMPLE)
+        positive = IsSadanieSimpleOpen(c.par1, c.par2);
+      else if (c.Type == CT_SADANIE_COMPLEX)
+        positive = IsSadanieComplexOpen(c.par1, c.par2);
+      else
+        known = false;
       break;
     case CV_DELETE:
-      if (c.Type == CT_SADANIE_SIMPLE) positive = IsSadanieSimpleDeleted(c.par1, c.par2);
-      else if (c.Type == CT_SADANIE_COMPLEX) positive = IsSadanieComplexDeleted(c.par1, c.par2);
-      else known = false;
+      if (c.Type == CT_SADANIE_SIMPLE)
+        positive = IsSadanieSimpleDeleted(c.par1, c.par2);
+      else if (c.Type == CT_SADANIE_COMPLEX)
+        positive = IsSadanieComplexDeleted(c.par1, c.par2);
+      else
+        known = false;
       break;
     case CV_EXIST:
-      if (c.Type == CT_PREDMET) positive = mCurrentUser.HasPredmet(c.par1);
-      else known = false;
+      if (c.Type == CT_PREDMET)
+        positive = mCurrentUser.HasPredmet(c.par1);
+      else
+        known = false;
       break;
     case CV_UPDATE:
-      if (c.Type == CT_OBJ) positive = IsObjectUpdate(c.par2, c.par3, c.par1);
-      else known = false;
+      if (c.Type == CT_OBJ)
+        positive = IsObjectUpdate(c.par2, c.par3, c.par1);
+      else
+        known = false;
       break;
     case CV_COUNT_REST_KUS:
-      if (c.Type == CT_SADANIE_COMPLEX) positive = IsCountRestKus(c.par1, c.par2, c.par_i1);
-      else known = false;
+      if (c.Type == CT_SADANIE_COMPLEX)
+        positive = IsCountRestKus(c.par1, c.par2, c.par_i1);
+      else
+        known = false;
       break;
     case CV_CURSOR:
       if (c.Type != CT_PREDMET) {

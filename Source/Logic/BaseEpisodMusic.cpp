@@ -210,8 +210,8 @@ void CBaseEpisod::UpdateSounds() {
 void CBaseEpisod::PlaySound(const std::wstring& name, float volume, float delay, bool loop) {
   if (Sounds) Sounds->Play(name, volume, delay, loop ? 1 : 0);
 }
-void CBaseEpisod::PlayAmbientSound(const std::wstring& name, float volume, float fadeIn, int repeat,
-                                   float pauseMin, float pauseMax) {
+void CBaseEpisod::PlayAmbientSound(const std::wstring& name, float volume, float fadeIn, int repeat, float pauseMin,
+                                   float pauseMax) {
   if (AmbientSounds) AmbientSounds->Play(name, volume, fadeIn, repeat, pauseMin, pauseMax);
 }
 void CBaseEpisod::PlayMusikSound(const std::wstring& name, float volume, float fadeIn, int repeat, float pauseMin,

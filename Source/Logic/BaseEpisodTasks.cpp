@@ -47,8 +47,7 @@ void CBaseEpisod::OpenSadanieSimple(const std::wstring& tag, const std::wstring&
   const bool camera = qvxcore::SameNameNoCase(effect, L"camera") && IsLevelShown();
   for (CBaseLevel* level : Levels) {
     if (!level) continue;
-    EpisodeLevelOf(level).ShowObject(tag, name, camera && level != CurrentLevel ? std::wstring() : effect,
-                                     alwaysPick);
+    EpisodeLevelOf(level).ShowObject(tag, name, camera && level != CurrentLevel ? std::wstring() : effect, alwaysPick);
   }
 }
 
@@ -157,8 +156,7 @@ void CBaseEpisod::SetSadanieSimpleText(const std::wstring& tag, const std::wstri
   EpisodeProgress().SetSadanieSimpleText(tag, name, text);
 }
 
-void CBaseEpisod::SetSadanieComplexText(const std::wstring& tag, const std::wstring& name,
-                                        const std::wstring& text) {
+void CBaseEpisod::SetSadanieComplexText(const std::wstring& tag, const std::wstring& name, const std::wstring& text) {
   EpisodeProgress().SetSadanieComplexText(tag, name, text);
 }
 
@@ -299,8 +297,7 @@ bool CBaseEpisod::IsObjectUpdate(const std::wstring& level, const std::wstring& 
   return l && EpisodeLevelOf(l).IsObjectUpdateInRegion(region, object);
 }
 
-bool CBaseEpisod::IsObjectVisible(const std::wstring& level, const std::wstring& region,
-                                  const std::wstring& object) {
+bool CBaseEpisod::IsObjectVisible(const std::wstring& level, const std::wstring& region, const std::wstring& object) {
   CBaseLevel* l = level.empty() ? nullptr : FindLevel(level);
   return l && EpisodeLevelOf(l).IsObjectVisibleInRegion(region, object);
 }
@@ -334,9 +331,9 @@ bool CBaseEpisod::IsCountRestKus(const std::wstring& tag, const std::wstring& na
   return IsSadanieComplexVisible(tag, name) && EpisodeProgress().CountRestKus(tag, name) == n;
 }
 
-#define EPISODE_LEVEL_OR_RETURN(level)                          \
+#define EPISODE_LEVEL_OR_RETURN(level)                              \
   CBaseLevel* found = (level).empty() ? nullptr : FindLevel(level); \
-  if (!found) return;                                           \
+  if (!found) return;                                               \
   IEpisodeLevel& scene = EpisodeLevelOf(found)
 
 void CBaseEpisod::SetObjectUpdate(const std::wstring& level, const std::wstring& region, const std::wstring& object,
@@ -344,18 +341,18 @@ void CBaseEpisod::SetObjectUpdate(const std::wstring& level, const std::wstring&
   EPISODE_LEVEL_OR_RETURN(level);
   scene.SetObjectUpdateInRegion(region, object, on);
 }
-void CBaseEpisod::SetObjectRender2D(const std::wstring& level, const std::wstring& region,
-                                    const std::wstring& object, int on) {
+void CBaseEpisod::SetObjectRender2D(const std::wstring& level, const std::wstring& region, const std::wstring& object,
+                                    int on) {
   EPISODE_LEVEL_OR_RETURN(level);
   scene.SetObjectRender2DInRegion(region, object, on);
 }
-void CBaseEpisod::SetObjectTopRender(const std::wstring& level, const std::wstring& region,
-                                     const std::wstring& object, int on) {
+void CBaseEpisod::SetObjectTopRender(const std::wstring& level, const std::wstring& region, const std::wstring& object,
+                                     int on) {
   EPISODE_LEVEL_OR_RETURN(level);
   scene.SetObjectTopRenderInRegion(region, object, on);
 }
-void CBaseEpisod::SetObjectVisible(const std::wstring& level, const std::wstring& region,
-                                   const std::wstring& object, int on, const std::wstring& effect, int value) {
+void CBaseEpisod::SetObjectVisible(const std::wstring& level, const std::wstring& region, const std::wstring& object,
+                                   int on, const std::wstring& effect, int value) {
   EPISODE_LEVEL_OR_RETURN(level);
   scene.SetObjectVisibleInRegion(region, object, on, effect, value);
 }
@@ -399,9 +396,7 @@ bool CBaseEpisod::RunHintClickAction() {
          RunAction(L"a_gp_click_hint", ARM_RUN, nullptr, -1) != 0;
 }
 
-int CBaseEpisod::ShowHint() {
-  return State == ES_LEVEL && CurrentLevel ? EpisodeLevelOf(CurrentLevel).ShowHint(0) : 0;
-}
+int CBaseEpisod::ShowHint() { return State == ES_LEVEL && CurrentLevel ? EpisodeLevelOf(CurrentLevel).ShowHint(0) : 0; }
 
 bool CBaseEpisod::IsLevelReady() {
   return State == ES_LEVEL && CurrentLevel && EpisodeLevelOf(CurrentLevel).IsInteractive();

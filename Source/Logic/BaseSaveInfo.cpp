@@ -81,12 +81,12 @@ bool SBaseSaveInfo::GetRecord(SObjectSaveInfo& record) {
 }
 
 // A Get answers whether a record matches, stored property or not.
-#define KEST_SAVE_GET(Op, Type)                                                      \
-  bool SBaseSaveInfo::Op(const wchar_t* name, const wchar_t* altName, Type& out) {   \
-    SObjectSaveInfo* r = nullptr;                                                    \
-    if (!FindOrCreate(name, altName, r, false)) return false;                        \
-    r->Op(out);                                                                      \
-    return true;                                                                     \
+#define KEST_SAVE_GET(Op, Type)                                                    \
+  bool SBaseSaveInfo::Op(const wchar_t* name, const wchar_t* altName, Type& out) { \
+    SObjectSaveInfo* r = nullptr;                                                  \
+    if (!FindOrCreate(name, altName, r, false)) return false;                      \
+    r->Op(out);                                                                    \
+    return true;                                                                   \
   }
 KEST_SAVE_GET(GetVisible, int)
 KEST_SAVE_GET(GetState, int)
@@ -115,9 +115,9 @@ void SBaseSaveInfo::ClearWith(const wchar_t* name, const wchar_t* altName, F cle
   if (r->HasMask == 0) Records.erase(Records.begin() + (r - Records.data()));
 }
 
-#define KEST_SAVE_CLEAR(Op)                                                  \
-  void SBaseSaveInfo::Op(const wchar_t* name, const wchar_t* altName) {      \
-    ClearWith(name, altName, [](SObjectSaveInfo& r) { r.Op(); });            \
+#define KEST_SAVE_CLEAR(Op)                                             \
+  void SBaseSaveInfo::Op(const wchar_t* name, const wchar_t* altName) { \
+    ClearWith(name, altName, [](SObjectSaveInfo& r) { r.Op(); });       \
   }
 KEST_SAVE_CLEAR(ClearVisible)
 KEST_SAVE_CLEAR(ClearVisibleTri)

@@ -35,8 +35,8 @@ std::wstring Utf16ToWide(const std::u16string& units) {
   for (size_t i = 0; i < units.size(); ++i) {
     const char16_t u = units[i];
     if (IsHighSurrogate(u) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-      const uint32_t c = 0x10000 + ((static_cast<uint32_t>(u) - 0xD800) << 10) +
-                         (static_cast<uint32_t>(units[i + 1]) - 0xDC00);
+      const uint32_t c =
+          0x10000 + ((static_cast<uint32_t>(u) - 0xD800) << 10) + (static_cast<uint32_t>(units[i + 1]) - 0xDC00);
       out.push_back(static_cast<wchar_t>(c));
       ++i;
     } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
@@ -117,8 +117,8 @@ bool CBinaryReader::Skip(size_t size) {
 bool CBinaryReader::ReadUInt32(uint32_t& out) {
   if (Remaining() < 4) return false;
   const uint8_t* p = mData.data() + mOffset;
-  out = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-        (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  out = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+        (static_cast<uint32_t>(p[3]) << 24);
   mOffset += 4;
   return true;
 }

@@ -94,8 +94,10 @@ void CDialogScript::Update(float dt, CBaseEpisod* episode) {
   for (size_t i = 0; i < Talks.size(); ++i)
     if (Talks[i].Time1 <= Time && Time <= Talks[i].Time2) talk = static_cast<int>(i);
   if (talk != CurrentTalk) {
-    if (CurrentTalk == -1) TalkStarted = 1;
-    else if (talk == -1) TalkStopped = 1;
+    if (CurrentTalk == -1)
+      TalkStarted = 1;
+    else if (talk == -1)
+      TalkStopped = 1;
     CurrentTalk = talk;
   }
   if (EndTime < Time) Finished = 1;

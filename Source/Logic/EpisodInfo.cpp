@@ -65,8 +65,7 @@ bool SEpisodActions::HasPrefixedGroup(const std::wstring& prefix, const std::wst
   });
 }
 
-bool SEpisodActions::FindCombinePartner(const std::wstring& prefix, const std::wstring& item,
-                                        std::wstring& out) const {
+bool SEpisodActions::FindCombinePartner(const std::wstring& prefix, const std::wstring& item, std::wstring& out) const {
   out.clear();
   return AnyGroupName(*this, [&](const std::wstring& name) {
     if (!StartsWithNoCase(name, prefix)) return false;

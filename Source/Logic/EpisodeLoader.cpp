@@ -139,8 +139,8 @@ bool LoadEpisodes(const TiXmlElement* logic, SEpisodInfoMap& infos, const FLoadS
 
   const TiXmlElement* list = logic->FirstChildElementUpper(std::wstring_view(L"Episodes"));
   if (!list) return true;
-  for (const TiXmlElement* episode = list->IterateChildrenElementUpper(std::wstring_view(L"Episode"), nullptr);
-       episode; episode = list->IterateChildrenElementUpper(std::wstring_view(L"Episode"), episode)) {
+  for (const TiXmlElement* episode = list->IterateChildrenElementUpper(std::wstring_view(L"Episode"), nullptr); episode;
+       episode = list->IterateChildrenElementUpper(std::wstring_view(L"Episode"), episode)) {
     const TiXmlAttribute* xml = Attr(episode, L"XML");
     if (!xml) continue;
     const std::wstring file = xml->ValueUtf8();
@@ -173,6 +173,7 @@ bool ReloadLogic(const std::wstring& path, SEpisodInfoMap& infos, const FLoadSte
     KEST_LOG_ERROR(L"Load file xml %s info sadanies.", path.c_str());
     return false;
   }
-  if (const TiXmlElement* root = doc.FirstChildElementUpper(std::wstring_view(L"Logic"))) LoadEpisodes(root, infos, step);
+  if (const TiXmlElement* root = doc.FirstChildElementUpper(std::wstring_view(L"Logic")))
+    LoadEpisodes(root, infos, step);
   return true;
 }

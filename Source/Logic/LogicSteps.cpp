@@ -252,7 +252,8 @@ int CLogic::Update(float dt, qvxgame::CMouseCursor* cursor) {
           MiniGame->UnLoad(3);
           SetZEnableOff();
           NextStep();
-        } else if (Host.Core && Host.Core->GetInput() && Host.Core->GetInput()->IsVKey(kEscapeKey, qvxcore::INPUT_PRESSED)) {
+        } else if (Host.Core && Host.Core->GetInput() &&
+                   Host.Core->GetInput()->IsVKey(kEscapeKey, qvxcore::INPUT_PRESSED)) {
           mNextGameState = GS_MAIN_MENU;
         }
       }

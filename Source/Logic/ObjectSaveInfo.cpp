@@ -127,7 +127,6 @@ bool SObjectSaveInfo::Read(CBinaryReader& in) {
   // A record is read whole or not at all, so a cut file never leaves half a
   // record behind.
   if (in.Remaining() < kRecordBytes) return false;
-  return in.ReadText(Name, kNameBytes) && in.ReadUInt32(HasMask) && in.ReadUInt32(Values) &&
-         in.ReadInt32(IntValue) && in.ReadFloat(FloatValue) && in.ReadFloat(Position.x) &&
-         in.ReadFloat(Position.y) && in.ReadFloat(Position.z);
+  return in.ReadText(Name, kNameBytes) && in.ReadUInt32(HasMask) && in.ReadUInt32(Values) && in.ReadInt32(IntValue) &&
+         in.ReadFloat(FloatValue) && in.ReadFloat(Position.x) && in.ReadFloat(Position.y) && in.ReadFloat(Position.z);
 }

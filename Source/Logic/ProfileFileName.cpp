@@ -61,7 +61,8 @@ std::string ProfileFileNameFor(const std::wstring& name) {
 bool CanStoreProfileName(const std::wstring& name) { return !ProfileFileNameFor(name).empty(); }
 
 bool ProfileNameFromFileName(const std::string& fileName, std::wstring& name) {
-  if (fileName.size() <= kExtensionLength || fileName.compare(fileName.size() - kExtensionLength, kExtensionLength, kExtension) != 0) {
+  if (fileName.size() <= kExtensionLength ||
+      fileName.compare(fileName.size() - kExtensionLength, kExtensionLength, kExtension) != 0) {
     return false;
   }
   const std::wstring stem = platform::FromUtf8(fileName.substr(0, fileName.size() - kExtensionLength));

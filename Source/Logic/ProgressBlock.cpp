@@ -56,8 +56,7 @@ bool SSadanieSimple::Read(CBinaryReader& in) {
 }
 
 bool SSadanieKusok::Write(CBinaryWriter& out) const {
-  return out.WriteInt32(Id) && out.WriteInt32(Present) && out.WriteInt32(Label) &&
-         out.WriteText(Text, kTextBytes);
+  return out.WriteInt32(Id) && out.WriteInt32(Present) && out.WriteInt32(Label) && out.WriteText(Text, kTextBytes);
 }
 
 bool SSadanieKusok::Read(CBinaryReader& in) {

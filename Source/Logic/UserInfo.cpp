@@ -163,11 +163,11 @@ bool SUserInfo::Read(CBinaryReader& in) {
   }
 
   return in.ReadText(SavedRolik, kStepBytes) && in.ReadInt32(Difficulty) && in.ReadInt32(GhostsFound) &&
-         in.ReadInt32(Reserved2) && in.ReadInt32(MapHintStage) && in.ReadInt32(MapOpened) &&
-         in.ReadInt32(MapSwitch1) && in.ReadInt32(MapSwitch2) && in.ReadFloat(HintTimer) &&
-         in.ReadFloat(HogHintTimer) && in.ReadFloat(SkipTimer) && in.ReadInt32(BonusUnlocked) &&
-         in.ReadInt32(CampaignMode) && in.ReadInt32(MainStoryCompleted) && in.ReadInt32(BonusCompleted) &&
-         in.ReadInt32(MusicTrack) && in.ReadFloat(MusicVolume) && in.ReadFloat(MusicFadeTime);
+         in.ReadInt32(Reserved2) && in.ReadInt32(MapHintStage) && in.ReadInt32(MapOpened) && in.ReadInt32(MapSwitch1) &&
+         in.ReadInt32(MapSwitch2) && in.ReadFloat(HintTimer) && in.ReadFloat(HogHintTimer) && in.ReadFloat(SkipTimer) &&
+         in.ReadInt32(BonusUnlocked) && in.ReadInt32(CampaignMode) && in.ReadInt32(MainStoryCompleted) &&
+         in.ReadInt32(BonusCompleted) && in.ReadInt32(MusicTrack) && in.ReadFloat(MusicVolume) &&
+         in.ReadFloat(MusicFadeTime);
 }
 
 bool SUserInfo::HasPredmet(const std::wstring& name) const {

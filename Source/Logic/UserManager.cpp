@@ -213,9 +213,7 @@ void CUserManager::Save(const SUserInfo& profile) {
   WriteUserFile(profile);
 }
 
-void CUserManager::WriteUserFile(const SUserInfo& profile) {
-  WriteEntry(profile, FindIndex(profile.Name), true);
-}
+void CUserManager::WriteUserFile(const SUserInfo& profile) { WriteEntry(profile, FindIndex(profile.Name), true); }
 
 void CUserManager::WriteAll() {
   for (size_t i = 0; i < Users.size(); ++i) WriteEntry(Users[i], static_cast<int>(i), false);

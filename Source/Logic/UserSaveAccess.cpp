@@ -38,7 +38,8 @@ bool SUserInfo::Exists(const wchar_t* scene, const wchar_t* name, const wchar_t*
   return back != nullptr && back->Exists(name, altName);
 }
 
-bool SUserInfo::ExistsInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName) {
+bool SUserInfo::ExistsInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                               const wchar_t* altName) {
   SBackSaveInfo* back = FindSceneSave(scene);
   return back != nullptr && back->ExistsInRegion(region, name, altName);
 }
@@ -55,7 +56,8 @@ bool SUserInfo::SetVisible(const wchar_t* scene, const wchar_t* name, const wcha
   return FindOrAddSceneSave(scene).SetVisible(name, altName, value);
 }
 
-bool SUserInfo::SetVisibleInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value) {
+bool SUserInfo::SetVisibleInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                   const wchar_t* altName, int value) {
   return FindOrAddSceneSave(scene).SetVisibleInRegion(region, name, altName, value);
 }
 
@@ -63,7 +65,8 @@ bool SUserInfo::SetState(const wchar_t* scene, const wchar_t* name, const wchar_
   return FindOrAddSceneSave(scene).SetState(name, altName, value);
 }
 
-bool SUserInfo::SetStateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value) {
+bool SUserInfo::SetStateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                 const wchar_t* altName, int value) {
   return FindOrAddSceneSave(scene).SetStateInRegion(region, name, altName, value);
 }
 
@@ -71,7 +74,8 @@ bool SUserInfo::SetVisibleTri(const wchar_t* scene, const wchar_t* name, const w
   return FindOrAddSceneSave(scene).SetVisibleTri(name, altName, value);
 }
 
-bool SUserInfo::SetVisibleTriInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value) {
+bool SUserInfo::SetVisibleTriInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                      const wchar_t* altName, int value) {
   return FindOrAddSceneSave(scene).SetVisibleTriInRegion(region, name, altName, value);
 }
 
@@ -79,7 +83,8 @@ bool SUserInfo::SetUpdate(const wchar_t* scene, const wchar_t* name, const wchar
   return FindOrAddSceneSave(scene).SetUpdate(name, altName, value);
 }
 
-bool SUserInfo::SetUpdateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value) {
+bool SUserInfo::SetUpdateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                  const wchar_t* altName, int value) {
   return FindOrAddSceneSave(scene).SetUpdateInRegion(region, name, altName, value);
 }
 
@@ -87,7 +92,8 @@ bool SUserInfo::SetRender2D(const wchar_t* scene, const wchar_t* name, const wch
   return FindOrAddSceneSave(scene).SetRender2D(name, altName, value);
 }
 
-bool SUserInfo::SetRender2DInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value) {
+bool SUserInfo::SetRender2DInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                    const wchar_t* altName, int value) {
   return FindOrAddSceneSave(scene).SetRender2DInRegion(region, name, altName, value);
 }
 
@@ -95,7 +101,8 @@ bool SUserInfo::SetTopRender(const wchar_t* scene, const wchar_t* name, const wc
   return FindOrAddSceneSave(scene).SetTopRender(name, altName, value);
 }
 
-bool SUserInfo::SetTopRenderInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value) {
+bool SUserInfo::SetTopRenderInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                     const wchar_t* altName, int value) {
   return FindOrAddSceneSave(scene).SetTopRenderInRegion(region, name, altName, value);
 }
 
@@ -103,7 +110,8 @@ bool SUserInfo::SetAlwaysPick(const wchar_t* scene, const wchar_t* name, const w
   return FindOrAddSceneSave(scene).SetAlwaysPick(name, altName, value);
 }
 
-bool SUserInfo::SetAlwaysPickInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int value) {
+bool SUserInfo::SetAlwaysPickInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                      const wchar_t* altName, int value) {
   return FindOrAddSceneSave(scene).SetAlwaysPickInRegion(region, name, altName, value);
 }
 
@@ -111,7 +119,8 @@ bool SUserInfo::SetIntValue(const wchar_t* scene, const wchar_t* name, const wch
   return FindOrAddSceneSave(scene).SetIntValue(name, altName, value);
 }
 
-bool SUserInfo::SetIntValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int32_t value) {
+bool SUserInfo::SetIntValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                    const wchar_t* altName, int32_t value) {
   return FindOrAddSceneSave(scene).SetIntValueInRegion(region, name, altName, value);
 }
 
@@ -119,15 +128,18 @@ bool SUserInfo::SetFloatValue(const wchar_t* scene, const wchar_t* name, const w
   return FindOrAddSceneSave(scene).SetFloatValue(name, altName, value);
 }
 
-bool SUserInfo::SetFloatValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, float value) {
+bool SUserInfo::SetFloatValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                      const wchar_t* altName, float value) {
   return FindOrAddSceneSave(scene).SetFloatValueInRegion(region, name, altName, value);
 }
 
-bool SUserInfo::SetPosition(const wchar_t* scene, const wchar_t* name, const wchar_t* altName, const qvxmath::Vec3& value) {
+bool SUserInfo::SetPosition(const wchar_t* scene, const wchar_t* name, const wchar_t* altName,
+                            const qvxmath::Vec3& value) {
   return FindOrAddSceneSave(scene).SetPosition(name, altName, value);
 }
 
-bool SUserInfo::SetPositionInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, const qvxmath::Vec3& value) {
+bool SUserInfo::SetPositionInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                    const wchar_t* altName, const qvxmath::Vec3& value) {
   return FindOrAddSceneSave(scene).SetPositionInRegion(region, name, altName, value);
 }
 
@@ -146,7 +158,8 @@ bool SUserInfo::GetVisible(const wchar_t* scene, const wchar_t* name, const wcha
   return back != nullptr && back->GetVisible(name, altName, out);
 }
 
-bool SUserInfo::GetVisibleInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out) {
+bool SUserInfo::GetVisibleInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                   const wchar_t* altName, int& out) {
   SBackSaveInfo* back = FindSceneSave(scene);
   return back != nullptr && back->GetVisibleInRegion(region, name, altName, out);
 }
@@ -156,7 +169,8 @@ bool SUserInfo::GetState(const wchar_t* scene, const wchar_t* name, const wchar_
   return back != nullptr && back->GetState(name, altName, out);
 }
 
-bool SUserInfo::GetStateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out) {
+bool SUserInfo::GetStateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                 const wchar_t* altName, int& out) {
   SBackSaveInfo* back = FindSceneSave(scene);
   return back != nullptr && back->GetStateInRegion(region, name, altName, out);
 }
@@ -166,7 +180,8 @@ bool SUserInfo::GetVisibleTri(const wchar_t* scene, const wchar_t* name, const w
   return back != nullptr && back->GetVisibleTri(name, altName, out);
 }
 
-bool SUserInfo::GetVisibleTriInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out) {
+bool SUserInfo::GetVisibleTriInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                      const wchar_t* altName, int& out) {
   SBackSaveInfo* back = FindSceneSave(scene);
   return back != nullptr && back->GetVisibleTriInRegion(region, name, altName, out);
 }
@@ -176,7 +191,8 @@ bool SUserInfo::GetUpdate(const wchar_t* scene, const wchar_t* name, const wchar
   return back != nullptr && back->GetUpdate(name, altName, out);
 }
 
-bool SUserInfo::GetUpdateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out) {
+bool SUserInfo::GetUpdateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                  const wchar_t* altName, int& out) {
   SBackSaveInfo* back = FindSceneSave(scene);
   return back != nullptr && back->GetUpdateInRegion(region, name, altName, out);
 }
@@ -186,7 +202,8 @@ bool SUserInfo::GetRender2D(const wchar_t* scene, const wchar_t* name, const wch
   return back != nullptr && back->GetRender2D(name, altName, out);
 }
 
-bool SUserInfo::GetRender2DInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out) {
+bool SUserInfo::GetRender2DInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                    const wchar_t* altName, int& out) {
   SBackSaveInfo* back = FindSceneSave(scene);
   return back != nullptr && back->GetRender2DInRegion(region, name, altName, out);
 }
@@ -196,7 +213,8 @@ bool SUserInfo::GetTopRender(const wchar_t* scene, const wchar_t* name, const wc
   return back != nullptr && back->GetTopRender(name, altName, out);
 }
 
-bool SUserInfo::GetTopRenderInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out) {
+bool SUserInfo::GetTopRenderInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                     const wchar_t* altName, int& out) {
   SBackSaveInfo* back = FindSceneSave(scene);
   return back != nullptr && back->GetTopRenderInRegion(region, name, altName, out);
 }
@@ -206,7 +224,8 @@ bool SUserInfo::GetAlwaysPick(const wchar_t* scene, const wchar_t* name, const w
   return back != nullptr && back->GetAlwaysPick(name, altName, out);
 }
 
-bool SUserInfo::GetAlwaysPickInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int& out) {
+bool SUserInfo::GetAlwaysPickInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                      const wchar_t* altName, int& out) {
   SBackSaveInfo* back = FindSceneSave(scene);
   return back != nullptr && back->GetAlwaysPickInRegion(region, name, altName, out);
 }
@@ -216,7 +235,8 @@ bool SUserInfo::GetIntValue(const wchar_t* scene, const wchar_t* name, const wch
   return back != nullptr && back->GetIntValue(name, altName, out);
 }
 
-bool SUserInfo::GetIntValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, int32_t& out) {
+bool SUserInfo::GetIntValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                    const wchar_t* altName, int32_t& out) {
   SBackSaveInfo* back = FindSceneSave(scene);
   return back != nullptr && back->GetIntValueInRegion(region, name, altName, out);
 }
@@ -226,7 +246,8 @@ bool SUserInfo::GetFloatValue(const wchar_t* scene, const wchar_t* name, const w
   return back != nullptr && back->GetFloatValue(name, altName, out);
 }
 
-bool SUserInfo::GetFloatValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, float& out) {
+bool SUserInfo::GetFloatValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                      const wchar_t* altName, float& out) {
   SBackSaveInfo* back = FindSceneSave(scene);
   return back != nullptr && back->GetFloatValueInRegion(region, name, altName, out);
 }
@@ -236,7 +257,8 @@ bool SUserInfo::GetPosition(const wchar_t* scene, const wchar_t* name, const wch
   return back != nullptr && back->GetPosition(name, altName, out);
 }
 
-bool SUserInfo::GetPositionInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName, qvxmath::Vec3& out) {
+bool SUserInfo::GetPositionInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                    const wchar_t* altName, qvxmath::Vec3& out) {
   SBackSaveInfo* back = FindSceneSave(scene);
   return back != nullptr && back->GetPositionInRegion(region, name, altName, out);
 }
@@ -245,7 +267,8 @@ bool SUserInfo::DeleteRecord(const wchar_t* scene, const wchar_t* name, const wc
   return FindOrAddSceneSave(scene).DeleteRecord(name, altName);
 }
 
-bool SUserInfo::DeleteRecordInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName) {
+bool SUserInfo::DeleteRecordInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                     const wchar_t* altName) {
   return FindOrAddSceneSave(scene).DeleteRecordInRegion(region, name, altName);
 }
 
@@ -253,7 +276,8 @@ void SUserInfo::ClearVisible(const wchar_t* scene, const wchar_t* name, const wc
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearVisible(name, altName);
 }
 
-void SUserInfo::ClearVisibleInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName) {
+void SUserInfo::ClearVisibleInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                     const wchar_t* altName) {
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearVisibleInRegion(region, name, altName);
 }
 
@@ -261,7 +285,8 @@ void SUserInfo::ClearVisibleTri(const wchar_t* scene, const wchar_t* name, const
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearVisibleTri(name, altName);
 }
 
-void SUserInfo::ClearVisibleTriInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName) {
+void SUserInfo::ClearVisibleTriInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                        const wchar_t* altName) {
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearVisibleTriInRegion(region, name, altName);
 }
 
@@ -269,7 +294,8 @@ void SUserInfo::ClearUpdate(const wchar_t* scene, const wchar_t* name, const wch
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearUpdate(name, altName);
 }
 
-void SUserInfo::ClearUpdateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName) {
+void SUserInfo::ClearUpdateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                    const wchar_t* altName) {
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearUpdateInRegion(region, name, altName);
 }
 
@@ -277,7 +303,8 @@ void SUserInfo::ClearRender2D(const wchar_t* scene, const wchar_t* name, const w
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearRender2D(name, altName);
 }
 
-void SUserInfo::ClearRender2DInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName) {
+void SUserInfo::ClearRender2DInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                      const wchar_t* altName) {
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearRender2DInRegion(region, name, altName);
 }
 
@@ -285,7 +312,8 @@ void SUserInfo::ClearTopRender(const wchar_t* scene, const wchar_t* name, const 
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearTopRender(name, altName);
 }
 
-void SUserInfo::ClearTopRenderInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName) {
+void SUserInfo::ClearTopRenderInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                       const wchar_t* altName) {
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearTopRenderInRegion(region, name, altName);
 }
 
@@ -293,7 +321,8 @@ void SUserInfo::ClearAlwaysPick(const wchar_t* scene, const wchar_t* name, const
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearAlwaysPick(name, altName);
 }
 
-void SUserInfo::ClearAlwaysPickInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName) {
+void SUserInfo::ClearAlwaysPickInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                        const wchar_t* altName) {
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearAlwaysPickInRegion(region, name, altName);
 }
 
@@ -301,7 +330,8 @@ void SUserInfo::ClearState(const wchar_t* scene, const wchar_t* name, const wcha
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearState(name, altName);
 }
 
-void SUserInfo::ClearStateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName) {
+void SUserInfo::ClearStateInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                   const wchar_t* altName) {
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearStateInRegion(region, name, altName);
 }
 
@@ -309,7 +339,8 @@ void SUserInfo::ClearPosition(const wchar_t* scene, const wchar_t* name, const w
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearPosition(name, altName);
 }
 
-void SUserInfo::ClearPositionInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName) {
+void SUserInfo::ClearPositionInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                      const wchar_t* altName) {
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearPositionInRegion(region, name, altName);
 }
 
@@ -317,7 +348,8 @@ void SUserInfo::ClearIntValue(const wchar_t* scene, const wchar_t* name, const w
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearIntValue(name, altName);
 }
 
-void SUserInfo::ClearIntValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName) {
+void SUserInfo::ClearIntValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                      const wchar_t* altName) {
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearIntValueInRegion(region, name, altName);
 }
 
@@ -325,6 +357,7 @@ void SUserInfo::ClearFloatValue(const wchar_t* scene, const wchar_t* name, const
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearFloatValue(name, altName);
 }
 
-void SUserInfo::ClearFloatValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name, const wchar_t* altName) {
+void SUserInfo::ClearFloatValueInRegion(const wchar_t* scene, const wchar_t* region, const wchar_t* name,
+                                        const wchar_t* altName) {
   if (SBackSaveInfo* back = FindSceneSave(scene)) back->ClearFloatValueInRegion(region, name, altName);
 }

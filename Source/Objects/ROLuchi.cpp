@@ -26,8 +26,7 @@ void CROLuchi::Release(int flags) {
   CBaseEffect::Release(flags);
 }
 
-void CROLuchi::BuildTrack(qvxgame::CPPMoveSystemTimeOld& track, float time1, float time2, float alpha1,
-                          float alpha2) {
+void CROLuchi::BuildTrack(qvxgame::CPPMoveSystemTimeOld& track, float time1, float time2, float alpha1, float alpha2) {
   track = qvxgame::CPPMoveSystemTimeOld();
   qvxgame::SPPMoveKey key;
   key.mDuration.mMin = time1;

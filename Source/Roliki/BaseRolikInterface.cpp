@@ -15,9 +15,7 @@ class CRolikInterfaceLink final : public IRolikInterface {
   void StartFadeOut() override { mRolikInterfaceMenu->StartFadeOut(); }
   bool IsFadedOut() const override { return mRolikInterfaceMenu->IsFadedOut(); }
   float GetFadeTime() const override { return 1.0f; }
-  bool Update(float dt, qvxgame::CMouseCursor* cursor) override {
-    return mRolikInterfaceMenu->Update(dt, cursor) == 1;
-  }
+  bool Update(float dt, qvxgame::CMouseCursor* cursor) override { return mRolikInterfaceMenu->Update(dt, cursor) == 1; }
   void Render(bool) override { mRolikInterfaceMenu->Render(); }
 };
 

@@ -172,9 +172,9 @@ TEST_F(ClipTest, SubtitlesFadeInAndOutAndTheLaterOverlappingOneWins) {
   };
   // "first" lasts from 1.0 to 3.0, "second" from 2.0 to 2.5.
   const SCase cases[] = {
-      {0.9f, -1, L"-", -1.0f},    {1.2f, 0, L"first", 0.4f},   {1.9f, 0, L"first", 1.0f},
-      {2.2f, 1, L"second", 0.6f}, {2.4f, 1, L"second", 0.2f},  {2.6f, 0, L"first", 0.8f},
-      {2.7f, 0, L"first", 0.6f},  {3.0f, -1, L"", -1.0f},      {3.2f, -1, L"", -1.0f},
+      {0.9f, -1, L"-", -1.0f},    {1.2f, 0, L"first", 0.4f},  {1.9f, 0, L"first", 1.0f},
+      {2.2f, 1, L"second", 0.6f}, {2.4f, 1, L"second", 0.2f}, {2.6f, 0, L"first", 0.8f},
+      {2.7f, 0, L"first", 0.6f},  {3.0f, -1, L"", -1.0f},     {3.2f, -1, L"", -1.0f},
   };
   for (const SCase& c : cases) {
     mUi.Alpha = -1.0f;

@@ -99,7 +99,8 @@ TEST_F(FrameButtons, SkipCountsAsSolvedCloseDoesNotAndBothCloseAfterTheFade) {
     bool won;
     const char* note;
   };
-  for (const SCase& c : {SCase{"BSkip", true, "Mini game Lock skipped"}, SCase{"BClose", false, "Mini game Lock closed"}}) {
+  for (const SCase& c :
+       {SCase{"BSkip", true, "Mini game Lock skipped"}, SCase{"BClose", false, "Mini game Lock closed"}}) {
     SCOPED_TRACE(c.button);
     std::unique_ptr<CFrameMiniGame> frame = OpenFrame();
     ASSERT_EQ(frame->State, MGS_ACTIVE);

@@ -65,8 +65,9 @@ TEST_F(MiniGameFrame, TheButtonLayoutFollowsTheButtonsType) {
       {0, true, true, nullptr},
       {1, true, false, "Load custom MiniGameMenu"},  // "MGButtons_v_02.xml" is not in the tree
       {2, true, true, nullptr},
-      {5, false, false, "Undefined buttons type. Invalid variable &quot;ButtonsType&quot; value in "
-          "CBaseMiniGame::Init(DWORD InitOptions)!"},
+      {5, false, false,
+       "Undefined buttons type. Invalid variable &quot;ButtonsType&quot; value in "
+       "CBaseMiniGame::Init(DWORD InitOptions)!"},
       {-1, false, false, "Undefined buttons type."},
   };
   for (const SCase& c : cases) {

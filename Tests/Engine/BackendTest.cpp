@@ -28,7 +28,8 @@ int Errors() { return qvxcore::GetLogCount(qvxcore::ELogLevel::Error); }
 int Warnings() { return qvxcore::GetLogCount(qvxcore::ELogLevel::Warning); }
 
 std::filesystem::path TempPath(const std::string& name) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kest-backend-tests-" + std::to_string(getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kest-backend-tests-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   return dir / name;
 }
@@ -88,8 +89,8 @@ TEST(NullBackend, FixedDesktopAndModeList) {
     EXPECT_EQ(mode.refreshRate, 60);
     sizes.emplace_back(mode.width, mode.height);
   }
-  std::vector<std::pair<int, int>> expected = {{800, 600},   {1024, 768}, {1280, 720},  {1280, 960},
-                                               {1280, 1024}, {1366, 768}, {1600, 900},  {1920, 1080}};
+  std::vector<std::pair<int, int>> expected = {{800, 600},   {1024, 768}, {1280, 720}, {1280, 960},
+                                               {1280, 1024}, {1366, 768}, {1600, 900}, {1920, 1080}};
   EXPECT_EQ(sizes, expected);
   EXPECT_EQ(backend.GetDisplayModes().size(), expected.size());  // the list does not grow
 }
@@ -234,8 +235,10 @@ TEST(BackendSelection, SdlFallsBackToHeadlessWithAWarning) {
     EXPECT_TRUE(backend->IsHeadless()) << name;
     EXPECT_GT(Warnings(), warnings) << name;
   }
-  if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_VIDEODRIVER");
+  if (old)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(BackendSelection, ProcessWideBackendFollowsTheEnvironmentAndCanBeReplaced) {
@@ -260,17 +263,52 @@ TEST(VirtualKeys, NamesGiveWindowsCodesIgnoringCase) {
     int key;
   };
   const SCase cases[] = {
-      {"Escape", 0x1B},   {"escape", 0x1B},   {"ESCAPE", 0x1B},   {"Return", 0x0D},   {"Enter", 0x0D},
-      {"F1", 0x70},       {"f12", 0x7B},      {"F10", 0x79},      {"PageUp", 0x21},   {"pagedown", 0x22},
-      {"A", 'A'},         {"z", 'Z'},         {"0", '0'},         {"9", '9'},         {"Space", 0x20},
-      {"Tab", 0x09},      {"Backspace", 0x08}, {"Left", 0x25},    {"Up", 0x26},       {"Right", 0x27},
-      {"Down", 0x28},     {"Home", 0x24},     {"End", 0x23},      {"Delete", 0x2E},   {"Insert", 0x2D},
-      {"Shift", 0x10},    {"Control", 0x11},  {"Ctrl", 0x11},     {"Alt", 0x12},      {"Grave", 0xC0},
-      {"Tilde", 0xC0},    {"Numpad5", 0x65},  {"Add", 0x6B},      {"Subtract", 0x6D}, {"Plus", 0xBB},
+      {"Escape", 0x1B},
+      {"escape", 0x1B},
+      {"ESCAPE", 0x1B},
+      {"Return", 0x0D},
+      {"Enter", 0x0D},
+      {"F1", 0x70},
+      {"f12", 0x7B},
+      {"F10", 0x79},
+      {"PageUp", 0x21},
+      {"pagedown", 0x22},
+      {"A", 'A'},
+      {"z", 'Z'},
+      {"0", '0'},
+      {"9", '9'},
+      {"Space", 0x20},
+      {"Tab", 0x09},
+      {"Backspace", 0x08},
+      {"Left", 0x25},
+      {"Up", 0x26},
+      {"Right", 0x27},
+      {"Down", 0x28},
+      {"Home", 0x24},
+      {"End", 0x23},
+      {"Delete", 0x2E},
+      {"Insert", 0x2D},
+      {"Shift", 0x10},
+      {"Control", 0x11},
+      {"Ctrl", 0x11},
+      {"Alt", 0x12},
+      {"Grave", 0xC0},
+      {"Tilde", 0xC0},
+      {"Numpad5", 0x65},
+      {"Add", 0x6B},
+      {"Subtract", 0x6D},
+      {"Plus", 0xBB},
       {"Minus", 0xBD},
       // Unknown names give 0.
-      {"", 0},            {"F0", 0},          {"F13", 0},         {"F01", 0},         {"Numpad", 0},
-      {"NumpadX", 0},     {"Escapes", 0},     {"!", 0},           {"Esc ape", 0},
+      {"", 0},
+      {"F0", 0},
+      {"F13", 0},
+      {"F01", 0},
+      {"Numpad", 0},
+      {"NumpadX", 0},
+      {"Escapes", 0},
+      {"!", 0},
+      {"Esc ape", 0},
   };
   for (const SCase& c : cases) EXPECT_EQ(qvxcore::VirtualKeyFromName(c.name), c.key) << '"' << c.name << '"';
 }

@@ -27,7 +27,8 @@ TEST(FileSystem, NormalisesDataNamesAndRefusesEscapes) {
       {std::wstring(L"a\0b", 3), std::nullopt},
       {L"Data\\..hidden\\x", "Data/..hidden/x"},
   };
-  for (const auto& [in, expected] : cases) EXPECT_EQ(NormalizeDataPath(in), expected) << std::string(in.begin(), in.end());
+  for (const auto& [in, expected] : cases)
+    EXPECT_EQ(NormalizeDataPath(in), expected) << std::string(in.begin(), in.end());
 }
 
 class FileSystemTree : public ::testing::Test {

@@ -26,7 +26,8 @@ using Frames = std::vector<std::vector<std::string>>;
 int Errors() { return qvxcore::GetLogCount(qvxcore::ELogLevel::Error); }
 
 std::filesystem::path TempPath(const std::string& name) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kest-journal-tests-" + std::to_string(getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kest-journal-tests-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   return dir / name;
 }
@@ -41,20 +42,48 @@ std::string Describe(const Event& e) {
   std::ostringstream s;
   const char* button = e.button == 0 ? "L" : e.button == 1 ? "R" : "M";
   switch (e.type) {
-    case EventType::MouseMove: s << "move " << e.x << ' ' << e.y; break;
-    case EventType::MouseDown: s << "down " << button << ' ' << e.x << ' ' << e.y; break;
-    case EventType::MouseUp: s << "up " << button << ' ' << e.x << ' ' << e.y; break;
-    case EventType::MouseWheel: s << "wheel " << e.y; break;
-    case EventType::KeyDown: s << "keydown " << e.key; break;
-    case EventType::KeyUp: s << "keyup " << e.key; break;
-    case EventType::Text: s << "text " << e.text; break;
-    case EventType::Close: s << "close"; break;
-    case EventType::FocusGained: s << "focus"; break;
-    case EventType::FocusLost: s << "unfocus"; break;
-    case EventType::Minimized: s << "minimized"; break;
-    case EventType::Restored: s << "restored"; break;
-    case EventType::Resized: s << "resized " << e.x << ' ' << e.y; break;
-    case EventType::Screenshot: s << "shot " << e.text; break;
+    case EventType::MouseMove:
+      s << "move " << e.x << ' ' << e.y;
+      break;
+    case EventType::MouseDown:
+      s << "down " << button << ' ' << e.x << ' ' << e.y;
+      break;
+    case EventType::MouseUp:
+      s << "up " << button << ' ' << e.x << ' ' << e.y;
+      break;
+    case EventType::MouseWheel:
+      s << "wheel " << e.y;
+      break;
+    case EventType::KeyDown:
+      s << "keydown " << e.key;
+      break;
+    case EventType::KeyUp:
+      s << "keyup " << e.key;
+      break;
+    case EventType::Text:
+      s << "text " << e.text;
+      break;
+    case EventType::Close:
+      s << "close";
+      break;
+    case EventType::FocusGained:
+      s << "focus";
+      break;
+    case EventType::FocusLost:
+      s << "unfocus";
+      break;
+    case EventType::Minimized:
+      s << "minimized";
+      break;
+    case EventType::Restored:
+      s << "restored";
+      break;
+    case EventType::Resized:
+      s << "resized " << e.x << ' ' << e.y;
+      break;
+    case EventType::Screenshot:
+      s << "shot " << e.text;
+      break;
   }
   return s.str();
 }
@@ -108,8 +137,7 @@ TEST(Journal, ScriptsGiveTheseEventsFrameByFrame) {
   const SCase cases[] = {
       // Commands with nothing between them share a frame; the end adds one
       // frame, then Close comes every frame.
-      {"move 10 20\ndown left\nup left",
-       {{"move 10 20", "down L 10 20", "up L 10 20"}, {"close"}, {"close"}}},
+      {"move 10 20\ndown left\nup left", {{"move 10 20", "down L 10 20", "up L 10 20"}, {"close"}, {"close"}}},
       // click: move and press now, release in the next frame.
       {"click 5 6", {{"move 5 6", "down L 5 6"}, {"up L 5 6"}, {"close"}}},
       // What follows a click or key comes with its release.
@@ -157,11 +185,21 @@ TEST(Journal, WaitRoundsUpToWholeFrames) {
     std::int64_t frames;
   };
   const SCase cases[] = {
-      {0.0, 1.0 / 60.0, 0},    {0.5, 1.0 / 60.0, 30},  {0.51, 1.0 / 60.0, 31}, {1.0 / 60.0, 1.0 / 60.0, 1},
-      {0.001, 1.0 / 60.0, 1},  {1.0, 0.1, 10},         {0.3, 0.1, 3},          {2.0, 1.0 / 30.0, 60},
-      {0.7, 0.1, 7},           {-1.0, 0.1, 0},         {1.0, 0.0, 0},
+      {0.0, 1.0 / 60.0, 0},
+      {0.5, 1.0 / 60.0, 30},
+      {0.51, 1.0 / 60.0, 31},
+      {1.0 / 60.0, 1.0 / 60.0, 1},
+      {0.001, 1.0 / 60.0, 1},
+      {1.0, 0.1, 10},
+      {0.3, 0.1, 3},
+      {2.0, 1.0 / 30.0, 60},
+      {0.7, 0.1, 7},
+      {-1.0, 0.1, 0},
+      {1.0, 0.0, 0},
       // Whole numbers of frames that floating point division lands just above.
-      {4.15, 1.0 / 60.0, 249}, {0.14, 0.02, 7},        {0.07, 0.01, 7},
+      {4.15, 1.0 / 60.0, 249},
+      {0.14, 0.02, 7},
+      {0.07, 0.01, 7},
   };
   for (const SCase& c : cases) {
     EXPECT_EQ(kest::backend::WaitFrames(c.seconds, c.frameTime), c.frames) << c.seconds << " / " << c.frameTime;
@@ -223,14 +261,45 @@ TEST(Journal, EndOfJournalKeepsClosing) {
 
 TEST(Journal, MalformedLinesAreLoggedWithTheirNumberAndSkipped) {
   const char* bad[] = {
-      "frames",          "frames -1",         "frames x",          "frames 1 2",     "frames 1.5",
-      "wait -1",         "wait abc",          "wait nan",          "wait inf",       "wait 1e999",
-      "wait",            "move 1",            "move a b",          "move 1 2 3",     "move 99999999999 1",
-      "down middle",     "up",                "click 1",           "click 1 2 middle", "click 1 2 left 4",
-      "key",             "key NoSuchKey",     "keydown \"A\"",     "keyup F13",      "text abc",
-      "text \"abc",      "text \"a\\nb\"",    "text \"\xFF\"",     "text \"a\tb\"",  "text \"a\" \"b\"",
-      "text \"a\"b",     "close now",         "screenshot",        "screenshot a.txt", "screenshot .png",
-      "dance",           "\"move\" 1 2",      "text \"\xC0\xAF\"", "text \"\xED\xA0\x80\"",
+      "frames",
+      "frames -1",
+      "frames x",
+      "frames 1 2",
+      "frames 1.5",
+      "wait -1",
+      "wait abc",
+      "wait nan",
+      "wait inf",
+      "wait 1e999",
+      "wait",
+      "move 1",
+      "move a b",
+      "move 1 2 3",
+      "move 99999999999 1",
+      "down middle",
+      "up",
+      "click 1",
+      "click 1 2 middle",
+      "click 1 2 left 4",
+      "key",
+      "key NoSuchKey",
+      "keydown \"A\"",
+      "keyup F13",
+      "text abc",
+      "text \"abc",
+      "text \"a\\nb\"",
+      "text \"\xFF\"",
+      "text \"a\tb\"",
+      "text \"a\" \"b\"",
+      "text \"a\"b",
+      "close now",
+      "screenshot",
+      "screenshot a.txt",
+      "screenshot .png",
+      "dance",
+      "\"move\" 1 2",
+      "text \"\xC0\xAF\"",
+      "text \"\xED\xA0\x80\"",
   };
   for (const char* line : bad) {
     std::string script = std::string("move 1 1\n") + line + "\nmove 2 2";

@@ -29,7 +29,8 @@ TEST(Log, FormatsLikeTheProgramWritesThem) {
        [] { KEST_LOG_INFO(L"[%4s][%-4s][%.3s]", L"ab", L"cd", L"xyzzy"); }},
       {"percent", L"100%", [] { KEST_LOG_INFO(L"100%%"); }},
       {"null string", L"(null)", [] { KEST_LOG_INFO(L"%s", static_cast<const wchar_t*>(nullptr)); }},
-      {"%n is not honoured", L"ab", [] {
+      {"%n is not honoured", L"ab",
+       [] {
          int n = 7;
          KEST_LOG_INFO(L"a%nb", &n);
          EXPECT_EQ(n, 7);

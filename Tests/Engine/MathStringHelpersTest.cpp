@@ -12,10 +12,22 @@ TEST(MathRoundToNearest, HalvesGoTowardZero) {
     float out;
   };
   const Case cases[] = {
-      {2.5f, 2.0f},   {-2.5f, -2.0f}, {0.5f, 0.0f},   {-0.5f, 0.0f},   {1.5f, 1.0f},
-      {2.6f, 3.0f},   {-2.6f, -3.0f}, {3.0f, 3.0f},   {-3.0f, -3.0f},  {0.0f, 0.0f},
-      {2.4f, 2.0f},   {-2.4f, -2.0f}, {0.49999997f, 0.0f}, {0.50000006f, 1.0f},
-      {1000000.5f, 1000000.0f}, {-1000000.75f, -1000001.0f},
+      {2.5f, 2.0f},
+      {-2.5f, -2.0f},
+      {0.5f, 0.0f},
+      {-0.5f, 0.0f},
+      {1.5f, 1.0f},
+      {2.6f, 3.0f},
+      {-2.6f, -3.0f},
+      {3.0f, 3.0f},
+      {-3.0f, -3.0f},
+      {0.0f, 0.0f},
+      {2.4f, 2.0f},
+      {-2.4f, -2.0f},
+      {0.49999997f, 0.0f},
+      {0.50000006f, 1.0f},
+      {1000000.5f, 1000000.0f},
+      {-1000000.75f, -1000001.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "x = " << c.in);
@@ -29,14 +41,10 @@ TEST(MathSplitString, CommaTable) {
     std::vector<std::wstring> parts;
   };
   const Case cases[] = {
-      {L"a,b", {L"a", L"b"}},
-      {L"a,,b", {L"a", L"b"}},
-      {L",a", {L"a"}},
-      {L"a,", {L"a", L""}},
-      {L",,,", {L""}},
-      {L"", {}},
-      {L"abc", {L"abc"}},
-      {L"a,b,,", {L"a", L"b", L""}},
+      {L"a,b", {L"a", L"b"}}, {L"a,,b", {L"a", L"b"}},
+      {L",a", {L"a"}},        {L"a,", {L"a", L""}},
+      {L",,,", {L""}},        {L"", {}},
+      {L"abc", {L"abc"}},     {L"a,b,,", {L"a", L"b", L""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "text \"" << std::string(c.text.begin(), c.text.end()) << "\"");

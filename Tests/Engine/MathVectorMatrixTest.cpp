@@ -24,9 +24,9 @@ Mat4 Identity() {
 }
 
 // A matrix with a rotation, a scale and a translation: determinant 2.
-const Mat4 kDet2(0.0f, 2.0f, 0.0f, 0.0f,  //
+const Mat4 kDet2(0.0f, 2.0f, 0.0f, 0.0f,   //
                  -1.0f, 0.0f, 0.0f, 0.0f,  //
-                 0.0f, 0.0f, 1.0f, 0.0f,  //
+                 0.0f, 0.0f, 1.0f, 0.0f,   //
                  5.0f, -3.0f, 7.0f, 1.0f);
 
 }  // namespace
@@ -204,9 +204,9 @@ TEST(MathMat4, InverseTable) {
   {
     // kDet2's inverse worked by hand: undo the translation, then the
     // rotation-and-scale block.
-    trueInverse = Mat4(0, -1, 0, 0,  //
+    trueInverse = Mat4(0, -1, 0, 0,    //
                        0.5f, 0, 0, 0,  //
-                       0, 0, 1, 0,  //
+                       0, 0, 1, 0,     //
                        1.5f, 5, -7, 1);
   }
   Mat4 halfInverse = trueInverse;

@@ -72,8 +72,8 @@ TEST_F(ValueTrack, GeneratorStepTable) {
   const Case cases[] = {
       {"constant", 3.0f, 9.0f, 0.0f, 0, 0.4f, 3.0f, 0.4f},
       {"random with speed: min to max by phase", 10.0f, 20.0f, 0.25f, 1, 0.5f, 15.0f, 0.75f},
-      {"random with speed: phase past 1 restarts", 10.0f, 20.0f, 0.25f, 1, 0.9f,
-       10.0f * (1.0f - 0.9f) + 20.0f * 0.9f, 0.0f},
+      {"random with speed: phase past 1 restarts", 10.0f, 20.0f, 0.25f, 1, 0.9f, 10.0f * (1.0f - 0.9f) + 20.0f * 0.9f,
+       0.0f},
       {"random with speed: phase exactly 1 is kept", 10.0f, 20.0f, 0.5f, 1, 0.5f, 15.0f, 1.0f},
       {"speed without random: min plus phase, no limit", 1.0f, 5.0f, 0.5f, 0, 0.75f, 1.75f, 1.25f},
   };
@@ -109,7 +109,7 @@ TEST_F(ValueTrack, GeneratorIgnoresChannelsWithoutSlot) {
   g.Step(-1);
   EXPECT_EQ((std::vector<float>{1.0f, 1.0f}), g.mValues);
   EXPECT_EQ((std::vector<float>{0.3f, 0.3f}), g.mPhases);
-  EXPECT_EQ(1.0f, g.GetValue(5));   // no slot: min
+  EXPECT_EQ(1.0f, g.GetValue(5));  // no slot: min
   EXPECT_EQ(1.0f, g.GetValue(-1));
 
   g.ResetPhase(7);
@@ -161,7 +161,7 @@ TEST_F(ValueTrack, WithoutKeysOrChannel) {
 TEST_F(ValueTrack, AddChannelGivesEveryKeyASlot) {
   CPPMoveSystemTimeOld track;
   track.mLoopCount = 3;
-  track.mKeys.push_back(FixedKey(1.0f, 0.5f));              // both generators constant
+  track.mKeys.push_back(FixedKey(1.0f, 0.5f));               // both generators constant
   track.mKeys.push_back(RandomKey(1.0f, 2.0f, 0.1f, 0.7f));  // both random
   for (int i = 0; i < 5; ++i) EXPECT_EQ(i, track.AddChannel());
   EXPECT_EQ(1u, track.mKeys[0].mDuration.mValues.size());
@@ -284,7 +284,7 @@ TEST_F(ValueTrack, WithoutInterpolationThePreviousTargetHolds) {
   track.mKeys = {FixedKey(1.0f, 6.0f, 0)};
   track.AddChannel();
   EXPECT_EQ(1, Feed(track, 0, 0.5f));
-  EXPECT_EQ(0.0f, track.GetValue(0));  // start value of the first cycle
+  EXPECT_EQ(0.0f, track.GetValue(0));   // start value of the first cycle
   EXPECT_EQ(1, Feed(track, 0, 0.75f));  // into the second cycle
   EXPECT_EQ(6.0f, track.GetValue(0));
 }

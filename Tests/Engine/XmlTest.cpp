@@ -62,10 +62,8 @@ TEST(Xml, MalformedAndMissingFilesFailAndAreLogged) {
   for (int i = 0; i < 1000; ++i) deep += "<a>";
   for (int i = 0; i < 1000; ++i) deep += "</a>";
   const std::vector<std::pair<const char*, std::string>> cases = {
-      {"unclosed element", "<Level><Object></Level>"},
-      {"not xml at all", "\x01\x02 not xml"},
-      {"attribute without value", "<a b=></a>"},
-      {"empty text", ""},
+      {"unclosed element", "<Level><Object></Level>"}, {"not xml at all", "\x01\x02 not xml"},
+      {"attribute without value", "<a b=></a>"},       {"empty text", ""},
       {"nested deeper than any data file", deep},
   };
   for (const auto& [label, text] : cases) {

@@ -29,9 +29,8 @@ TEST_F(DialogScriptFile, LoadsEveryListInFileOrder) {
 
 TEST_F(DialogScriptFile, SubtitlesFadeOverTheirFirstAndLastSecond) {
   const std::pair<float, float> cases[] = {
-      {1.0f, 1.0f},   // no subtitle
-      {2.0f, 0.0f},   {2.5f, 0.5f}, {4.0f, 1.0f}, {5.5f, 0.5f}, {6.0f, 0.0f},
-      {6.5f, 1.0f},   // between the two
+      {1.0f, 1.0f},                                                                            // no subtitle
+      {2.0f, 0.0f},   {2.5f, 0.5f},   {4.0f, 1.0f}, {5.5f, 0.5f}, {6.0f, 0.0f}, {6.5f, 1.0f},  // between the two
       {7.25f, 0.25f}, {7.75f, 0.75f},  // a 1.5 s subtitle never reaches 1
       {8.4f, 0.1f},
   };
@@ -46,8 +45,8 @@ TEST_F(DialogScriptFile, SkipJumpsToTheNextPointOrFinishes) {
     float from;
     float to;  // negative: finished
   };
-  for (const SCase& c : {SCase{0.0f, 4.9f}, SCase{3.0f, 4.9f}, SCase{4.9f, 9.9f}, SCase{9.9f, -1.0f},
-                         SCase{11.0f, -1.0f}}) {
+  for (const SCase& c :
+       {SCase{0.0f, 4.9f}, SCase{3.0f, 4.9f}, SCase{4.9f, 9.9f}, SCase{9.9f, -1.0f}, SCase{11.0f, -1.0f}}) {
     CDialogScript d;
     ASSERT_TRUE(d.Load(L"Data\\Dialogs\\talk.xml"));
     d.Time = c.from;
@@ -81,7 +80,7 @@ TEST_F(DialogScriptFile, PlayedOnTheChapterItFlagsTalksRunsActionsAndEnds) {
   };
   const SStep steps[] = {
       {0.5f, 0, 1, 0},  {1.5f, 0, 0, 0},  // "count" fires at 1.0
-      {3.0f, 1, 0, 0},                     // straight into the next interval: no flag
+      {3.0f, 1, 0, 0},                    // straight into the next interval: no flag
       {6.5f, -1, 0, 1}, {8.0f, 2, 1, 0}, {9.5f, -1, 0, 1},
   };
   for (const SStep& s : steps) {
@@ -103,8 +102,7 @@ TEST_F(DialogScriptFile, PlayedOnTheChapterItFlagsTalksRunsActionsAndEnds) {
   mDialog.Update(0.1f, &mEpisode);
   EXPECT_EQ(mDialog.Finished, 1);
   mDialog.Clear();
-  EXPECT_TRUE(mDialog.Talks.empty() && mDialog.Texts.empty() && mDialog.Actions.empty() &&
-              mDialog.SkipTimes.empty());
+  EXPECT_TRUE(mDialog.Talks.empty() && mDialog.Texts.empty() && mDialog.Actions.empty() && mDialog.SkipTimes.empty());
 }
 
 TEST_F(DialogScriptFile, AFileWithoutADialogRootIsRefused) {

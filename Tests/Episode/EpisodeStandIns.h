@@ -72,10 +72,19 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel, public CRecorder 
   long UpdateResult = 1;  // 0: the level has nothing more to do
   CBaseEpisod* Episode = nullptr;
 
-  int Load(int f) override { Record(L"Load" + std::to_wstring(f)); return 1; }
-  int UnLoad(int f) override { Record(L"UnLoad" + std::to_wstring(f)); return 1; }
+  int Load(int f) override {
+    Record(L"Load" + std::to_wstring(f));
+    return 1;
+  }
+  int UnLoad(int f) override {
+    Record(L"UnLoad" + std::to_wstring(f));
+    return 1;
+  }
   long Update(float, qvxgame::CMouseCursor*) override { return UpdateResult; }
-  long Render() override { Record(L"Render"); return 0; }
+  long Render() override {
+    Record(L"Render");
+    return 0;
+  }
 
   bool InitBack(CBaseEpisod* e, CBaseLevel*) override {
     Episode = e;
@@ -106,8 +115,7 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel, public CRecorder 
     Record(L"RunActionInRegion " + n);
     return RunOwn(n, mode);
   }
-  int RunBackActionInRegion(const std::wstring&, const std::wstring& n, int mode, const SActionStep*,
-                            int) override {
+  int RunBackActionInRegion(const std::wstring&, const std::wstring& n, int mode, const SActionStep*, int) override {
     return RunOwn(n, mode);
   }
   bool HasAction(const std::wstring&) override { return false; }
@@ -154,8 +162,7 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel, public CRecorder 
   void SetObjectUpdateInRegion(const std::wstring&, const std::wstring&, int) override {}
   void SetObjectRender2DInRegion(const std::wstring&, const std::wstring&, int) override {}
   void SetObjectTopRenderInRegion(const std::wstring&, const std::wstring&, int) override {}
-  void SetObjectVisibleInRegion(const std::wstring&, const std::wstring& n, int on, const std::wstring&,
-                                int) override {
+  void SetObjectVisibleInRegion(const std::wstring&, const std::wstring& n, int on, const std::wstring&, int) override {
     Record(L"Visible " + n + L" " + std::to_wstring(on));
   }
   void SetTriangleVisibleInRegion(const std::wstring&, const std::wstring&, int) override {}
@@ -239,8 +246,14 @@ class CStandInRolik : public CBaseRolik, public CRecorder {
     if (Over && Phase == -1) Phase = 1;
     return 0;
   }
-  long Render() override { Record(L"Render"); return 0; }
-  void Stop(int) override { Record(L"Stop"); Phase = 0; }
+  long Render() override {
+    Record(L"Render");
+    return 0;
+  }
+  void Stop(int) override {
+    Record(L"Stop");
+    Phase = 0;
+  }
   // Over unless started and still playing: a clip that did not load (never
   // started) is over at once, a started one once Over has ended it.
   bool IsFinished() const override { return Phase != -1; }
@@ -255,14 +268,23 @@ class CStandInMiniGame : public CBaseMiniGame, public CRecorder {
   bool Silences = false;
   bool CloseNow = false;  // closes itself at its next update
 
-  int Load(int f) override { Record(L"Load" + std::to_wstring(f)); return CBaseMiniGame::Load(f); }
-  int UnLoad(int f) override { Record(L"UnLoad" + std::to_wstring(f)); return CBaseMiniGame::UnLoad(f); }
+  int Load(int f) override {
+    Record(L"Load" + std::to_wstring(f));
+    return CBaseMiniGame::Load(f);
+  }
+  int UnLoad(int f) override {
+    Record(L"UnLoad" + std::to_wstring(f));
+    return CBaseMiniGame::UnLoad(f);
+  }
   long Start() override {
     Record(L"Start");
     CBaseMiniGame::Start();
     return StartResult;
   }
-  void Close() override { Record(L"Close"); CBaseMiniGame::Close(); }
+  void Close() override {
+    Record(L"Close");
+    CBaseMiniGame::Close();
+  }
   long Update(float, qvxgame::CMouseCursor*) override {
     // Closed with its fade back already over, as the real frame reports it.
     if (CloseNow && !Closed) {
@@ -271,7 +293,10 @@ class CStandInMiniGame : public CBaseMiniGame, public CRecorder {
     }
     return 0;
   }
-  long Render() override { Record(L"Render"); return 0; }
+  long Render() override {
+    Record(L"Render");
+    return 0;
+  }
   bool IsWon() const override { return Won; }
   bool StopsSceneSounds() const override { return Silences; }
 };
@@ -286,8 +311,14 @@ class CStandInOverlay : public IEpisodeMap, public CRecorder {
 
   void Open(CBaseEpisod*) override { Record(L"Open"); }
   void Close() override { Record(L"Close"); }
-  int Update(float, qvxgame::CMouseCursor*) override { Record(L"Update"); return CloseAsked; }
-  int UpdateFade(float) override { Record(L"UpdateFade"); return FadeAnswer; }
+  int Update(float, qvxgame::CMouseCursor*) override {
+    Record(L"Update");
+    return CloseAsked;
+  }
+  int UpdateFade(float) override {
+    Record(L"UpdateFade");
+    return FadeAnswer;
+  }
   void Render() override { Record(L"Render"); }
   void SetCurrentLocation(const std::wstring& path) override { Record(L"SetCurrentLocation " + path); }
   void RunPendingTravel() override { Record(L"RunPendingTravel"); }

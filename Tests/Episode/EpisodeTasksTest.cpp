@@ -80,7 +80,7 @@ TEST_F(ChapterTasks, TheCameraGoesOnlyToTheLevelOnScreen) {
   ASSERT_TRUE(mEpisode.Init());
   struct SCase {
     int state;
-    const wchar_t* yard;    // current level
+    const wchar_t* yard;  // current level
     const wchar_t* cellar;
   };
   for (const SCase& c : {SCase{ES_LEVEL, L"[CAMERA]", L"[]"}, SCase{ES_LEVEL_START, L"[CAMERA]", L"[]"},
@@ -168,8 +168,8 @@ TEST_F(ChapterHogList, WaitingLinesTakeFreedLabelsInTurn) {
   mPanel.Log.clear();
   EXPECT_TRUE(mEpisode.TakeKusok(L"hog", L"T", 2, 0));
   EXPECT_TRUE(mEpisode.TakeKusok(L"hog", L"T", 7, 0));
-  EXPECT_EQ(mPanel.Log, (Calls{L"MarkHogObjectFound T 2", L"SetHogList T", L"MarkHogObjectFound T 7",
-                              L"SetHogList T"}));
+  EXPECT_EQ(mPanel.Log,
+            (Calls{L"MarkHogObjectFound T 2", L"SetHogList T", L"MarkHogObjectFound T 7", L"SetHogList T"}));
 
   // Labels 2 and 6 are free: the first two waiting lines take them in order.
   list = Fill();
@@ -180,8 +180,8 @@ TEST_F(ChapterHogList, WaitingLinesTakeFreedLabelsInTurn) {
   EXPECT_FLOAT_EQ(list[10].Fade, 1.0f);
   EXPECT_EQ(list[8].PresentIds, std::vector<int>{10});
   EXPECT_TRUE(list[8].FoundIds.empty());
-  EXPECT_EQ(mYard.Updates, (SUpdates{{L"HK_T_10", 0}, {L"HK_T_11", 0}, {L"HK_T_12", 0}, {L"HK_T_10", 1},
-                                     {L"HK_T_11", 1}}));
+  EXPECT_EQ(mYard.Updates,
+            (SUpdates{{L"HK_T_10", 0}, {L"HK_T_11", 0}, {L"HK_T_12", 0}, {L"HK_T_10", 1}, {L"HK_T_11", 1}}));
   EXPECT_EQ(PieceOf(10).Label, 2);
   EXPECT_EQ(PieceOf(11).Label, 6);
   EXPECT_EQ(PieceOf(10).Present, 1);

@@ -30,8 +30,8 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel {
   using CBaseLevel::InitBack;
   using CBaseLevel::IsIdle;
   using CBaseLevel::IsInteractive;
-  using CBaseLevel::ResetBack;
   using CBaseLevel::IsItemMenuOpen;
+  using CBaseLevel::ResetBack;
   using CBaseLevel::RunAction;
   using CBaseLevel::SetObjectVisibleInRegion;
   using CBaseLevel::SetSeriesVisibleInRegion;
@@ -40,13 +40,25 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel {
   bool StartOk = true;
   bool Active = true;
 
-  int Load(int) override { Calls.push_back(L"Load"); return 1; }
-  int UnLoad(int f) override { Calls.push_back(L"UnLoad" + std::to_wstring(f)); return 1; }
+  int Load(int) override {
+    Calls.push_back(L"Load");
+    return 1;
+  }
+  int UnLoad(int f) override {
+    Calls.push_back(L"UnLoad" + std::to_wstring(f));
+    return 1;
+  }
   long Update(float, qvxgame::CMouseCursor*) override { return 1; }
 
-  bool InitBack(CBaseEpisod*, CBaseLevel*) override { Calls.push_back(L"InitBack"); return true; }
+  bool InitBack(CBaseEpisod*, CBaseLevel*) override {
+    Calls.push_back(L"InitBack");
+    return true;
+  }
   bool ResetBack(CBaseEpisod*) override { return true; }
-  int StartBack(int flags) override { Calls.push_back(L"StartBack" + std::to_wstring(flags)); return StartOk ? 1 : 0; }
+  int StartBack(int flags) override {
+    Calls.push_back(L"StartBack" + std::to_wstring(flags));
+    return StartOk ? 1 : 0;
+  }
   void StopAll() override {}
   std::wstring GetXmlPath() const override { return GetName(); }
   int DebugCommand(const std::vector<std::wstring>&) override { return 0; }
@@ -99,8 +111,7 @@ class CStandInLevel : public CBaseLevel, public IEpisodeLevel {
   void SetObjectUpdateInRegion(const std::wstring&, const std::wstring&, int) override {}
   void SetObjectRender2DInRegion(const std::wstring&, const std::wstring&, int) override {}
   void SetObjectTopRenderInRegion(const std::wstring&, const std::wstring&, int) override {}
-  void SetObjectVisibleInRegion(const std::wstring&, const std::wstring& n, int on, const std::wstring&,
-                                int) override {
+  void SetObjectVisibleInRegion(const std::wstring&, const std::wstring& n, int on, const std::wstring&, int) override {
     Calls.push_back(L"Visible " + n + L" " + std::to_wstring(on));
   }
   void SetTriangleVisibleInRegion(const std::wstring&, const std::wstring&, int) override {}
@@ -368,8 +379,9 @@ class DialogScriptTest : public ::testing::Test {
 };
 
 TEST_F(DialogScriptTest, SubtitleAlphaAndSkipPoints) {
-  Write("<Dialog EndTime=\"12\"><Text Time1=\"2\" Time2=\"6\"/><SkipTime Time=\"5\"/><SkipTime Time=\"10\"/>"
-        "<Talk Time1=\"0\" Time2=\"3\"/><Talk Time1=\"3\" Time2=\"6\"/></Dialog>");
+  Write(
+      "<Dialog EndTime=\"12\"><Text Time1=\"2\" Time2=\"6\"/><SkipTime Time=\"5\"/><SkipTime Time=\"10\"/>"
+      "<Talk Time1=\"0\" Time2=\"3\"/><Talk Time1=\"3\" Time2=\"6\"/></Dialog>");
   CDialogScript d;
   ASSERT_TRUE(d.Load(L"d.xml"));
   for (auto [t, alpha] : {std::pair{2.5f, 0.5f}, {4.0f, 1.0f}, {5.5f, 0.5f}}) {

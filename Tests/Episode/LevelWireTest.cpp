@@ -27,9 +27,7 @@ class LevelWire : public ::testing::Test {
   void SetUp() override {
     std::filesystem::copy(kWire, mDir.Path(), std::filesystem::copy_options::recursive);
     using namespace gltftest;
-    auto node = [](const char* name, float x) {
-      return SNode{name, {QuadXZ(x - 10, -10, x + 10, 10, 0)}, {}, ""};
-    };
+    auto node = [](const char* name, float x) { return SNode{name, {QuadXZ(x - 10, -10, x + 10, 10, 0)}, {}, ""}; };
     testsupport::WriteFile(mDir.Path() / "Data/Models/hall.qvxm",
                            Build({node("B_Back", 0), node("S_Start", 100), node("S_Beg", 200), node("S_Key", 300)}));
     testsupport::WriteFile(mDir.Path() / "Data/Models/hall.qvxt", Build({node("T_Key", 300)}));

@@ -38,8 +38,8 @@ class CScriptedChapterTest : public ::testing::Test {
     EXPECT_NE(it, infos.end());
     if (it != infos.end()) mCurrentUser.Progress = it->second;
 
-    for (CRecorder* r : std::initializer_list<CRecorder*>{&mYard, &mCellar, &mIntro, &mPuzzle, &mJournalForm,
-                                                          &mMapForm, &mLibraryForm, &mPanel})
+    for (CRecorder* r : std::initializer_list<CRecorder*>{&mYard, &mCellar, &mIntro, &mPuzzle, &mJournalForm, &mMapForm,
+                                                          &mLibraryForm, &mPanel})
       r->Journal = &mOrder;
     mLevels = {&mYard, &mCellar};
     mRoliki = {{L"Intro", &mIntro}};
@@ -85,8 +85,8 @@ class CScriptedChapterTest : public ::testing::Test {
 
   void ClearCalls() {
     mOrder.clear();
-    for (CRecorder* r : std::initializer_list<CRecorder*>{&mYard, &mCellar, &mIntro, &mPuzzle, &mJournalForm,
-                                                          &mMapForm, &mLibraryForm, &mPanel})
+    for (CRecorder* r : std::initializer_list<CRecorder*>{&mYard, &mCellar, &mIntro, &mPuzzle, &mJournalForm, &mMapForm,
+                                                          &mLibraryForm, &mPanel})
       r->Log.clear();
   }
 

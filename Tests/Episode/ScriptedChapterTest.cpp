@@ -184,8 +184,10 @@ TEST_P(ScriptedChapterClip, PlaysInPlaceOfTheLevelAndReturnsToIt) {
   mIntro.HideOnLevel = c.hideOnLevel;
   mIntro.LoadOk = c.loadOk;
   ClearCalls();
-  if (c.fromStep) mEpisode.RunAction(L"play_intro", ARM_RUN, nullptr, -1);
-  else mEpisode.StartRolik(SRolikStart{L"Intro", c.cover, c.keepSounds});
+  if (c.fromStep)
+    mEpisode.RunAction(L"play_intro", ARM_RUN, nullptr, -1);
+  else
+    mEpisode.StartRolik(SRolikStart{L"Intro", c.cover, c.keepSounds});
 
   if (c.cover) {
     // The level stays and is covered first.
@@ -298,8 +300,7 @@ struct SMiniGameCase {
   long startResult;
 };
 
-class ScriptedChapterMiniGame : public CScriptedChapterTest,
-                                public ::testing::WithParamInterface<SMiniGameCase> {};
+class ScriptedChapterMiniGame : public CScriptedChapterTest, public ::testing::WithParamInterface<SMiniGameCase> {};
 
 TEST_P(ScriptedChapterMiniGame, TakesThePlaceOfTheLevelAndGivesItBack) {
   const SMiniGameCase& c = GetParam();
@@ -434,14 +435,12 @@ TEST_P(ScriptedChapterOverlay, OpensOverTheLevelAndClosesBackToIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Overlays, ScriptedChapterOverlay,
-    ::testing::Values(SOverlayCase{"journal", &CBaseEpisod::OpenJournal, &CBaseEpisod::CloseJournal,
-                                   0, L"Journal", ES_JOURNAL_OPENING, ES_JOURNAL,
-                                   ES_JOURNAL_CLOSING},
-                      SOverlayCase{"map", &CBaseEpisod::OpenMap, &CBaseEpisod::CloseMap,
-                                   1, L"Map", ES_MAP_OPENING, ES_MAP, ES_MAP_CLOSING},
-                      SOverlayCase{"library", &CBaseEpisod::OpenLibrary, &CBaseEpisod::CloseLibrary,
-                                   2, L"Library", ES_LIBRARY_OPENING, ES_LIBRARY,
-                                   ES_LIBRARY_CLOSING}),
+    ::testing::Values(SOverlayCase{"journal", &CBaseEpisod::OpenJournal, &CBaseEpisod::CloseJournal, 0, L"Journal",
+                                   ES_JOURNAL_OPENING, ES_JOURNAL, ES_JOURNAL_CLOSING},
+                      SOverlayCase{"map", &CBaseEpisod::OpenMap, &CBaseEpisod::CloseMap, 1, L"Map", ES_MAP_OPENING,
+                                   ES_MAP, ES_MAP_CLOSING},
+                      SOverlayCase{"library", &CBaseEpisod::OpenLibrary, &CBaseEpisod::CloseLibrary, 2, L"Library",
+                                   ES_LIBRARY_OPENING, ES_LIBRARY, ES_LIBRARY_CLOSING}),
     [](const ::testing::TestParamInfo<SOverlayCase>& info) { return info.param.what; });
 
 TEST_F(ScriptedChapter, AClosingOverlayOpensTheNextOneAndTheMapTravelsFirst) {
@@ -481,8 +480,8 @@ TEST_F(ScriptedChapter, AClosingOverlayOpensTheNextOneAndTheMapTravelsFirst) {
   mOrder.clear();
   EXPECT_EQ(mEpisode.Update(0.1f, nullptr), 2);
   mEpisode.Render();
-  EXPECT_EQ(mOrder, (Calls{L"Library: Render", L"Panel: Render", L"Panel: RenderTopLayer",
-                           L"Panel: RenderCursorItem"}));
+  EXPECT_EQ(mOrder,
+            (Calls{L"Library: Render", L"Panel: Render", L"Panel: RenderTopLayer", L"Panel: RenderCursorItem"}));
   EXPECT_EQ(mEpisode.State, ES_LIBRARY);
 }
 

@@ -71,8 +71,8 @@ std::vector<std::string> NonProfileEntries(const fs::path& folder) {
 // as the Nth temporary file of a save shows up in the folder.
 struct SKillPlan {
   const char* label;
-  int delayMicros;   // used when atCreate is 0
-  int atCreate;      // kill at the Nth file created in the folder
+  int delayMicros;  // used when atCreate is 0
+  int atCreate;     // kill at the Nth file created in the folder
   int rounds;
 };
 
@@ -141,7 +141,8 @@ TEST_P(ProfileSaveKill, EveryProfileIsTheOldOrTheNewOneWhole) {
   }
   const fs::path target = users / ProfileFileNameFor(L"Nora");
   std::map<std::string, std::vector<uint8_t>> others;
-  for (const wchar_t* name : {L"Ivo", L"Mara"}) others[ProfileFileNameFor(name)] = FileBytes(users / ProfileFileNameFor(name));
+  for (const wchar_t* name : {L"Ivo", L"Mara"})
+    others[ProfileFileNameFor(name)] = FileBytes(users / ProfileFileNameFor(name));
   ASSERT_TRUE(fs::exists(target));
 
   std::mt19937 random(1234u + static_cast<unsigned>(plan.delayMicros + plan.atCreate));
@@ -200,12 +201,9 @@ TEST_P(ProfileSaveKill, EveryProfileIsTheOldOrTheNewOneWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, ProfileSaveKill,
-                         testing::Values(SKillPlan{"AtTheFirstSave", 0, 1, 4},
-                                         SKillPlan{"AtTheThirdSave", 0, 3, 4},
-                                         SKillPlan{"AtTheTenthSave", 0, 10, 3},
-                                         SKillPlan{"After200us", 200, 0, 6},
-                                         SKillPlan{"After2ms", 2000, 0, 6},
-                                         SKillPlan{"After15ms", 15000, 0, 6},
+                         testing::Values(SKillPlan{"AtTheFirstSave", 0, 1, 4}, SKillPlan{"AtTheThirdSave", 0, 3, 4},
+                                         SKillPlan{"AtTheTenthSave", 0, 10, 3}, SKillPlan{"After200us", 200, 0, 6},
+                                         SKillPlan{"After2ms", 2000, 0, 6}, SKillPlan{"After15ms", 15000, 0, 6},
                                          SKillPlan{"After60ms", 60000, 0, 4}),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -254,12 +252,13 @@ TEST(GameSaveKill, TheGameKilledWhileSavingLosesNoProfile) {
   }
   testsupport::WriteFile(game.UserDataFolder() / "game.ini", "[Game]\nPlayerName=Nora\n");
   std::map<std::string, std::vector<uint8_t>> others;
-  for (const wchar_t* name : {L"Ivo", L"Mara"}) others[ProfileFileNameFor(name)] = FileBytes(users / ProfileFileNameFor(name));
+  for (const wchar_t* name : {L"Ivo", L"Mara"})
+    others[ProfileFileNameFor(name)] = FileBytes(users / ProfileFileNameFor(name));
   const fs::path nora = users / ProfileFileNameFor(L"Nora");
   const std::string journal = SaveOverAndOverJournal(screen, 12);
 
-  const SGameKill kills[] = {{"first save", 1, 0},  {"second save", 2, 0}, {"fourth save", 4, 0},
-                             {"seventh save", 7, 0}, {"after 1.5 s", 0, 1500}, {"after 3 s", 0, 3000},
+  const SGameKill kills[] = {{"first save", 1, 0},    {"second save", 2, 0},    {"fourth save", 4, 0},
+                             {"seventh save", 7, 0},  {"after 1.5 s", 0, 1500}, {"after 3 s", 0, 3000},
                              {"after 4.5 s", 0, 4500}};
   for (const SGameKill& kill : kills) {
     SCOPED_TRACE(kill.label);

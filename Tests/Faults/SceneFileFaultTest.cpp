@@ -21,10 +21,10 @@ constexpr const char* kGarden = "Data/Level/Back_Garden.xml";
 
 struct SSceneDamage {
   const char* label;
-  bool intact;           // the control: the file is left as it is
-  bool remove;           // the file is gone
-  int keepBytes;         // otherwise cut to this many bytes (-1: replaced by text)
-  const char* text;      // what replaces it when keepBytes is -1
+  bool intact;       // the control: the file is left as it is
+  bool remove;       // the file is gone
+  int keepBytes;     // otherwise cut to this many bytes (-1: replaced by text)
+  const char* text;  // what replaces it when keepBytes is -1
 };
 
 void PrintTo(const SSceneDamage& d, std::ostream* os) { *os << d.label; }
@@ -96,13 +96,12 @@ TEST_P(SceneFileFault, TheBrokenSceneIsLoggedAndTheGameGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, SceneFileFault,
-    testing::Values(
-        SSceneDamage{"Intact", true, false, 0, ""}, SSceneDamage{"Missing", false, true, 0, ""},
-        SSceneDamage{"Empty", false, false, 0, ""}, SSceneDamage{"CutShort", false, false, 400, ""},
-        SSceneDamage{"Garbage", false, false, -1, "\x01\x02 not a scene <<<>>> \xff\xfe"},
-        SSceneDamage{"WrongRoot", false, false, -1, "<?xml version=\"1.0\"?>\n<Nothing/>\n"},
-        SSceneDamage{"UnclosedTag", false, false, -1,
-                     "<?xml version=\"1.0\"?>\n<Level><RenderObject><Object NameModel=\"B_Back\">\n"}),
+    testing::Values(SSceneDamage{"Intact", true, false, 0, ""}, SSceneDamage{"Missing", false, true, 0, ""},
+                    SSceneDamage{"Empty", false, false, 0, ""}, SSceneDamage{"CutShort", false, false, 400, ""},
+                    SSceneDamage{"Garbage", false, false, -1, "\x01\x02 not a scene <<<>>> \xff\xfe"},
+                    SSceneDamage{"WrongRoot", false, false, -1, "<?xml version=\"1.0\"?>\n<Nothing/>\n"},
+                    SSceneDamage{"UnclosedTag", false, false, -1,
+                                 "<?xml version=\"1.0\"?>\n<Level><RenderObject><Object NameModel=\"B_Back\">\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A scene file that reads but names model files that are not there: the

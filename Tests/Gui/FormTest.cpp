@@ -84,8 +84,8 @@ TEST_F(FormTest, LoadsControlsAndCallsTheDerivedLoadProperty) {
 
   std::vector<std::wstring> order;
   for (CGUIBaseObject* c = form.IterateChild(nullptr); c; c = form.IterateChild(c)) order.push_back(c->GetName());
-  EXPECT_EQ(order, (std::vector<std::wstring>{L"SBack", L"BOk", L"BOff", L"CheckTips", L"SlayderMusik",
-                                              L"ListName", L"EditName", L"LTitle"}));
+  EXPECT_EQ(order, (std::vector<std::wstring>{L"SBack", L"BOk", L"BOff", L"CheckTips", L"SlayderMusik", L"ListName",
+                                              L"EditName", L"LTitle"}));
   ASSERT_NE(form.GetListModelName(), nullptr);
   EXPECT_EQ(*form.GetListModelName(), (std::vector<std::wstring>{L"Deco_01", L"Deco_02"}));
   EXPECT_EQ(form.GetChild(L"BOk")->GetListModelName(), nullptr);
@@ -211,8 +211,8 @@ TEST_F(FormTest, EditBoxTypesUpToItsMaximumLength) {
   EXPECT_EQ(edit->GetFocus(), 1);
   struct Case {
     std::wstring typed, expected;
-  } cases[] = {{L"Ann", L"Ann"}, {L"abcdef", L"Annab"}, {L"\b\b", L"Ann"}, {L"\r\t\x1b", L"Ann"},
-               {L"\b\b\b\b", L""}, {L"Zoë 1", L"Zoë 1"}};
+  } cases[] = {{L"Ann", L"Ann"},      {L"abcdef", L"Annab"}, {L"\b\b", L"Ann"},
+               {L"\r\t\x1b", L"Ann"}, {L"\b\b\b\b", L""},    {L"Zoë 1", L"Zoë 1"}};
   for (const Case& c : cases) {
     form.UpdateInput(0.016f, guitest::Typed(c.typed), true);
     EXPECT_EQ(edit->GetText(), c.expected);

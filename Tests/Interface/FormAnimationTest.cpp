@@ -104,7 +104,7 @@ TEST(FormAnimation, OpeningTakesPiOverFiveAndClosingPiOverSeven) {
 }
 
 TEST(FormAnimation, ClosingMidwayAndAlphaOnlyForms) {
-  SFormMotion m;  // no slide
+  SFormMotion m;        // no slide
   m.closeScale = 0.0f;  // alpha only
   int state = -1;
   float phase = 0.0f;

@@ -22,12 +22,15 @@ TEST_F(FormTest, EachButtonRequestsItsStateAndTheClosingHandsItOn) {
       {L"EscBCExit", GS_ESC_MENU, GS_MAIN_MENU, GS_ESC_EXIT, reinterpret_cast<CInterfaceForm**>(&mEscMenu)},
       {L"ExitBCYes", GS_GAME, GS_MAIN_MENU, GS_QUIT, reinterpret_cast<CInterfaceForm**>(&mExitMenu)},
       {L"ExitBCNo", GS_GAME, GS_MAIN_MENU, GS_GAME, reinterpret_cast<CInterfaceForm**>(&mExitMenu)},
-      {L"UserDBCCancel", GS_USER_DELETE, GS_MAIN_MENU, GS_USER_MENU, reinterpret_cast<CInterfaceForm**>(&mUserDeleteMenu)},
+      {L"UserDBCCancel", GS_USER_DELETE, GS_MAIN_MENU, GS_USER_MENU,
+       reinterpret_cast<CInterfaceForm**>(&mUserDeleteMenu)},
       {L"UserEBCOk", GS_USER_EXIST, GS_MAIN_MENU, GS_USER_MENU, reinterpret_cast<CInterfaceForm**>(&mUserExistMenu)},
       {L"UserNameMenuMnogoBCOk", GS_USER_TOO_MANY, GS_MAIN_MENU, GS_USER_MENU,
        reinterpret_cast<CInterfaceForm**>(&mUserNameMenuMnogo)},
-      {L"UserNBCCancel", GS_USER_NAME_NEW, GS_MAIN_MENU, GS_USER_MENU, reinterpret_cast<CInterfaceForm**>(&mUserNameMenu)},
-      {L"UserNBCCancel", GS_USER_NAME_FIRST, GS_MAIN_MENU, GS_MAIN_MENU, reinterpret_cast<CInterfaceForm**>(&mUserNameMenu)},
+      {L"UserNBCCancel", GS_USER_NAME_NEW, GS_MAIN_MENU, GS_USER_MENU,
+       reinterpret_cast<CInterfaceForm**>(&mUserNameMenu)},
+      {L"UserNBCCancel", GS_USER_NAME_FIRST, GS_MAIN_MENU, GS_MAIN_MENU,
+       reinterpret_cast<CInterfaceForm**>(&mUserNameMenu)},
       {L"OptionsBCCancel", GS_OPTIONS, GS_ESC_MENU, GS_ESC_MENU, reinterpret_cast<CInterfaceForm**>(&mOptionsMenu)},
       {L"OptionsBCCredits", GS_OPTIONS, GS_MAIN_MENU, GS_CREDITS, reinterpret_cast<CInterfaceForm**>(&mOptionsMenu)},
       {L"SaveOptionsBCNo", GS_SAVE_OPTIONS, GS_MAIN_MENU, GS_VIDEO_REVERT,
@@ -138,7 +141,8 @@ TEST(OptionsRequest, ApplyRequestsTheStateTheChangeNeeds) {
       // A resolution chosen while windowed changes nothing.
       {Params(0, 1280, 960, 0), Params(0, 800, 600, 0), GS_MAIN_MENU, GS_MAIN_MENU},
   };
-  for (const auto& c : cases) EXPECT_EQ(COptionsMenu::RequestedState(c.current, c.requested, c.returnState), c.expected);
+  for (const auto& c : cases)
+    EXPECT_EQ(COptionsMenu::RequestedState(c.current, c.requested, c.returnState), c.expected);
 }
 
 TEST_F(FormTest, RequestedParamsTakeTheModeAndItsLastRefreshRate) {
@@ -284,8 +288,8 @@ TEST(SaveOptionsCountdown, TextRoundsHalvesTowardZero) {
     bool opening;
     const wchar_t* text;
   } cases[] = {
-      {15.0f, true, L"Keep 15 s"},  {15.0f, false, L"Keep\n 15 s"}, {14.5f, false, L"Keep\n 14 s"},
-      {14.51f, false, L"Keep\n 15 s"}, {0.4f, false, L"Keep\n 0 s"},  {-1.6f, false, L"Keep\n -2 s"},
+      {15.0f, true, L"Keep 15 s"},     {15.0f, false, L"Keep\n 15 s"}, {14.5f, false, L"Keep\n 14 s"},
+      {14.51f, false, L"Keep\n 15 s"}, {0.4f, false, L"Keep\n 0 s"},   {-1.6f, false, L"Keep\n -2 s"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CSaveOptionsMenu::CountdownText(L"Keep", c.seconds, L"s", c.opening), c.text) << c.seconds;

@@ -37,8 +37,8 @@ TEST_F(CampaignTest, ChoicesByCampaignUnderWay) {
   } cases[] = {
       {0, -150, false, GS_GAME, 1, L"Step_017"},  // a new profile starts the story from its saved step
       {1, -150, false, GS_GAME, 1, L"Step_017"},
-      {2, 150, false, GS_GAME, 2, L"Step_017"},   // continue the bonus chapter
-      {0, 150, false, GS_GAME, 2, L"Step_004"},   // a fresh bonus chapter
+      {2, 150, false, GS_GAME, 2, L"Step_017"},  // continue the bonus chapter
+      {0, 150, false, GS_GAME, 2, L"Step_004"},  // a fresh bonus chapter
       {1, 150, true, GS_MAIN_MENU, 1, L"Step_017"},
       {2, -150, true, GS_MAIN_MENU, 2, L"Step_017"},
   };
@@ -92,9 +92,7 @@ TEST_F(CampaignTest, WarningYesResetsAndSwitchesNoChangesNothing) {
     EXPECT_EQ(mNextGameState, c.pending);
     EXPECT_EQ(mCurrentUser.CampaignMode, c.modeAfter);
     EXPECT_EQ(mCurrentUser.GhostsFound, c.reset ? 0 : 9);
-    EXPECT_EQ(mCurrentUser.StepName, c.modeAfter == 2 && c.reset ? L"Step_004"
-                                     : c.reset                  ? L""
-                                                                : L"Step_017");
+    EXPECT_EQ(mCurrentUser.StepName, c.modeAfter == 2 && c.reset ? L"Step_004" : c.reset ? L"" : L"Step_017");
     EXPECT_EQ(mCurrentUser.Name, L"Anna");
   }
 }

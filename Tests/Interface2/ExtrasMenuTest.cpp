@@ -15,12 +15,11 @@ TEST(GuideKeys, NameTheScreenshotsOfAPage) {
     int before[3];
     int after[3];
   } cases[] = {
-      {L"12", {5, 6, 7}, {12, 6, 7}},      // a number names the first screenshot
-      {L"3,8", {0, 0, 9}, {3, 8, 9}},      // a list fills the slots in order
-      {L"1,2,3,4", {0, 0, 0}, {1, 2, 3}},  // at most three
-      {L"4-6", {0, 0, 0}, {4, 5, 6}},      // a range
-      {L"4-9", {0, 0, 0}, {4, 5, 6}},
-      {L"t_intro", {5, 0, 0}, {0, 0, 0}},  // a text key gives 0 over scr1
+      {L"12", {5, 6, 7}, {12, 6, 7}},                                          // a number names the first screenshot
+      {L"3,8", {0, 0, 9}, {3, 8, 9}},                                          // a list fills the slots in order
+      {L"1,2,3,4", {0, 0, 0}, {1, 2, 3}},                                      // at most three
+      {L"4-6", {0, 0, 0}, {4, 5, 6}},                                          // a range
+      {L"4-9", {0, 0, 0}, {4, 5, 6}},     {L"t_intro", {5, 0, 0}, {0, 0, 0}},  // a text key gives 0 over scr1
   };
   for (const auto& c : cases) {
     int shots[3] = {c.before[0], c.before[1], c.before[2]};

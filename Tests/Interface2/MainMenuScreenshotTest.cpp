@@ -10,11 +10,11 @@
 #endif
 #endif
 
+#include "../Render/ImageFiles.h"
+#include "../Render/RenderTestSupport.h"
 #include "Backend/Sdl/SdlBackend.h"
 #include "Backend/Sdl/SdlRender.h"
 #include "MenuTestSupport.h"
-#include "../Render/ImageFiles.h"
-#include "../Render/RenderTestSupport.h"
 #include "qvxcore/RenderSystem.h"
 
 namespace menutest {
@@ -49,8 +49,8 @@ class MainMenuScreenshot : public MenuTest {
     ASSERT_TRUE(rendertest::WriteImage("blue.png", 2, 2, rendertest::Solid(2, 2, 0, 0, 255, 255)));
     ASSERT_TRUE(rendertest::WriteImage("green.png", 2, 2, rendertest::Solid(2, 2, 0, 255, 0, 255)));
     testsupport::WriteFile(mTemp / "Q_MM.QVXM", gt::Build({quad("S_MM_Back", 0, 0, 640, 480, "red.png"),
-                                                            quad("S_startscreen", 0, 0, 640, 480, "blue.png"),
-                                                            quad("S_logo2QJ", 0, 300, 100, 60, "green.png")}));
+                                                           quad("S_startscreen", 0, 0, 640, 480, "blue.png"),
+                                                           quad("S_logo2QJ", 0, 300, 100, 60, "green.png")}));
     int fs = 0;
     ASSERT_EQ(mCore->GetWindow()->Init(L"QVX Class name", L"Main menu", 104, 320, 240, &fs, Proc, nullptr), 0);
     qvxcore::SDevInitParams p;
@@ -58,8 +58,8 @@ class MainMenuScreenshot : public MenuTest {
     p.height = 240;
     qvxcore::CRenderSystem* render = mCore->GetRender();
     ASSERT_EQ(render->Init(mCore->GetWindow()->GetHandle(), p), 0);
-    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "swrast_dri.so", "libLLVM-15.so.1",
-                            "libGLdispatch.so.0", "libglapi.so.0", "libgbm.so.1", "libGLX.so.0", "libGL.so.1"})
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "swrast_dri.so", "libLLVM-15.so.1", "libGLdispatch.so.0",
+                            "libglapi.so.0", "libgbm.so.1", "libGLX.so.0", "libGL.so.1"})
       dlopen(lib, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     ASSERT_NE(dynamic_cast<kest::backend::SdlRender*>(render->GetDevice()), nullptr) << "drawn by GL";
     render->Set2DSizeInfo(1280, 960);

@@ -78,7 +78,8 @@ TEST_F(EffectsTest, LeavesFailWithoutOrWithABadModel) {
   struct {
     const char* props;
     const wchar_t* log;
-  } cases[] = {{"Num=\"3\"", L"no leaf model"}, {"M1=\"S_list1\" M2=\"S_nope\"", L"ROListopad failed load model S_nope"}};
+  } cases[] = {{"Num=\"3\"", L"no leaf model"},
+               {"M1=\"S_list1\" M2=\"S_nope\"", L"ROListopad failed load model S_nope"}};
   for (const auto& c : cases) {
     qvxcore::ClearRecentLogEntries();
     CROListopad leaves(mCore.get());
@@ -90,9 +91,9 @@ TEST_F(EffectsTest, LeavesFailWithoutOrWithABadModel) {
 
 TEST_F(EffectsTest, RaysRiseToAFixedTargetInTheirCycle) {
   CROLuchi rays(mCore.get());
-  ASSERT_EQ(rays.Load(Props("NameModel=\"S_luch1\" Time1=\"1\" Time2=\"1\" Alpha1=\"0.5\" Alpha2=\"0.5\""),
-                      L"Q_MM.QVXM", 0),
-            0);
+  ASSERT_EQ(
+      rays.Load(Props("NameModel=\"S_luch1\" Time1=\"1\" Time2=\"1\" Alpha1=\"0.5\" Alpha2=\"0.5\""), L"Q_MM.QVXM", 0),
+      0);
   EXPECT_FLOAT_EQ(rays.GetMainAlpha(), 0.0f);
   struct {
     float dt, alpha;
@@ -126,9 +127,9 @@ TEST_F(EffectsTest, RaysOverlayFlagAndMissingModel) {
   EXPECT_FLOAT_EQ(overlay.GetModel()->GetAlpha(), 0.9f);
 
   CROLuchi plain(mCore.get());
-  ASSERT_EQ(plain.Load(Props("NameModel=\"S_luch1\" Time1=\"1\" Time2=\"1\" Alpha1=\"0.5\" Alpha2=\"0.5\""),
-                       L"Q_MM.QVXM", 0),
-            0);
+  ASSERT_EQ(
+      plain.Load(Props("NameModel=\"S_luch1\" Time1=\"1\" Time2=\"1\" Alpha1=\"0.5\" Alpha2=\"0.5\""), L"Q_MM.QVXM", 0),
+      0);
   plain.Update(1.0f, nullptr);
   plain.SetAlpha(0.5f);
   EXPECT_FLOAT_EQ(plain.GetModel()->GetAlpha(), 0.25f);

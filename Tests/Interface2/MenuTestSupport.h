@@ -45,7 +45,9 @@ inline std::string TinyTga() {
 }
 
 inline gltftest::SNode Quad(const char* name, float x, float z, float half = 40.0f) {
-  return gltftest::SNode{name, {gltftest::QuadXZ(-half, -half, half, half, 0)}, {},
+  return gltftest::SNode{name,
+                         {gltftest::QuadXZ(-half, -half, half, half, 0)},
+                         {},
                          "\"translation\":[" + std::to_string(x) + ",0," + std::to_string(z) + "]"};
 }
 

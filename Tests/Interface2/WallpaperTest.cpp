@@ -72,7 +72,8 @@ TEST_F(WallpaperTest, UnknownDesktopKeepsTheCopyAndTheNoticeSaysSo) {
 TEST_F(WallpaperTest, NamesOutsideTheWallpapersAreRefused) {
   setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
   testsupport::WriteFile(mTemp / "DataLoc/config.xml", "<Config/>");
-  for (const wchar_t* bad : {L"DataLoc\\config.xml", L"..\\..\\etc\\passwd", L"DataLoc\\Wallpapers\\Q_wallpaper10_1024x768.jpg"}) {
+  for (const wchar_t* bad :
+       {L"DataLoc\\config.xml", L"..\\..\\etc\\passwd", L"DataLoc\\Wallpapers\\Q_wallpaper10_1024x768.jpg"}) {
     qvxcore::ClearRecentLogEntries();
     SetWallpaper(bad, 0, false);
     EXPECT_TRUE(qvxcore::LogContains(qvxcore::ELogLevel::Error, L"Not a wallpaper")) << bad;
@@ -86,8 +87,7 @@ TEST_F(WallpaperTest, FullScreenDefersUntilTheApplicationApplies) {
   int fs = 1;
   const long opened = mCore->GetWindow()->Init(L"QVX Class name", L"Wallpaper", 104, 1280, 960, &fs,
                                                [](void*, unsigned, uintptr_t, intptr_t) -> intptr_t { return 0; });
-  if (opened < 0 || !mCore->GetWindow()->IsFullScreen())
-    GTEST_SKIP() << "the headless window cannot go full screen";
+  if (opened < 0 || !mCore->GetWindow()->IsFullScreen()) GTEST_SKIP() << "the headless window cannot go full screen";
   testsupport::WriteFile(mTemp / "DataLoc/Wallpapers/Q_wallpaper5_1280x800.jpg", "JPEG5");
   SetWallpaper(WallpaperDataName(4, 0), 0, false);
   SetWallpaper(WallpaperDataName(5, 1), 0, false);  // replaces the pending one

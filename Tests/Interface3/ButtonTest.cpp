@@ -12,8 +12,8 @@ class ButtonTest : public i3test::Interface3Test {
   void SetUp() override {
     Interface3Test::SetUp();
     WriteQuads("button.qvxt", {{"T_Knopka_01", 0, 0, 0, 50}, {"T_Knopka_02", 30, 0, 0, 50}});
-    WriteQuads("button.qvxm", {{"S_Knopka_01", 0, 0, 0, 50}, {"S_SelKnopka_01", 0, 0, 0, 50},
-                               {"S_PushKnopka_01", 0, 0, 0, 50}});
+    WriteQuads("button.qvxm",
+               {{"S_Knopka_01", 0, 0, 0, 50}, {"S_SelKnopka_01", 0, 0, 0, 50}, {"S_PushKnopka_01", 0, 0, 0, 50}});
     ASSERT_TRUE(mArea1.LoadModel(L"button.qvxt", L"T_Knopka_01", 0, 0));
     ASSERT_TRUE(mArea2.LoadModel(L"button.qvxt", L"T_Knopka_02", 0, 0));
     ASSERT_TRUE(mNormal.LoadModel(L"button.qvxm", L"S_Knopka_01", 0, 0));
@@ -72,24 +72,23 @@ void RunTable(ButtonTest& t, CButton& b, const std::vector<SFrame>& frames,
 
 TEST_F(ButtonTest, PressAndReleaseEdgesFollowTheMouseOverTheArea) {
   const std::vector<SFrame> click = {
-      {200, false, false, 0, false, false},  // away
-      {0, false, false, 1, false, false},    // hover
-      {0, true, false, 2, true, false},      // press begins
-      {0, false, false, 2, false, false},    // held: reported once
-      {0, false, false, 2, false, false},
-      {0, false, true, 0, false, true},      // released over it: a click
-      {0, false, false, 1, false, false},    // hover again
+      {200, false, false, 0, false, false},                                    // away
+      {0, false, false, 1, false, false},                                      // hover
+      {0, true, false, 2, true, false},                                        // press begins
+      {0, false, false, 2, false, false},                                      // held: reported once
+      {0, false, false, 2, false, false},   {0, false, true, 0, false, true},  // released over it: a click
+      {0, false, false, 1, false, false},                                      // hover again
   };
   RunTable(*this, mButton, click, [&](float x, bool d, bool u) { Step(x, 0, d, u, {&mButton}); });
 }
 
 TEST_F(ButtonTest, DraggingOffTheAreaAndReleasingGivesNoClick) {
   const std::vector<SFrame> drag = {
-      {0, true, false, 2, true, false},       // press on it
-      {40, false, false, 2, false, false},    // still on it (edge at 50)
-      {120, false, false, 0, false, false},   // off: press dropped
-      {120, false, true, 0, false, false},    // released off it
-      {0, false, false, 1, false, false},     // back over it: hover only
+      {0, true, false, 2, true, false},      // press on it
+      {40, false, false, 2, false, false},   // still on it (edge at 50)
+      {120, false, false, 0, false, false},  // off: press dropped
+      {120, false, true, 0, false, false},   // released off it
+      {0, false, false, 1, false, false},    // back over it: hover only
   };
   RunTable(*this, mButton, drag, [&](float x, bool d, bool u) { Step(x, 0, d, u, {&mButton}); });
   // Off the area the previous state is cleared as well.
@@ -106,8 +105,9 @@ TEST_F(ButtonTest, ReturningWhileHeldPressesAgainButReleaseOffItNeverClicks) {
 }
 
 TEST_F(ButtonTest, OverlappingAreasGiveTheHoverAndCursorToTheFirstButton) {
-  Write("cursors.xml",
-        "<Cursors><Cursor Name=\"cur_def\" Texture=\"a.png\"/><Cursor Name=\"cur_click\" Texture=\"b.png\"/></Cursors>");
+  Write(
+      "cursors.xml",
+      "<Cursors><Cursor Name=\"cur_def\" Texture=\"a.png\"/><Cursor Name=\"cur_click\" Texture=\"b.png\"/></Cursors>");
   ASSERT_GE(mCursor->Load(L"cursors.xml"), 0);
   CButton second;
   second.SetNormalModel(&mNormal);
@@ -130,8 +130,9 @@ TEST_F(ButtonTest, OverlappingAreasGiveTheHoverAndCursorToTheFirstButton) {
 }
 
 TEST_F(ButtonTest, ClickCursorFlagOffLeavesTheCursorAlone) {
-  Write("cursors.xml",
-        "<Cursors><Cursor Name=\"cur_def\" Texture=\"a.png\"/><Cursor Name=\"cur_click\" Texture=\"b.png\"/></Cursors>");
+  Write(
+      "cursors.xml",
+      "<Cursors><Cursor Name=\"cur_def\" Texture=\"a.png\"/><Cursor Name=\"cur_click\" Texture=\"b.png\"/></Cursors>");
   ASSERT_GE(mCursor->Load(L"cursors.xml"), 0);
   mButton.SetClickCursor(0);
   Step(0, 0, false, false, {&mButton});

@@ -28,8 +28,8 @@ class HintMenuTest : public i3test::Interface3Test {
     ASSERT_TRUE(mHint->Load(L"HintMenu.xml"));
   }
   // Selects and shows a message the way scenes do (fade speed 2).
-  int Show(const std::wstring& name, qvxmath::Vec3 at, int side = 0, int vertical = 0, int arrow = 1,
-           float fade = 2.0f, int clear = 0) {
+  int Show(const std::wstring& name, qvxmath::Vec3 at, int side = 0, int vertical = 0, int arrow = 1, float fade = 2.0f,
+           int clear = 0) {
     if (!mHint->SelectHint(name)) return 0;
     return mHint->ShowAt(at, clear, arrow, 0, 0.0f, fade, side, vertical);
   }

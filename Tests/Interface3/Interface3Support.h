@@ -40,9 +40,11 @@ class Interface3Test : public ::testing::Test {
   void WriteQuads(const std::string& file, std::initializer_list<SQuad> quads) {
     std::vector<gltftest::SNode> nodes;
     for (const SQuad& q : quads)
-      nodes.push_back({q.name, {gltftest::QuadXZ(-q.half, -q.half, q.half, q.half, 0)}, {},
-                       "\"translation\":[" + std::to_string(q.x) + "," + std::to_string(q.y) + "," +
-                           std::to_string(q.z) + "]"});
+      nodes.push_back(
+          {q.name,
+           {gltftest::QuadXZ(-q.half, -q.half, q.half, q.half, 0)},
+           {},
+           "\"translation\":[" + std::to_string(q.x) + "," + std::to_string(q.y) + "," + std::to_string(q.z) + "]"});
     Write(file, gltftest::Build(nodes));
   }
 

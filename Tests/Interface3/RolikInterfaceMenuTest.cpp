@@ -57,11 +57,11 @@ TEST_F(RolikMenuTest, BarOffsetKeepsAMinimumBarAndPlacesSkipAndSubtitle) {
     float height, offset, expectedOffset, middle;
   };
   const SCase cases[] = {
-      {960, 200, 168, 452},      // lowered: 480 - 256 - 56
-      {960, 168, 168, 452},      // exactly the minimum bar
-      {960, 0, 0, 368},          // layout positions: (480 + 256) / 2
-      {960, -30, -30, 353},      // picture taller than 512 units
-      {768, 100, 72, 356},       // a smaller screen lowers it further
+      {960, 200, 168, 452},  // lowered: 480 - 256 - 56
+      {960, 168, 168, 452},  // exactly the minimum bar
+      {960, 0, 0, 368},      // layout positions: (480 + 256) / 2
+      {960, -30, -30, 353},  // picture taller than 512 units
+      {768, 100, 72, 356},   // a smaller screen lowers it further
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "H " << c.height << " offset " << c.offset);

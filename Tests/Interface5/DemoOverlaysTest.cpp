@@ -14,8 +14,8 @@ class DemoOverlaysTest : public ::testing::Test {
     ASSERT_TRUE(fs::exists(built / "Q_map.QVXT")) << "DemoArt has not painted the overlays";
     fs::create_directories(mTemp / "Data/Interface");
     fs::copy(source / "Data" / "Interface", mTemp / "Data/Interface", fs::copy_options::recursive);
-    for (const char* file : {"Q_map.QVXM", "Q_map.QVXT", "Q_dnevnik.QVXM", "Q_dnevnik.QVXT", "Q_library.QVXM",
-                             "Q_library.QVXT"})
+    for (const char* file :
+         {"Q_map.QVXM", "Q_map.QVXT", "Q_dnevnik.QVXM", "Q_dnevnik.QVXT", "Q_library.QVXM", "Q_library.QVXT"})
       fs::copy_file(built / file, mTemp / file);
     fs::copy_file(source / "DataLoc" / "Texts" / "texts_en.xml", mTemp / "texts.xml");
     mDir = std::make_unique<testsupport::CCurrentDirGuard>(mTemp.Path());

@@ -13,8 +13,8 @@ class MapTest : public OverlayTest {
   void SetUp() override {
     OverlayTest::SetUp();
     mMapForm = Make<CTestMap>(L"Map.xml");
-    for (const wchar_t* name : {L"Hall", L"Yard", L"Garden", L"Well", L"Cellar", L"Vault", L"Attic", L"Shed",
-                                L"Tower"}) {
+    for (const wchar_t* name :
+         {L"Hall", L"Yard", L"Garden", L"Well", L"Cellar", L"Vault", L"Attic", L"Shed", L"Tower"}) {
       auto level = std::make_unique<CBaseLevel>();
       level->SetName(std::wstring(name) + L".xml");
       mEpisode.LevelList.push_back(level.get());
@@ -119,18 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
     Graph, MapRouteTest,
     ::testing::Values(
         SRouteCase{"a neighbour with an action", {L"Hall", L"Yard"}, {L"Yard"}, L"P_hall_yard", 0, L"Yard"},
-        SRouteCase{"three links away",
-                   {L"Hall", L"Yard", L"Garden", L"Well"},
-                   {L"Well"},
-                   L"P_hall_yard",
-                   2,
-                   L"Well"},
-        SRouteCase{"an unopened neighbour is never expanded",
-                   {L"Hall", L"Yard", L"Vault"},
-                   {L"Vault"},
-                   L"",
-                   0,
-                   nullptr},
+        SRouteCase{"three links away", {L"Hall", L"Yard", L"Garden", L"Well"}, {L"Well"}, L"P_hall_yard", 2, L"Well"},
+        SRouteCase{
+            "an unopened neighbour is never expanded", {L"Hall", L"Yard", L"Vault"}, {L"Vault"}, L"", 0, nullptr},
         SRouteCase{"an unopened location with an action is no goal",
                    {L"Hall", L"Yard", L"Garden"},
                    {L"Well"},
@@ -220,7 +211,7 @@ TEST_F(MapTest, CurrentLocationOfAStartingLevel) {
     const wchar_t* location;
   } cases[] = {
       {L"Data\\Level\\Garden.xml", L"Garden"},
-      {L"Data\\Level\\Shed.xml", L"Yard"},  // no marker: its ParentBack
+      {L"Data\\Level\\Shed.xml", L"Yard"},     // no marker: its ParentBack
       {L"Data\\Level\\Unknown.xml", L"Yard"},  // nothing matches: unchanged
   };
   for (const auto& c : cases) {

@@ -41,7 +41,9 @@ struct SMouse {
 };
 
 inline gltftest::SNode Quad(const std::string& name, float x, float z, float half = 40.0f) {
-  return gltftest::SNode{name, {gltftest::QuadXZ(-half, -half, half, half, 0)}, {},
+  return gltftest::SNode{name,
+                         {gltftest::QuadXZ(-half, -half, half, half, 0)},
+                         {},
                          "\"translation\":[" + std::to_string(x) + ",0," + std::to_string(z) + "]"};
 }
 
@@ -50,9 +52,8 @@ struct SMarker {
   const char* name;
   float x, z;
 };
-inline const SMarker kMarkers[] = {{"Hall", -300, 0},    {"Yard", -100, 0},   {"Garden", 100, 0},
-                                   {"Well", 300, 0},     {"Cellar", -300, 200}, {"Vault", -100, 200},
-                                   {"Attic", 100, 200}};
+inline const SMarker kMarkers[] = {{"Hall", -300, 0},     {"Yard", -100, 0},    {"Garden", 100, 0}, {"Well", 300, 0},
+                                   {"Cellar", -300, 200}, {"Vault", -100, 200}, {"Attic", 100, 200}};
 
 class CTestMap : public CMap {
  public:

@@ -31,21 +31,33 @@ TEST(ActionKeywords, TablesIgnoreCaseAndMapOtherWordsToUnknown) {
     int32_t code;
   };
   const SCase cases[] = {
-      {GetActionVerb, L"Visible", 0},        {GetActionVerb, L"RUN", 4},
-      {GetActionVerb, L"start", 4},          {GetActionVerb, L"Play", 4},
-      {GetActionVerb, L"visiblemask", 7},    {GetActionVerb, L"Render2D", 10},
-      {GetActionVerb, L"Sinhronize", 14},    {GetActionVerb, L"LoadTexture", 15},
-      {GetActionVerb, L"if", kUnknownKeyword}, {GetActionVerb, L"Visibl", kUnknownKeyword},
+      {GetActionVerb, L"Visible", 0},
+      {GetActionVerb, L"RUN", 4},
+      {GetActionVerb, L"start", 4},
+      {GetActionVerb, L"Play", 4},
+      {GetActionVerb, L"visiblemask", 7},
+      {GetActionVerb, L"Render2D", 10},
+      {GetActionVerb, L"Sinhronize", 14},
+      {GetActionVerb, L"LoadTexture", 15},
+      {GetActionVerb, L"if", kUnknownKeyword},
+      {GetActionVerb, L"Visibl", kUnknownKeyword},
       {GetActionVerb, L"", kUnknownKeyword},
-      {GetActionType, L"ObjTri", 0},         {GetActionType, L"obj", 1},
-      {GetActionType, L"SADANIE_COMPLEX", 3}, {GetActionType, L"ActionE", 14},
-      {GetActionType, L"Musik", 28},         {GetActionType, L"Music", 36},
-      {GetActionType, L"Sadanie_complex_kusok", 38}, {GetActionType, L"Hint", 44},
+      {GetActionType, L"ObjTri", 0},
+      {GetActionType, L"obj", 1},
+      {GetActionType, L"SADANIE_COMPLEX", 3},
+      {GetActionType, L"ActionE", 14},
+      {GetActionType, L"Musik", 28},
+      {GetActionType, L"Music", 36},
+      {GetActionType, L"Sadanie_complex_kusok", 38},
+      {GetActionType, L"Hint", 44},
       {GetActionType, L"Obj ", kUnknownKeyword},
-      {GetConditionVerb, L"Visible", 0},     {GetConditionVerb, L"nodelete", 6},
-      {GetConditionVerb, L"CountRestKus", 8}, {GetConditionVerb, L"RefNoQual", 13},
+      {GetConditionVerb, L"Visible", 0},
+      {GetConditionVerb, L"nodelete", 6},
+      {GetConditionVerb, L"CountRestKus", 8},
+      {GetConditionVerb, L"RefNoQual", 13},
       {GetConditionVerb, L"Run", kUnknownKeyword},
-      {GetConditionType, L"ObjTri", 0},      {GetConditionType, L"predmet", 5},
+      {GetConditionType, L"ObjTri", 0},
+      {GetConditionType, L"predmet", 5},
       {GetConditionType, L"Level", kUnknownKeyword},
   };
   for (const SCase& c : cases) EXPECT_EQ(c.lookup(c.word), c.code) << std::wstring(c.word);
@@ -78,13 +90,13 @@ TEST(ActionStep, MatchesComparesOnlyTheMaskedFields) {
     void (*change)(SActionStep&);
   };
   const SCase cases[] = {
-      {0x1, [](SActionStep& s) { s.Verb = 2; }},        {0x2, [](SActionStep& s) { s.Type = 2; }},
-      {0x4, [](SActionStep& s) { s.par1 = L"A"; }},     {0x8, [](SActionStep& s) { s.par2 = L"B"; }},
-      {0x10, [](SActionStep& s) { s.par3 = L"C"; }},    {0x20, [](SActionStep& s) { s.par4 = L"D"; }},
-      {0x40, [](SActionStep& s) { s.par_i1 = 9; }},     {0x80, [](SActionStep& s) { s.par_i2 = 9; }},
-      {0x100, [](SActionStep& s) { s.par_i3 = 9; }},    {0x200, [](SActionStep& s) { s.par_i4 = 9; }},
-      {0x400, [](SActionStep& s) { s.par_f1 = 9; }},    {0x800, [](SActionStep& s) { s.par_f2 = 9; }},
-      {0x1000, [](SActionStep& s) { s.par_f3 = 9; }},   {0x2000, [](SActionStep& s) { s.time = 9; }},
+      {0x1, [](SActionStep& s) { s.Verb = 2; }},         {0x2, [](SActionStep& s) { s.Type = 2; }},
+      {0x4, [](SActionStep& s) { s.par1 = L"A"; }},      {0x8, [](SActionStep& s) { s.par2 = L"B"; }},
+      {0x10, [](SActionStep& s) { s.par3 = L"C"; }},     {0x20, [](SActionStep& s) { s.par4 = L"D"; }},
+      {0x40, [](SActionStep& s) { s.par_i1 = 9; }},      {0x80, [](SActionStep& s) { s.par_i2 = 9; }},
+      {0x100, [](SActionStep& s) { s.par_i3 = 9; }},     {0x200, [](SActionStep& s) { s.par_i4 = 9; }},
+      {0x400, [](SActionStep& s) { s.par_f1 = 9; }},     {0x800, [](SActionStep& s) { s.par_f2 = 9; }},
+      {0x1000, [](SActionStep& s) { s.par_f3 = 9; }},    {0x2000, [](SActionStep& s) { s.time = 9; }},
       {0x4000, [](SActionStep& s) { s.TimeRange = 9; }}, {0x8000, [](SActionStep& s) { s.key_tips = L"K"; }},
   };
   SActionStep base;
@@ -157,9 +169,9 @@ TEST(ActionParser, StepAttributesDefaultsAndClamps) {
   EXPECT_EQ(full.key_tips, L"tip");
   EXPECT_EQ(full.Delay, 0.0f);
 
-  EXPECT_EQ(g->Steps[2].time, 0.0f);          // a negative delay reads as 0
-  EXPECT_EQ(g->Steps[3].TimeRange, -0.5f);    // time2 below time
-  EXPECT_EQ(g->Steps[4].TimeRange, 0.0f);     // time2 not above 0
+  EXPECT_EQ(g->Steps[2].time, 0.0f);        // a negative delay reads as 0
+  EXPECT_EQ(g->Steps[3].TimeRange, -0.5f);  // time2 below time
+  EXPECT_EQ(g->Steps[4].TimeRange, 0.0f);   // time2 not above 0
   EXPECT_EQ(g->Steps[4].Type, AT_MUSIC);
 }
 
@@ -184,9 +196,9 @@ TEST(ActionParser, GroupRefRetAndWhichGroupsAreKept) {
     int ret;
   };
   const SCase cases[] = {
-      {L"ref0", true, 1, 1},      {L"refneg", true, 1, 7}, {L"ref3", true, 3, 1},
+      {L"ref0", true, 1, 1},       {L"refneg", true, 1, 7},      {L"ref3", true, 3, 1},
       {L"empty_ret0", true, 1, 0}, {L"empty_ret1", false, 0, 0}, {L"empty", false, 0, 0},
-      {L"only_if", true, 1, 1},   {L"Case", true, 1, 1},   {L"case", true, 1, 1},
+      {L"only_if", true, 1, 1},    {L"Case", true, 1, 1},        {L"case", true, 1, 1},
   };
   for (const SCase& c : cases) {
     const SActionGroup* g = Group(groups, c.name);

@@ -223,9 +223,9 @@ TEST(EpisodInfo, PrefixAndPartnerRules) {
       {L"gpanel_mc_key_door", L"key", true, L"door"},
       {L"gpanel_mc_door_key", L"key", true, L"door"},
       {L"gpanel_mc_keys_door", L"key", false, nullptr},
-      {L"gpanel_mc_a_b_c", L"a", true, nullptr},       // three parts
-      {L"GPANEL_MC_key_door", L"key", true, L"door"},  // the prefix ignores case
-      {L"gpanel_mc_Key_door", L"key", false, nullptr}, // the item does not
+      {L"gpanel_mc_a_b_c", L"a", true, nullptr},                // three parts
+      {L"GPANEL_MC_key_door", L"key", true, L"door"},           // the prefix ignores case
+      {L"gpanel_mc_Key_door", L"key", false, nullptr},          // the item does not
       {L"gpanel_mc_door_keyring_key", L"key", false, nullptr},  // only the first occurrence counts
       {L"gpanel_mckey_door", L"key", false, nullptr},
       {L"gpanel_mcx_key_door", L"key", true, L"door"},  // the parts start after the first "_"
@@ -238,8 +238,7 @@ TEST(EpisodInfo, PrefixAndPartnerRules) {
     actions.Groups[c.group] = MakeGroup(c.group, 1);
     EXPECT_EQ(actions.HasPrefixedGroup(L"gpanel_mc", c.item), c.prefixed) << std::wstring(c.group);
     std::wstring partner = L"stale";
-    EXPECT_EQ(actions.FindCombinePartner(L"gpanel_mc", c.item, partner), c.partner != nullptr)
-        << std::wstring(c.group);
+    EXPECT_EQ(actions.FindCombinePartner(L"gpanel_mc", c.item, partner), c.partner != nullptr) << std::wstring(c.group);
     EXPECT_EQ(partner, c.partner ? c.partner : L"") << std::wstring(c.group);
   }
 

@@ -61,7 +61,7 @@ TEST(EpisodeLoader, BackAndRegionCountersAreNormalised) {
   EXPECT_EQ(info.End, 0);  // -3
 
   ASSERT_EQ(info.Backs.size(), 3u);
-  EXPECT_TRUE(info.Backs.count(L"Back_B"));  // through "Parts\chapter2_part.xml"
+  EXPECT_TRUE(info.Backs.count(L"Back_B"));    // through "Parts\chapter2_part.xml"
   EXPECT_EQ(info.Backs.at(L"back_a").End, 2);  // back names keep their case
 
   const SBackProgress& a = info.Backs.at(L"Back_A");
@@ -121,7 +121,7 @@ TEST(EpisodeLoader, LogicListEntersEpisodesWithBacks) {
   ASSERT_EQ(infos.size(), 2u);
   EXPECT_TRUE(infos.count(L"Chapter1") && infos.count(L"Chapter2"));
   EXPECT_FALSE(infos.at(L"Chapter1").Backs.count(L"Back_dup"));  // the first of one name stays
-  EXPECT_EQ(steps, 7);  // one, then one per listed file
+  EXPECT_EQ(steps, 7);                                           // one, then one per listed file
   EXPECT_TRUE(log.Contains("Load episodes from file xml NoName.xml"));
   EXPECT_TRUE(log.Contains("Load episodes from file xml Missing.xml"));
   EXPECT_FALSE(log.Contains("Load episodes from file xml NoBacks.xml"));

@@ -13,9 +13,7 @@ namespace logictest {
 
 class CLogCapture {
  public:
-  CLogCapture() : mDir("logic-log") {
-    qvxcore::InitDebugSystem(mDir.Path().wstring().c_str(), L"log.html");
-  }
+  CLogCapture() : mDir("logic-log") { qvxcore::InitDebugSystem(mDir.Path().wstring().c_str(), L"log.html"); }
   ~CLogCapture() { qvxcore::ReleaseDebugSystem(); }
   std::string Text() const { return testsupport::ReadFile(mDir / "log.html"); }
   bool Contains(const std::string& message) const { return Text().find(message) != std::string::npos; }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Levels/BaseLevel.h"
-#include "LogicFixture.h"
 #include "Logic/SceneFactory.h"
+#include "LogicFixture.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Regions/BaseRegion.h"
 #include "Roliki/BaseRolik.h"
@@ -15,7 +15,10 @@ using logic2::CStoryTest;
 
 TEST_F(CStoryTest, ListsFillTheCatalogueInFileOrder) {
   int steps = 0;
-  Logic.Host.LoadStep = [&] { ++steps; return true; };
+  Logic.Host.LoadStep = [&] {
+    ++steps;
+    return true;
+  };
   LoadCatalogue();
   ASSERT_EQ(mLevels.size(), 2u);
   // A level is named by its file name as listed.
@@ -85,11 +88,13 @@ TEST_F(CBrokenTreeTest, EachFailingListNamesItsProblem) {
       {{}, &CLogic::LoadRegions, "Load form for regions"},
       {{{"Data/Regions/FormRegion.xml", "<Form/>"}}, &CLogic::LoadRegions, "No load file for info regions."},
       {{{"Data/Regions/FormRegion.xml", "<Form/>"}, {"Data/Regions/Regions.xml", "<Levels/>"}},
-       &CLogic::LoadRegions, "No find teg Regions."},
+       &CLogic::LoadRegions,
+       "No find teg Regions."},
       {{{"Data/Regions/FormRegion.xml", "<Form/>"},
         {"Data/Regions/Regions.xml", "<Regions><Region Xml=\"Bad.xml\"/></Regions>"},
         {"Data/Regions/Bad.xml", "<Back"}},
-       &CLogic::LoadRegions, "Load region Bad.xml"},
+       &CLogic::LoadRegions,
+       "Load region Bad.xml"},
       {{}, &CLogic::LoadMiniGames, "No load file for info mini games."},
       {{{"Data/MiniGame/MiniGames.xml", "<Games/>"}}, &CLogic::LoadMiniGames, "No find teg MiniGame."},
       {{}, &CLogic::LoadRoliki, "No load file for info roliki."},

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Levels/BaseLevel.h"
-#include "LogicFixture.h"
 #include "Logic/SceneFactory.h"
+#include "LogicFixture.h"
 #include "qvxfile/FileSystem.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "Logic/UserManager.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
-#include "qvxcore/Log.h"
 #include "qvxcore/InputSystem.h"
+#include "qvxcore/Log.h"
 #include "qvxgame/GameCore.h"
 
 namespace logic2 {

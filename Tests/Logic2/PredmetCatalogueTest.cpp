@@ -86,7 +86,10 @@ class CPredmetTest : public logic2::CStoryTest {
 TEST_F(CPredmetTest, FindItemsTakeTheWholeModelAndItsPieces) {
   mCore.GetTextManager()->Load(L"Texts/en.xml");
   int steps = 0;
-  Logic.Host.LoadStep = [&] { ++steps; return true; };
+  Logic.Host.LoadStep = [&] {
+    ++steps;
+    return true;
+  };
   ASSERT_TRUE(Logic.LoadPredmets(kPredmetsFile));
 
   const SFindPredmetInfo& ring = Logic.FindPredmets.at(L"Ring");
@@ -126,7 +129,7 @@ TEST_F(CPredmetTest, PushFreeAndReplaceItems) {
   ASSERT_TRUE(Logic.LoadPredmets(kPredmetsFile));
 
   const SPredmetInfo& key = Logic.PushPredmets.at(L"Key");  // the first Key stays
-  EXPECT_EQ(key.Mesh.GetName(), L"Wrench");                  // the file's first model
+  EXPECT_EQ(key.Mesh.GetName(), L"Wrench");                 // the file's first model
   EXPECT_EQ(key.Count, 2);
   EXPECT_EQ(key.TextPanel, L"Key");
   EXPECT_EQ(key.TextLevelHint, L"Use the key");
@@ -150,7 +153,8 @@ TEST_F(CPredmetTest, PushFreeAndReplaceItems) {
   EXPECT_EQ(Logic.ReplacePredmets.at(L"Bundle"), (std::vector<std::wstring>{L"Key", L"Tip"}));
 
   EXPECT_EQ(Logic.GetPushPredmetText(L"Key"), L"Use the key");
-  for (const wchar_t* name : {L"Hook", L"Coin", L"Unknown", L"key"}) EXPECT_TRUE(Logic.GetPushPredmetText(name).empty());
+  for (const wchar_t* name : {L"Hook", L"Coin", L"Unknown", L"key"})
+    EXPECT_TRUE(Logic.GetPushPredmetText(name).empty());
 
   // Reset empties these catalogues but keeps the replace groups.
   Logic.Reset();

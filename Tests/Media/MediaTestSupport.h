@@ -10,8 +10,14 @@ namespace mediatest {
 inline std::string MakeWav(double seconds, int rate = 8000) {
   int frames = static_cast<int>(seconds * rate);
   std::string out;
-  auto put16 = [&](uint16_t v) { out.push_back(char(v & 0xFF)); out.push_back(char(v >> 8)); };
-  auto put32 = [&](uint32_t v) { put16(uint16_t(v & 0xFFFF)); put16(uint16_t(v >> 16)); };
+  auto put16 = [&](uint16_t v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char(v >> 8));
+  };
+  auto put32 = [&](uint32_t v) {
+    put16(uint16_t(v & 0xFFFF));
+    put16(uint16_t(v >> 16));
+  };
   out += "RIFF";
   put32(36 + frames * 2);
   out += "WAVEfmt ";

@@ -31,11 +31,12 @@ class ParticleTest : public ::testing::Test {
                            " <Emiter Name=\"bad\" Rate=\"-5\" Count=\"99999\" LifeMin=\"2\" LifeMax=\"1\"/>\n"
                            " <Emiter Texture=\"noname.tga\"/>\n"
                            "</Emiters>\n");
-    testsupport::WriteFile(mDir / "Data/Particles/HINT.xml",
-                           "<Effect Duration=\"1\">\n"
-                           " <Emiter Base=\"part_find_sel\" Offset=\"10 0 0\"/>\n"
-                           " <Emiter Name=\"late\" Rate=\"2\" Count=\"1\" LifeMin=\"0.25\" LifeMax=\"0.25\" Start=\"0.5\"/>\n"
-                           "</Effect>\n");
+    testsupport::WriteFile(
+        mDir / "Data/Particles/HINT.xml",
+        "<Effect Duration=\"1\">\n"
+        " <Emiter Base=\"part_find_sel\" Offset=\"10 0 0\"/>\n"
+        " <Emiter Name=\"late\" Rate=\"2\" Count=\"1\" LifeMin=\"0.25\" LifeMax=\"0.25\" Start=\"0.5\"/>\n"
+        "</Effect>\n");
     testsupport::WriteFile(mDir / "Data/Particles/empty.xml", "<Effect/>");
     mGuard = std::make_unique<testsupport::CCurrentDirGuard>(mDir.Path());
     ASSERT_EQ(mList.LoadFromXml(L"Data\\Particles\\Emiters.xml"), 1);
@@ -85,7 +86,7 @@ TEST_F(ParticleTest, GlintCycleEmitsStopsAndEnds) {
   ASSERT_TRUE(system.SetEmiterState(id, EMITER_EMIT, 0));
   system.Update(0.0f, nullptr);
   EXPECT_EQ(system.GetParticleCount(), 5);  // the first burst at once
-  Run(system, 0.25);  // two more bursts; the first ones live 0.5 s
+  Run(system, 0.25);                        // two more bursts; the first ones live 0.5 s
   EXPECT_EQ(system.GetParticleCount(id), 15);
   Run(system, 0.75);  // 8 bursts a second, each particle lives 0.5 s
   EXPECT_EQ(system.GetParticleCount(id), 20);

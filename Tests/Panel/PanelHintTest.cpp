@@ -58,9 +58,8 @@ TEST_F(PanelTest, HintResultsSetTheTimers) {
     float hintAfter, hogAfter;
   } cases[] = {
       // A ready timer is parked at T + 1 (61).
-      {L"push", 1, 0.0f, 100.0f},   {L"push", -1, 58.0f, 100.0f}, {L"push", 0, 61.0f, 100.0f},
-      {L"hog", 1, 100.0f, 0.0f},    {L"hog", -1, 58.0f, 61.0f},   {L"hog", 0, 100.0f, 61.0f},
-      {L"hpush", 1, 100.0f, 0.0f},  {L"hog2", 1, 100.0f, 0.0f},
+      {L"push", 1, 0.0f, 100.0f}, {L"push", -1, 58.0f, 100.0f}, {L"push", 0, 61.0f, 100.0f}, {L"hog", 1, 100.0f, 0.0f},
+      {L"hog", -1, 58.0f, 61.0f}, {L"hog", 0, 100.0f, 61.0f},   {L"hpush", 1, 100.0f, 0.0f}, {L"hog2", 1, 100.0f, 0.0f},
   };
   mEpisode.HogLists[L""] = {SPanelHogRecord{1, L"cup", {1}, {}, 1.0f}};
   for (const auto& c : cases) {

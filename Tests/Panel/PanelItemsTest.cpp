@@ -4,8 +4,8 @@
 
 namespace {
 
-const wchar_t* const kNames[] = {L"Key", L"Rope", L"Lamp", L"Coin", L"Ring", L"Book", L"Cup", L"Bell", L"Nail",
-                                 L"Comb"};
+const wchar_t* const kNames[] = {L"Key",  L"Rope", L"Lamp", L"Coin", L"Ring",
+                                 L"Book", L"Cup",  L"Bell", L"Nail", L"Comb"};
 
 void GiveProfileItems(int n) {
   for (int i = 0; i < n; ++i) mCurrentUser.Predmets.push_back({kNames[i], i});

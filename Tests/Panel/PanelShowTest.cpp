@@ -11,9 +11,15 @@ TEST_F(PanelTest, CursorNamesAndShapes) {
     int kind;
     const wchar_t* shape;
   } cases[] = {
-      {L"shesterni", CK_GEAR, L"cur_shesternya"}, {L"push", CK_PUSH, L"cur_vzat"}, {L"click", CK_CLICK, L"cur_click"},
-      {L"glaz", CK_EYE, L"cur_glaz"},             {L"LUPA", CK_LENS, L"cur_lupa"}, {L"Portal", CK_PORTAL, L""},
-      {L"portals", CK_DEFAULT, L""},              {L"", CK_DEFAULT, L""},          {L"hand", CK_DEFAULT, L""},
+      {L"shesterni", CK_GEAR, L"cur_shesternya"},
+      {L"push", CK_PUSH, L"cur_vzat"},
+      {L"click", CK_CLICK, L"cur_click"},
+      {L"glaz", CK_EYE, L"cur_glaz"},
+      {L"LUPA", CK_LENS, L"cur_lupa"},
+      {L"Portal", CK_PORTAL, L""},
+      {L"portals", CK_DEFAULT, L""},
+      {L"", CK_DEFAULT, L""},
+      {L"hand", CK_DEFAULT, L""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CGamePanel::CursorKindByName(c.name), c.kind) << c.name;
@@ -149,7 +155,7 @@ TEST(PanelMotion, JournalOpensAndClosesWithTheGlow) {
   const struct {
     float progress, glow;
     int frame;
-  } cases[] = {{0.0f, 0.0f, 0},  {0.0f, 4.9f, 6},   {0.0f, 4.5f, 33}, {0.0f, 2.0f, 33},
+  } cases[] = {{0.0f, 0.0f, 0},   {0.0f, 4.9f, 6},  {0.0f, 4.5f, 33}, {0.0f, 2.0f, 33},
                {0.0f, 0.25f, 16}, {0.5f, 0.0f, 25}, {1.0f, 0.0f, 33}};
   for (const auto& c : cases)
     EXPECT_EQ(CGamePanel::JournalFrame(c.progress, c.glow), c.frame) << c.progress << " " << c.glow;
@@ -159,9 +165,9 @@ TEST_F(PanelTest, ModesByExactName) {
   const struct {
     const wchar_t* name;
     int mode;
-  } cases[] = {{L"hog", PM_HOG},      {L"Hog", PM_HOG},         {L"minigame", PM_MINIGAME}, {L"dialog", PM_DIALOG},
-               {L"hpush", PM_HPUSH},  {L"push", PM_PUSH},       {L"PUSH", PM_PUSH},         {L"dialog2", PM_DIALOG2},
-               {L"push", PM_PUSH}};
+  } cases[] = {{L"hog", PM_HOG},       {L"Hog", PM_HOG},         {L"minigame", PM_MINIGAME},
+               {L"dialog", PM_DIALOG}, {L"hpush", PM_HPUSH},     {L"push", PM_PUSH},
+               {L"PUSH", PM_PUSH},     {L"dialog2", PM_DIALOG2}, {L"push", PM_PUSH}};
   for (const auto& c : cases) {
     mPanel->SetMode(c.name, L"");
     EXPECT_EQ(mPanel->GetMode(), c.mode) << c.name;

@@ -46,9 +46,7 @@ class CScriptedEpisode : public IGamePanelEpisode {
     Reopened.push_back(tag + L":" + name);
   }
   bool LevelAcceptsPredmet(const std::wstring&, const qvxmath::Vec3&) override { return false; }
-  void FillHogList(std::vector<SPanelHogRecord>& list, const std::wstring& hog) override {
-    list = HogLists[hog];
-  }
+  void FillHogList(std::vector<SPanelHogRecord>& list, const std::wstring& hog) override { list = HogLists[hog]; }
   int FindVisibleTri(const std::wstring& key) override {
     auto it = Visibility.find(key);
     return it == Visibility.end() ? 1 : it->second;
@@ -86,8 +84,8 @@ class CTestPanel : public CGamePanel {
  public:
   using CGamePanel::CGamePanel;
   std::vector<std::wstring> Sounds;
-  std::set<int> ButtonsDown;           // mouse buttons pressed this frame
-  std::set<std::wstring> ClickedNames; // children clicked this frame
+  std::set<int> ButtonsDown;            // mouse buttons pressed this frame
+  std::set<std::wstring> ClickedNames;  // children clicked this frame
 
   int CountSound(const wchar_t* name) const {
     int n = 0;
@@ -98,9 +96,7 @@ class CTestPanel : public CGamePanel {
  protected:
   void PlayPanelSound(const wchar_t* name) override { Sounds.emplace_back(name); }
   void PlayInterfaceSound(const wchar_t* name) override { Sounds.emplace_back(name); }
-  bool IsMouseButton(int button, int state) const override {
-    return state == 1 && ButtonsDown.count(button) != 0;
-  }
+  bool IsMouseButton(int button, int state) const override { return state == 1 && ButtonsDown.count(button) != 0; }
   bool Pressed(qvxgame::CGUIBaseObject* button, float, qvxgame::CMouseCursor*) override {
     return button && ClickedNames.count(button->GetName()) != 0;
   }
@@ -112,8 +108,8 @@ class PanelTest : public ::testing::Test {
     mCore = std::make_unique<qvxgame::CGameCore>();
     mCurrentUser = SUserInfo();
     mLogic = &mCatalogue;
-    for (const wchar_t* name : {L"Key", L"Rope", L"Lamp", L"Coin", L"Ring", L"Book", L"Cup", L"Bell", L"Nail",
-                                L"Comb", L"Fork"})
+    for (const wchar_t* name :
+         {L"Key", L"Rope", L"Lamp", L"Coin", L"Ring", L"Book", L"Cup", L"Bell", L"Nail", L"Comb", L"Fork"})
       mCatalogue.PushPredmets[name].TextPanel = std::wstring(name) + L"_text";
     mPanel = std::make_unique<CTestPanel>(mCore.get(), nullptr);
     ASSERT_EQ(mPanel->Load(L"Interface\\GamePanel.xml", 9), 0);

@@ -175,12 +175,16 @@ class PanelWire : public ::testing::Test {
   void WriteData() {
     using namespace gltftest;
     auto node = [](const char* name, float x, float z) {
-      return SNode{name, {QuadXZ(-10, -10, 10, 10, 0)}, {},
+      return SNode{name,
+                   {QuadXZ(-10, -10, 10, 10, 0)},
+                   {},
                    "\"translation\":[" + std::to_string(x) + ",5," + std::to_string(z) + "]"};
     };
     const std::filesystem::path root = mDir.Path();
-    testsupport::WriteFile(root / "Data/Models/wire.qvxm", Build({node("S_Scroll", -120, 80), node("S_Basket", 200, -40)}));
-    testsupport::WriteFile(root / "Data/Models/wire.qvxt", Build({node("T_Scroll", -120, 80), node("T_Basket", 200, -40)}));
+    testsupport::WriteFile(root / "Data/Models/wire.qvxm",
+                           Build({node("S_Scroll", -120, 80), node("S_Basket", 200, -40)}));
+    testsupport::WriteFile(root / "Data/Models/wire.qvxt",
+                           Build({node("T_Scroll", -120, 80), node("T_Basket", 200, -40)}));
     testsupport::WriteFile(root / "Q_GP.qvxm", Build({node("Alpha_ekran", 0, 0), node("Dirka", 0, 0)}));
     const std::string effect =
         "<Effect><Emiter Rate=\"10\" Count=\"4\" LifeMin=\"1\" LifeMax=\"1\" Duration=\"5\"/></Effect>";
@@ -218,9 +222,9 @@ TEST_F(PanelWire, StepSetsThePanelModeByItsExactName) {
   const struct {
     const wchar_t* name;
     int mode;
-  } cases[] = {{L"hog", PM_HOG},           {L"Hog", PM_HOG},     {L"minigame", PM_MINIGAME},
-               {L"dialog2", PM_DIALOG2},   {L"push", PM_PUSH},   {L"hpush", PM_HPUSH},
-               {L"no such mode", PM_HPUSH}, {L"dialog", PM_DIALOG}, {L"push", PM_PUSH}};
+  } cases[] = {{L"hog", PM_HOG},   {L"Hog", PM_HOG},     {L"minigame", PM_MINIGAME},  {L"dialog2", PM_DIALOG2},
+               {L"push", PM_PUSH}, {L"hpush", PM_HPUSH}, {L"no such mode", PM_HPUSH}, {L"dialog", PM_DIALOG},
+               {L"push", PM_PUSH}};
   for (const auto& c : cases) {
     Run({Step(AV_VISIBLE, AT_GAME_PANEL, c.name)});
     EXPECT_EQ(mPanel->GetMode(), c.mode) << c.name;
@@ -395,8 +399,8 @@ TEST_F(PanelWire, FoundItemWindowRunsTheItemMenuMode) {
   mEpisode.Log.clear();
   Run({Step(AV_ADD, AT_PREDMET, L"Rope", L"predmet_menu")});
   EXPECT_EQ(mLevel.GetMode(), 0);
-  EXPECT_EQ(mEpisode.Log, (std::vector<std::wstring>{L"remember:Rope", L"action:a_close_pmenu_Rope",
-                                                     L"action:a_add_predmet_Rope"}));
+  EXPECT_EQ(mEpisode.Log,
+            (std::vector<std::wstring>{L"remember:Rope", L"action:a_close_pmenu_Rope", L"action:a_add_predmet_Rope"}));
 }
 
 TEST_F(PanelWire, StepsAreSkippedQuietlyWithoutAPanel) {
@@ -404,12 +408,12 @@ TEST_F(PanelWire, StepsAreSkippedQuietlyWithoutAPanel) {
   mGamePanel = nullptr;
   ASSERT_EQ(mEpisodePanel, nullptr);
   mCurrentUser.LibraryScrolls.clear();
-  EXPECT_EQ(Run({Step(AV_VISIBLE, AT_GAME_PANEL, L"hog"), Step(AV_ADD, AT_DIALOG, L"talk.xml"),
-                 Step(AV_RUN, AT_DIALOG), Step(AV_STOP, AT_DIALOG), Step(AV_OPEN, AT_PAGE, L"page_1"),
-                 Step(AV_ADD, AT_PREDMET, L"Key", L"hog_panel"),
-                 Step(AV_ADD, AT_PREDMET, L"Rope", L"hog2_panel", L"S_Basket"), Step(AV_RUN, AT_HINT, L"S_Basket"),
-                 WithInt(Step(AV_STOP, AT_MORF, L"S_Scroll"), 2)}),
-            1);
+  EXPECT_EQ(
+      Run({Step(AV_VISIBLE, AT_GAME_PANEL, L"hog"), Step(AV_ADD, AT_DIALOG, L"talk.xml"), Step(AV_RUN, AT_DIALOG),
+           Step(AV_STOP, AT_DIALOG), Step(AV_OPEN, AT_PAGE, L"page_1"), Step(AV_ADD, AT_PREDMET, L"Key", L"hog_panel"),
+           Step(AV_ADD, AT_PREDMET, L"Rope", L"hog2_panel", L"S_Basket"), Step(AV_RUN, AT_HINT, L"S_Basket"),
+           WithInt(Step(AV_STOP, AT_MORF, L"S_Scroll"), 2)}),
+      1);
   // What belongs to the profile still happens.
   EXPECT_EQ(mCurrentUser.JournalPages, (std::vector<std::wstring>{L"page_1"}));
   EXPECT_EQ(mCurrentUser.LibraryScrolls, (std::vector<int32_t>{2}));

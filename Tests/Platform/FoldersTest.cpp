@@ -53,8 +53,7 @@ TEST(Folders, AppDataFolderFallsBackToHomeWhenXdgUnsetOrRelative) {
   CEnvGuard home("HOME", tmp.Path().c_str());
   for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/data"}) {
     CEnvGuard env("XDG_DATA_HOME", xdg);
-    EXPECT_EQ(platform::GetAppDataFolder(), platform::FromUtf8(tmp.File(".local/share")))
-        << (xdg ? xdg : "(unset)");
+    EXPECT_EQ(platform::GetAppDataFolder(), platform::FromUtf8(tmp.File(".local/share"))) << (xdg ? xdg : "(unset)");
   }
   EXPECT_TRUE(platform::FolderExists(platform::FromUtf8(tmp.File(".local/share"))));
 }
@@ -90,7 +89,7 @@ TEST(Folders, CreateFolderMakesOneLevelAndAcceptsExisting) {
   CTempFolder tmp;
   const std::wstring one = tmp.WFile("one");
   EXPECT_TRUE(platform::CreateFolder(one));
-  EXPECT_TRUE(platform::CreateFolder(one));  // already there
+  EXPECT_TRUE(platform::CreateFolder(one));                // already there
   EXPECT_FALSE(platform::CreateFolder(tmp.WFile("a/b")));  // parent missing
   tmp.Write("plain", "x");
   EXPECT_FALSE(platform::CreateFolder(tmp.WFile("plain")));  // a file is in the way

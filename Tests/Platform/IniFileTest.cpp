@@ -75,8 +75,7 @@ TEST_F(IniFile, StringsAreCutToTheBufferSizeLessOne) {
   for (const SCase c : {SCase{200, 199}, SCase{251, 250}, SCase{1000, 250}, SCase{1, 0}, SCase{0, 0}}) {
     EXPECT_EQ(mIni.ReadString(L"Game", L"PlayerName", L"", c.size), longName.substr(0, c.expected))
         << "size " << c.size;
-    EXPECT_EQ(mIni.ReadString(L"Game", L"Missing", longName, c.size).size(), c.expected)
-        << "default, size " << c.size;
+    EXPECT_EQ(mIni.ReadString(L"Game", L"Missing", longName, c.size).size(), c.expected) << "default, size " << c.size;
   }
 }
 
@@ -86,9 +85,8 @@ TEST_F(IniFile, IntegersAreReadFromLeadingDigits) {
     int expected;
   };
   const SCase cases[] = {
-      {"42", 42},     {"  17", 17},    {"-5", -5},         {"+8", 8},
-      {"12abc", 12},  {"abc", 0},      {"0x10", 0},        {"1.75", 1},
-      {"", 99},       {"4294967295", -1}, {"\"3\"", 3},
+      {"42", 42},  {"  17", 17}, {"-5", -5}, {"+8", 8},          {"12abc", 12}, {"abc", 0},
+      {"0x10", 0}, {"1.75", 1},  {"", 99},   {"4294967295", -1}, {"\"3\"", 3},
   };
   for (const SCase& c : cases) {
     mTmp.Write("int.ini", std::string("[S]\nK=") + c.text + "\n");
@@ -157,8 +155,7 @@ TEST_F(IniFile, WritesThatWouldBreakTheFileAreRefused) {
       {L"Game", L"", L"v"},
       {L"Ga\nme", L"K", L"v"},
   };
-  for (const SCase& c : cases)
-    EXPECT_FALSE(mIni.WriteString(c.section, c.key, c.value)) << c.section << " " << c.key;
+  for (const SCase& c : cases) EXPECT_FALSE(mIni.WriteString(c.section, c.key, c.value)) << c.section << " " << c.key;
   EXPECT_EQ(mTmp.Read("game.ini"), before);
   EXPECT_EQ(mIni.ReadInt(L"Video", L"FullScreen", 5), 0);
 }

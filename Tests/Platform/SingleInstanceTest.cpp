@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <cstddef>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "TempFolder.h"

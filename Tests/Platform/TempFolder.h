@@ -45,7 +45,8 @@ class CTempFolder {
   size_t Count() const {
     size_t n = 0;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(mPath, ec); it != std::filesystem::directory_iterator(); ++it) ++n;
+    for (auto it = std::filesystem::directory_iterator(mPath, ec); it != std::filesystem::directory_iterator(); ++it)
+      ++n;
     return n;
   }
 

@@ -28,13 +28,19 @@ TEST(Utf8, MalformedInputIsReplacedNotFatal) {
     std::wstring expected;
   };
   const SCase cases[] = {
-      {"stray continuation", "a\x80" "b", L"a\uFFFDb"},
+      {"stray continuation",
+       "a\x80"
+       "b",
+       L"a\uFFFDb"},
       {"overlong slash", "\xC0\xAF", L"\uFFFD\uFFFD"},
       {"overlong three bytes", "\xE0\x80\xAF", L"\uFFFD\uFFFD\uFFFD"},
       {"encoded surrogate", "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"cut at the end", "ok\xE2\x82", L"ok\uFFFD"},
-      {"cut before ASCII", "\xE2\x82" "A", L"\uFFFDA"},
+      {"cut before ASCII",
+       "\xE2\x82"
+       "A",
+       L"\uFFFDA"},
       {"invalid lead", "\xFF\xFE", L"\uFFFD\uFFFD"},
       {"largest valid", "\xF4\x8F\xBF\xBF", L"\U0010FFFF"},
   };

@@ -26,12 +26,17 @@ struct SBoolProperty {
 };
 
 const SBoolProperty kBoolProperties[] = {
-    {"Visible", 0x1, 1u << 0, &SObjectSaveInfo::SetVisible, &SObjectSaveInfo::GetVisible, &SObjectSaveInfo::ClearVisible},
-    {"VisibleTri", 0x2, 1u << 1, &SObjectSaveInfo::SetVisibleTri, &SObjectSaveInfo::GetVisibleTri, &SObjectSaveInfo::ClearVisibleTri},
+    {"Visible", 0x1, 1u << 0, &SObjectSaveInfo::SetVisible, &SObjectSaveInfo::GetVisible,
+     &SObjectSaveInfo::ClearVisible},
+    {"VisibleTri", 0x2, 1u << 1, &SObjectSaveInfo::SetVisibleTri, &SObjectSaveInfo::GetVisibleTri,
+     &SObjectSaveInfo::ClearVisibleTri},
     {"Update", 0x8, 1u << 2, &SObjectSaveInfo::SetUpdate, &SObjectSaveInfo::GetUpdate, &SObjectSaveInfo::ClearUpdate},
-    {"Render2D", 0x80, 1u << 3, &SObjectSaveInfo::SetRender2D, &SObjectSaveInfo::GetRender2D, &SObjectSaveInfo::ClearRender2D},
-    {"TopRender", 0x100, 1u << 4, &SObjectSaveInfo::SetTopRender, &SObjectSaveInfo::GetTopRender, &SObjectSaveInfo::ClearTopRender},
-    {"AlwaysPick", 0x200, 1u << 5, &SObjectSaveInfo::SetAlwaysPick, &SObjectSaveInfo::GetAlwaysPick, &SObjectSaveInfo::ClearAlwaysPick},
+    {"Render2D", 0x80, 1u << 3, &SObjectSaveInfo::SetRender2D, &SObjectSaveInfo::GetRender2D,
+     &SObjectSaveInfo::ClearRender2D},
+    {"TopRender", 0x100, 1u << 4, &SObjectSaveInfo::SetTopRender, &SObjectSaveInfo::GetTopRender,
+     &SObjectSaveInfo::ClearTopRender},
+    {"AlwaysPick", 0x200, 1u << 5, &SObjectSaveInfo::SetAlwaysPick, &SObjectSaveInfo::GetAlwaysPick,
+     &SObjectSaveInfo::ClearAlwaysPick},
 };
 
 }  // namespace
@@ -118,7 +123,7 @@ TEST(ObjectSaveRecord, RecordIs128BytesAtFixedOffsets) {
   EXPECT_EQ(b[0], 'D');
   EXPECT_EQ(b[1], 0);
   EXPECT_EQ(b[6], 'r');
-  EXPECT_EQ(b[8], 0);  // zero unit after the name
+  EXPECT_EQ(b[8], 0);               // zero unit after the name
   EXPECT_EQ(U32At(b, 100), 0x75u);  // Visible, Position, IntValue, State, FloatValue
   EXPECT_EQ(U32At(b, 104), 0x20000001u);
   EXPECT_EQ(U32At(b, 108), 0xFFFFFFFEu);

@@ -147,8 +147,8 @@ TEST(UserProfileFile, SceneSavesRegionsAndARepeatedScene) {
 TEST(UserProfileFile, HugeCountsEndInAShortReadWithoutAHugeAllocation) {
   // Each list count of the new profile in turn replaced by the largest int32.
   const std::vector<uint8_t> base = profilefixture::Load("new_anna.hex");
-  for (size_t at : {size_t(1036), size_t(1048), size_t(1056), size_t(1060), size_t(1064), size_t(1072),
-                    size_t(1080), size_t(1184)}) {
+  for (size_t at : {size_t(1036), size_t(1048), size_t(1056), size_t(1060), size_t(1064), size_t(1072), size_t(1080),
+                    size_t(1184)}) {
     std::vector<uint8_t> b = base;
     PutInt32(b, at, 0x7FFFFFFF);
     SUserInfo u;
@@ -235,7 +235,8 @@ TEST(UserProfile, ResetClearsProgressAndKeepsNameAndOptions) {
   EXPECT_TRUE(u.SceneSaves.empty() && u.Predmets.empty() && u.Counters.empty());
   EXPECT_TRUE(u.JournalPages.empty() && u.MapLevels.empty() && u.LibraryScrolls.empty());
   EXPECT_TRUE(u.MapLocation.empty() && u.SavedRolik.empty());
-  EXPECT_EQ(u.Reserved1 + u.JournalPage + u.GhostsFound + u.Reserved2 + u.MapHintStage + u.MapOpened + u.CampaignMode, 0);
+  EXPECT_EQ(u.Reserved1 + u.JournalPage + u.GhostsFound + u.Reserved2 + u.MapHintStage + u.MapOpened + u.CampaignMode,
+            0);
   EXPECT_EQ(u.HintTimer + u.HogHintTimer + u.SkipTimer, 0.0f);
   EXPECT_EQ(u.MusicTrack, -1);
   EXPECT_EQ(u.MusicVolume, 1.0f);

@@ -50,7 +50,8 @@ TEST_F(FontTest, ResourceFontsByNameLanguageAndFiles) {
   EXPECT_GT(rendertest::Warnings(), warnings) << "missing face falls back with a warning";
   EXPECT_EQ(rec.render.AddResourceFont(L"Small", L"Data\\Fonts\\Small.xml", L"Data\\Fonts\\Wide.xml", L""), 0);
   EXPECT_EQ(rec.render.AddResourceFont(L"Small", L"Data\\Fonts\\Menu.xml", L"", L"ru"), 0);
-  EXPECT_EQ(rec.render.AddResourceFontEffect(L"Title", L"Data\\Fonts\\Small.xml", L"Data\\Fonts\\Glow.xml", L"", L""), 0);
+  EXPECT_EQ(rec.render.AddResourceFontEffect(L"Title", L"Data\\Fonts\\Small.xml", L"Data\\Fonts\\Glow.xml", L"", L""),
+            0);
   // A face outside the data tree and the system's fonts is not read.
   std::ofstream("Data/Fonts/Escape.xml") << R"(<Font Name="Escape" Face="/etc/passwd" Size="20"/>)";
   warnings = rendertest::Warnings();
@@ -81,7 +82,8 @@ TEST_F(FontTest, ResourceFontsByNameLanguageAndFiles) {
   EXPECT_FLOAT_EQ(wide, plain + 16.0f);
 
   TiXmlDocument doc;
-  ASSERT_TRUE(doc.Parse(R"(<Fonts><DefaultInit Face="/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf" Size="18"/></Fonts>)"));
+  ASSERT_TRUE(
+      doc.Parse(R"(<Fonts><DefaultInit Face="/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf" Size="18"/></Fonts>)"));
   EXPECT_EQ(rec.render.LoadDefaultInitFont(doc.RootElement()->FirstChildElementUpper("DefaultInit")), 0);
   EXPECT_EQ(fm.GetDefaults().size, 18);
   EXPECT_EQ(rec.render.GetFont(L"unknown")->GetSize(), 18);

@@ -51,7 +51,8 @@ TEST(RenderStates, RenderStateNumbersTranslate) {
   const SCase cases[] = {
       {27, 1, "blend on", [](const kest::backend::DrawState& s) { return s.blend; }},
       {19, 5, "src alpha", [](const kest::backend::DrawState& s) { return s.srcBlend == BlendFactor::SrcAlpha; }},
-      {20, 6, "inv src alpha", [](const kest::backend::DrawState& s) { return s.destBlend == BlendFactor::InvSrcAlpha; }},
+      {20, 6, "inv src alpha",
+       [](const kest::backend::DrawState& s) { return s.destBlend == BlendFactor::InvSrcAlpha; }},
       {20, 2, "dest one", [](const kest::backend::DrawState& s) { return s.destBlend == BlendFactor::One; }},
       {22, 1, "cull none", [](const kest::backend::DrawState& s) { return s.cull == CullMode::None; }},
       {22, 2, "cull cw", [](const kest::backend::DrawState& s) { return s.cull == CullMode::Clockwise; }},
@@ -60,10 +61,13 @@ TEST(RenderStates, RenderStateNumbersTranslate) {
       {23, 8, "z always", [](const kest::backend::DrawState& s) { return s.depthFunc == CompareFunc::Always; }},
       {15, 1, "alpha test", [](const kest::backend::DrawState& s) { return s.alphaTest; }},
       {25, 7, "alpha >=", [](const kest::backend::DrawState& s) { return s.alphaFunc == CompareFunc::GreaterEqual; }},
-      {24, 0x80, "alpha ref", [](const kest::backend::DrawState& s) { return std::abs(s.alphaRef - 128 / 255.0f) < 1e-6; }},
+      {24, 0x80, "alpha ref",
+       [](const kest::backend::DrawState& s) { return std::abs(s.alphaRef - 128 / 255.0f) < 1e-6; }},
       {137, 0, "lighting off", [](const kest::backend::DrawState& s) { return !s.lighting; }},
-      {139, 0xFEFEFEFE, "ambient", [](const kest::backend::DrawState& s) { return std::abs(s.ambient[0] - 254 / 255.0f) < 1e-6; }},
-      {60, 0x40FF0000, "texture factor", [](const kest::backend::DrawState& s) { return s.textureFactor == 0x40FF0000; }},
+      {139, 0xFEFEFEFE, "ambient",
+       [](const kest::backend::DrawState& s) { return std::abs(s.ambient[0] - 254 / 255.0f) < 1e-6; }},
+      {60, 0x40FF0000, "texture factor",
+       [](const kest::backend::DrawState& s) { return s.textureFactor == 0x40FF0000; }},
       {168, 0, "colour writes off", [](const kest::backend::DrawState& s) { return !s.colorWrite; }},
   };
   for (const SCase& c : cases) {
@@ -77,11 +81,11 @@ TEST(RenderStates, RenderStateNumbersTranslate) {
 TEST(RenderStates, StageStatesTextureTransformsAndCoordinateSources) {
   SRecording rec;
   CRenderSystem& r = rec.render;
-  r.SetTextureStageState(0, 1, 2);  // colour: select arg 1
-  r.SetTextureStageState(0, 2, 0);  // diffuse
-  r.SetTextureStageState(1, 1, 7);  // add
+  r.SetTextureStageState(0, 1, 2);             // colour: select arg 1
+  r.SetTextureStageState(0, 2, 0);             // diffuse
+  r.SetTextureStageState(1, 1, 7);             // add
   r.SetTextureStageState(1, 11, 0x20000 | 1);  // camera-space position
-  r.SetTextureStageState(0, 24, 2);  // two coordinates through the transform
+  r.SetTextureStageState(0, 24, 2);            // two coordinates through the transform
   float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0.25f, 0.5f, 1, 0, 0, 0, 0, 1};
   r.SetTransform(qvxcore::TS_TEXTURE0, m);
   r.SetSamplerState(0, 1, 3);  // clamp u
@@ -228,7 +232,9 @@ TEST(Drawing, DeclarationsAndUserPointerDraws) {
   EXPECT_FLOAT_EQ(d.vertices[3].uv[0], 1.0f);
 
   // "XYZTex1": 20-byte vertices without colour draw white.
-  struct { float x, y, z, u, v; } tex1[3] = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 0, 1, 0, 1}};
+  struct {
+    float x, y, z, u, v;
+  } tex1[3] = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 0, 1, 0, 1}};
   r.SetDeclaration(r.GetDeclarationID(L"XYZTex1"));
   ASSERT_EQ(r.DrawPrimitiveUP(qvxcore::PT_TRIANGLELIST, 1, tex1, 20), 0);
   EXPECT_EQ(rec.Last().vertices[2].color, 0xFFFFFFFFu);

@@ -7,9 +7,9 @@
 #include "Backend/Backend.h"
 #include "Backend/Null/NullRender.h"
 #include "Backend/Render.h"
+#include "ImageFiles.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
-#include "ImageFiles.h"
 
 namespace rendertest {
 

@@ -42,8 +42,8 @@ const char* kSetings = R"(<RenderSetings>
 // before that (SDL unloads it with the last GL window) can make that walk
 // crash. Keeping the driver's libraries mapped until exit avoids it.
 void PinGlDriver() {
-  for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "swrast_dri.so", "libLLVM-15.so.1",
-                          "libGLdispatch.so.0", "libglapi.so.0", "libgbm.so.1", "libGLX.so.0", "libGL.so.1"})
+  for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "swrast_dri.so", "libLLVM-15.so.1", "libGLdispatch.so.0",
+                          "libglapi.so.0", "libgbm.so.1", "libGLX.so.0", "libGL.so.1"})
     dlopen(lib, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
@@ -195,8 +195,10 @@ TEST_F(SdlOffscreen, SceneObjectsDrawThroughTheMeshHook) {
   ASSERT_TRUE(rendertest::WriteImage("red.png", 2, 2, rendertest::Solid(2, 2, 255, 0, 0, 255)));
   qvxcore::CMesh mesh;
   qvxcore::SSubMesh part;
-  part.vertices = {{-40, 0, -30, 0, 1, 0, 0, 1}, {40, 0, -30, 0, 1, 0, 1, 1},
-                   {-40, 0, 30, 0, 1, 0, 0, 0}, {40, 0, 30, 0, 1, 0, 1, 0}};
+  part.vertices = {{-40, 0, -30, 0, 1, 0, 0, 1},
+                   {40, 0, -30, 0, 1, 0, 1, 1},
+                   {-40, 0, 30, 0, 1, 0, 0, 0},
+                   {40, 0, 30, 0, 1, 0, 1, 0}};
   part.indices = {0, 1, 2, 1, 3, 2};
   part.texture = L"red.png";
   mesh.Parts().push_back(part);

@@ -161,8 +161,7 @@ TEST_F(WindowTest, SizeCorrectionAndModeChanges) {
 
 TEST_F(WindowTest, ButtonQueriesOverFrames) {
   // Frame by frame: press, hold, release, idle, then a click inside one frame.
-  window.GetEventSource().SetJournalText(
-      "move 10 20\ndown left\nframes 1\nframes 1\nup left\nframes 1\nframes 1\n");
+  window.GetEventSource().SetJournalText("move 10 20\ndown left\nframes 1\nframes 1\nup left\nframes 1\nframes 1\n");
   struct SExpect {
     bool pressed, held, released, up;
   } expect[] = {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <ostream>
 
+#include "ChapterJourney.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
-#include "ChapterJourney.h"
 #include "WireJournal.h"
 
 namespace {

@@ -21,7 +21,7 @@ struct SChapterEnd {
   static constexpr float kLampX = 380.0f, kLampZ = 160.0f;
   static constexpr float kFrameSkipX = 290.0f, kFrameSkipZ = 330.0f;
   // The game panel's buttons (Data/Interface/GamePanel.xml).
-  static constexpr float kMenuX = -440.0f, kMenuZ = -362.0f;      // "BMenu"
+  static constexpr float kMenuX = -440.0f, kMenuZ = -362.0f;        // "BMenu"
   static constexpr float kJournalX = -440.0f, kJournalZ = -310.0f;  // "BDnevnik"
   static constexpr float kMapX = -350.0f, kMapZ = -310.0f;          // "BMap"
   static constexpr float kScrollsX = -350.0f, kScrollsZ = -360.0f;  // "B_svitok"
@@ -39,8 +39,8 @@ struct SChapterEnd {
   struct SPlace {
     float x, z;
   };
-  static constexpr SPlace kShelf[] = {{-380.0f, 170.0f}, {300.0f, 230.0f}, {40.0f, -40.0f},
-                                      {-120.0f, -200.0f}, {420.0f, -230.0f}};
+  static constexpr SPlace kShelf[] = {
+      {-380.0f, 170.0f}, {300.0f, 230.0f}, {40.0f, -40.0f}, {-120.0f, -200.0f}, {420.0f, -230.0f}};
 };
 
 // Time from the last task's click to the main menu: the chapter's check a

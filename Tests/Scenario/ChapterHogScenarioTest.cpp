@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "ChapterJourney.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
-#include "ChapterJourney.h"
 #include "WireJournal.h"
 
 namespace {
@@ -165,8 +165,8 @@ TEST(ChapterHogScenario, AHintInTheListAndASkipOfTheShelfPuzzleResetTheirTimers)
   EXPECT_TRUE(PiecesLeft(s.nora, state).empty());
   EXPECT_EQ(state, SADANIE_DELETED);
   for (const auto& [model, click] : {std::pair{L"S_Book", L"THK_shelf_01"}, std::pair{L"S_Globe", L"THK_shelf_02"},
-                                     std::pair{L"S_Quill", L"THK_shelf_03"},
-                                     std::pair{L"S_Hourglass", L"THK_shelf_04"}, std::pair{L"S_Book2", L"THK_shelf_05"}})
+                                     std::pair{L"S_Quill", L"THK_shelf_03"}, std::pair{L"S_Hourglass", L"THK_shelf_04"},
+                                     std::pair{L"S_Book2", L"THK_shelf_05"}})
     EXPECT_EQ(SavedState(s.nora, model, click), 3) << testing::PrintToString(std::wstring(model));
 
   // The hint was shown: its timer restarted at the press and ran only while

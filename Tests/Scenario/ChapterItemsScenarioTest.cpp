@@ -90,8 +90,7 @@ class ChapterItemsScenario : public testing::Test {
 
 wire::CScreen* ChapterItemsScenario::sScreen = nullptr;
 
-const STask kLetter{L"find", L"letter"}, kDesk{L"region", L"B1R1"}, kKey{L"find", L"key"},
-    kCandle{L"find", L"candle"};
+const STask kLetter{L"find", L"letter"}, kDesk{L"region", L"B1R1"}, kKey{L"find", L"key"}, kCandle{L"find", L"candle"};
 
 }  // namespace
 

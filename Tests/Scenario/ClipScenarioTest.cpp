@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "ChapterJourney.h"
 #include "DisplayModes.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
-#include "ChapterJourney.h"
 #include "WireJournal.h"
 
 namespace {
@@ -35,8 +35,8 @@ struct SLayout {
 SLayout LayoutOf(const std::string& ini) {
   const int width = wire::IniInt(ini, "Width", 0), height = wire::IniInt(ini, "Height", 0);
   SLayout l;
-  ComputeLayoutSize(width, height, wire::IniInt(ini, "FullScreen", 0), wire::IniInt(ini, "Wide", 0), width, height,
-                    l.w, l.h);
+  ComputeLayoutSize(width, height, wire::IniInt(ini, "FullScreen", 0), wire::IniInt(ini, "Wide", 0), width, height, l.w,
+                    l.h);
   return l;
 }
 

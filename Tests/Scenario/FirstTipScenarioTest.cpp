@@ -47,10 +47,10 @@ TEST_P(FirstTipScenario, TheChoiceDecidesWhetherTheFirstTipHoldsTheHallToTheDesk
   j += screen.ClickInForm(-100, -80);  // "BOk"
   j += "frames 300\n";
   j += screen.ClickInForm(c.buttonX, -60) + "frames 60\n";
-  j += wire::Wait(1.0);                               // the tip comes half a second after the choice
-  j += wire::ClickAt(screen, kKeyX, kKeyZ);           // held back while the tip is up
+  j += wire::Wait(1.0);                      // the tip comes half a second after the choice
+  j += wire::ClickAt(screen, kKeyX, kKeyZ);  // held back while the tip is up
   j += wire::OpenDesk(screen) + wire::CloseCloseUp(screen);
-  j += wire::ClickAt(screen, kCandleX, kCandleZ);     // the tip is over
+  j += wire::ClickAt(screen, kCandleX, kCandleZ);  // the tip is over
   j += "close\nframes 30\n";
 
   testsupport::CGameSession game(kDemo);
@@ -60,8 +60,9 @@ TEST_P(FirstTipScenario, TheChoiceDecidesWhetherTheFirstTipHoldsTheHallToTheDesk
   const std::string log = game.ReadUserFile("log.html");
   const auto entries = testsupport::LogEntries(log);
   for (const auto& e : wire::UnexpectedErrors(entries)) ADD_FAILURE() << e;
-  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
-                          [](const std::string& e) { return e.find("The difficulty choice is offered.") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(
+                entries.begin(), entries.end(),
+                [](const std::string& e) { return e.find("The difficulty choice is offered.") != std::string::npos; }),
             1)
       << log;
 

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ChapterJourney.h"
 #include "DisplayModes.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
-#include "ChapterJourney.h"
 #include "WireJournal.h"
 
 namespace {

@@ -23,13 +23,13 @@ std::string FirstProfileJournal(const wire::CScreen& screen) {
   j += screen.ClickMenuButton(wire::SMainMenu::kChangeZ);  // no player yet: name entry for the first one
   j += kSettle;
   j += "text \"Alice\"\nframes 2\n";
-  j += screen.ClickInForm(-100, -80);                   // "BOk" of the name entry
+  j += screen.ClickInForm(-100, -80);  // "BOk" of the name entry
   j += kSettle;
   j += screen.ClickMenuButton(wire::SMainMenu::kOptionsZ);
   j += kSettle;
-  j += screen.ClickInForm(75, 150);                     // three quarters along "SlayderSound"
+  j += screen.ClickInForm(75, 150);  // three quarters along "SlayderSound"
   j += "frames 2\n";
-  j += screen.ClickInForm(-100, -200);                  // "BApply" (the form moves it 91 right of its layout place)
+  j += screen.ClickInForm(-100, -200);  // "BApply" (the form moves it 91 right of its layout place)
   j += kSettle;
   j += "close\nframes 30\n";
   return j;

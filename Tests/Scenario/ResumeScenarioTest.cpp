@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "ChapterJourney.h"
 #include "Logic/BinaryStream.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
-#include "ChapterJourney.h"
 #include "WireJournal.h"
 
 namespace {

@@ -23,9 +23,7 @@ size_t IndexOf(const std::vector<std::string>& entries, const std::string& text)
 // A private copy of the built demo, so a test may take files away.
 class DemoCopy : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::copy(KEST_BINARY_DIR "/demo", mDir.Path() / "demo", fs::copy_options::recursive);
-  }
+  void SetUp() override { fs::copy(KEST_BINARY_DIR "/demo", mDir.Path() / "demo", fs::copy_options::recursive); }
   fs::path Root() const { return mDir.Path() / "demo"; }
   testsupport::CTempDir mDir{"startup2"};
 };

@@ -80,8 +80,8 @@ TEST(StartupScenario, StartsInOrderWritesBothSectionsAndEndsCleanly) {
   EXPECT_EQ(errors, 1u) << html;
 
   const std::string ini = game.ReadUserFile("game.ini");
-  for (const char* key : {"[Video]", "FullScreen=1", "Width=1920", "Height=1080", "RefreshRate=60", "Wide=0",
-                          "[Game]", "SoundVolume=1.000000", "MusikVolume=1.000000", "EffectVolume=1.000000"})
+  for (const char* key : {"[Video]", "FullScreen=1", "Width=1920", "Height=1080", "RefreshRate=60", "Wide=0", "[Game]",
+                          "SoundVolume=1.000000", "MusikVolume=1.000000", "EffectVolume=1.000000"})
     EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
   // Without a profile no player name is written.
   EXPECT_EQ(ini.find("PlayerName"), std::string::npos) << ini;
@@ -103,7 +103,8 @@ TEST(StartupScenario, StoredWindowedModeIsUsedAndKept) {
 
 TEST(StartupScenario, AltEnterSwitchesToAWindowAndBack) {
   testsupport::CGameSession game(KEST_BINARY_DIR "/demo");
-  testsupport::SGameRun run = game.Run("frames 2\nkeydown Alt\nkey Return\nkeyup Alt\nframes 2\nkeydown Alt\nkey Return\nkeyup Alt\nframes 2\nclose\n");
+  testsupport::SGameRun run = game.Run(
+      "frames 2\nkeydown Alt\nkey Return\nkeyup Alt\nframes 2\nkeydown Alt\nkey Return\nkeyup Alt\nframes 2\nclose\n");
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::string html = game.ReadUserFile("log.html");

@@ -33,10 +33,9 @@ struct STask {
 
 // Every simple task the chapter opens, and each is done by the end.
 const std::vector<STask> kSimpleTasks = {
-    {L"find", L"key"},      {L"find", L"candle"},    {L"region", L"B1R1"},    {L"find", L"letter"},
-    {L"find", L"amulet_1"}, {L"find", L"amulet_2"},  {L"find", L"amulet_3"},  {L"region", L"shed"},
-    {L"push", L"shears"},   {L"find", L"rose"},      {L"push", L"amulet"},    {L"find", L"medal"},
-    {L"morph", L"scroll"}};
+    {L"find", L"key"},      {L"find", L"candle"},   {L"region", L"B1R1"}, {L"find", L"letter"}, {L"find", L"amulet_1"},
+    {L"find", L"amulet_2"}, {L"find", L"amulet_3"}, {L"region", L"shed"}, {L"push", L"shears"}, {L"find", L"rose"},
+    {L"push", L"amulet"},   {L"find", L"medal"},    {L"morph", L"scroll"}};
 
 class WholeChapterScenario : public testing::Test {
  protected:

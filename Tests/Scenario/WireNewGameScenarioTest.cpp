@@ -19,7 +19,7 @@ std::string NewGameJournal(const wire::CScreen& screen, const std::string& inGam
   std::string j = wire::ToMainMenu();
   j += screen.ClickMenuButton(wire::SMainMenu::kPlayZ);  // no player: name entry, then straight into the game
   j += "frames 90\ntext \"Nora\"\nframes 2\n";
-  j += screen.ClickInForm(-100, -80);             // "BOk"
+  j += screen.ClickInForm(-100, -80);  // "BOk"
   j += inGame;
   return j;
 }

@@ -26,11 +26,12 @@ class MaxAnimScene : public SceneData {
   void SetUp() override {
     SceneData::SetUp();
     // S_Lamp is the animation; S_Coin1 is the entry it masks.
-    testsupport::WriteFile(mDir / "Data/Level/Back_form_anim.xml",
-                           "<Objects>"
-                           "<Object Type=\"MAX_ANIM\" NameObj=\"S_Lamp\"><Properties NameModel=\"S_Lamp\" Time=\"2\"/></Object>"
-                           "<Object Type=\"MAX_ANIM\" NameObj=\"S_Vase\"><Properties NameModel=\"S_Nothing\"/></Object>"
-                           "</Objects>");
+    testsupport::WriteFile(
+        mDir / "Data/Level/Back_form_anim.xml",
+        "<Objects>"
+        "<Object Type=\"MAX_ANIM\" NameObj=\"S_Lamp\"><Properties NameModel=\"S_Lamp\" Time=\"2\"/></Object>"
+        "<Object Type=\"MAX_ANIM\" NameObj=\"S_Vase\"><Properties NameModel=\"S_Nothing\"/></Object>"
+        "</Objects>");
     std::filesystem::remove(mDir / "Data/Level/Back_form_form.xml");
     mBack = LoadScene(L"Back_form.xml", L"Back_form.xml");
     mBack->Load(0);
@@ -70,11 +71,11 @@ struct SPlayCase {
 TEST_F(MaxAnimScene, PlayModesRunStopAndHold) {
   ASSERT_NE(mAnim, nullptr);
   const SPlayCase cases[] = {
-      {0, 1.0f, true, true, 1.0f},   // once: still playing half-way
-      {0, 2.5f, false, false, 2.0f}, // once: stopped at the end, not shown
-      {1, 2.5f, true, true, 0.5f},   // loop: wraps round
-      {2, 2.5f, false, true, 2.0f},  // once and hold the last frame
-      {3, 0.0f, false, true, 2.0f},  // jump to the last frame
+      {0, 1.0f, true, true, 1.0f},    // once: still playing half-way
+      {0, 2.5f, false, false, 2.0f},  // once: stopped at the end, not shown
+      {1, 2.5f, true, true, 0.5f},    // loop: wraps round
+      {2, 2.5f, false, true, 2.0f},   // once and hold the last frame
+      {3, 0.0f, false, true, 2.0f},   // jump to the last frame
   };
   for (const SPlayCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " after " << c.after);

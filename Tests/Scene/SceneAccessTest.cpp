@@ -11,9 +11,9 @@ TEST_F(SceneData, SeriesBoundsAndTheirSetters) {
     int first, last;
     std::vector<int> expected;
   } cases[] = {
-      {3, 3, {8, 9}},     // last not above first: first to 1000
-      {-5, 4, {6, 7, 8}}, // negative first counts as 1
-      {0, 2, {6, 7}},     // S_Coin0 does not exist
+      {3, 3, {8, 9}},      // last not above first: first to 1000
+      {-5, 4, {6, 7, 8}},  // negative first counts as 1
+      {0, 2, {6, 7}},      // S_Coin0 does not exist
       {1, 1000, {6, 7, 8, 9}},
   };
   for (const SCase& c : cases) {

@@ -46,11 +46,25 @@ class CTestEffect : public CBaseEffect {
     const TiXmlAttribute* fail = p->GetAttributeSet().FindUpper(std::wstring_view(L"Fail"));
     return fail && fail->IntValue() ? kEffectFail : 0;
   }
-  int Load(int) override { ++Loads; return 1; }
-  int UnLoad(int) override { ++UnLoads; return 1; }
-  long Render() override { ++Renders; return 0; }
-  long Update(float dt, qvxgame::CMouseCursor*) override { Time += dt; return 0; }
-  void GetModelNames(std::vector<std::wstring>& names) override { names.insert(names.end(), Draws.begin(), Draws.end()); }
+  int Load(int) override {
+    ++Loads;
+    return 1;
+  }
+  int UnLoad(int) override {
+    ++UnLoads;
+    return 1;
+  }
+  long Render() override {
+    ++Renders;
+    return 0;
+  }
+  long Update(float dt, qvxgame::CMouseCursor*) override {
+    Time += dt;
+    return 0;
+  }
+  void GetModelNames(std::vector<std::wstring>& names) override {
+    names.insert(names.end(), Draws.begin(), Draws.end());
+  }
 
   std::wstring Tag, SceneFile;
   std::vector<std::wstring> Draws;
@@ -89,7 +103,9 @@ class SceneData : public ::testing::Test {
   void SetUp() override {
     using namespace gltftest;
     auto node = [](const char* name, float x, float y, float z) {
-      return SNode{name, {QuadXZ(-10, -10, 10, 10, 0)}, {},
+      return SNode{name,
+                   {QuadXZ(-10, -10, 10, 10, 0)},
+                   {},
                    "\"translation\":[" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + "]"};
     };
     testsupport::WriteFile(mDir / "Data/Models/room.qvxm",

@@ -34,7 +34,8 @@ TEST_F(SceneData, EffectListMakesReplacesAndSkipsAsWritten) {
   // A name in another case is not the entry's; an unknown type and a type
   // whose class is not built change nothing, the latter with a warning.
   EXPECT_TRUE(Logged(L"No find object s_coin3."));
-  EXPECT_TRUE(qvxcore::LogContains(qvxcore::ELogLevel::Warning, L"Effect type MORFING is not available. name = S_Coin3"));
+  EXPECT_TRUE(
+      qvxcore::LogContains(qvxcore::ELogLevel::Warning, L"Effect type MORFING is not available. name = S_Coin3"));
   // The tree draws S_Coin3 itself: the static model is gone.
   EXPECT_NE(dynamic_cast<CTestTree*>(back->GetEntry(9)->Object), nullptr);
   EXPECT_EQ(back->GetEntry(8)->Object, nullptr);

@@ -40,7 +40,7 @@ TEST(Camera, ScreenToWorldThroughTheSceneCamera) {
   };
   const SCase cases[] = {
       {Vec3(0, 0, 0), 1280, 960, 1, Vec3(0, 0, 0)},
-      {Vec3(100, 50, 0), 1280, 960, 1, Vec3(100, 0, 50)},     // x right, layout up is z
+      {Vec3(100, 50, 0), 1280, 960, 1, Vec3(100, 0, 50)},  // x right, layout up is z
       {Vec3(-640, -480, 0), 1280, 960, 1, Vec3(-640, 0, -480)},
       {Vec3(100, 50, 0), 1280, 960, 0, Vec3(100, 1010, 50)},  // on the camera's plane
       {Vec3(100, 50, 0), 1024, 768, 1, Vec3(125, 0, 62.5f)},  // a smaller layout over the same view
@@ -180,7 +180,7 @@ TEST(MouseCursor, PositionsDrawingAndTooltip) {
   EXPECT_EQ(draws[0].kind, qvxcore::EDrawKind::Sprite);
   EXPECT_EQ(draws[0].texture, L"Data\\Cursors\\cur_click.png");
   EXPECT_FLOAT_EQ(draws[0].rect[0], -20.0f - 8.0f + 16.0f);  // hot spot on the position
-  EXPECT_FLOAT_EQ(draws[0].uv[2], 0.25f);                     // first of four frames
+  EXPECT_FLOAT_EQ(draws[0].uv[2], 0.25f);                    // first of four frames
   EXPECT_EQ(draws[1].kind, qvxcore::EDrawKind::Text);
   EXPECT_EQ(draws[1].text, L"A key");
   EXPECT_FLOAT_EQ(draws[1].rect[0], -20.0f + 20.0f);

@@ -10,18 +10,18 @@
 namespace gltftest {
 
 struct SPrim {
-  std::vector<float> positions;      // x, y, z per vertex
-  std::vector<uint32_t> indices;     // empty: none
-  int mode = 4;                      // 4 triangles, 0 points
-  std::string texture;               // base colour image uri, empty: no material
-  std::string renderSetting;         // extras.RenderSetting, empty: none
+  std::vector<float> positions;   // x, y, z per vertex
+  std::vector<uint32_t> indices;  // empty: none
+  int mode = 4;                   // 4 triangles, 0 points
+  std::string texture;            // base colour image uri, empty: no material
+  std::string renderSetting;      // extras.RenderSetting, empty: none
 };
 
 struct SNode {
   std::string name;
-  std::vector<SPrim> prims;          // empty: no mesh
+  std::vector<SPrim> prims;  // empty: no mesh
   std::vector<int> children;
-  std::string transformJson;         // e.g. "\"translation\":[1,2,3]"
+  std::string transformJson;  // e.g. "\"translation\":[1,2,3]"
 };
 
 inline std::string Base64(const std::string& in) {
@@ -30,14 +30,22 @@ inline std::string Base64(const std::string& in) {
   size_t i = 0;
   for (; i + 2 < in.size(); i += 3) {
     const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
-    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += t[v & 63];
+    out += t[v >> 18];
+    out += t[(v >> 12) & 63];
+    out += t[(v >> 6) & 63];
+    out += t[v & 63];
   }
   if (i + 1 == in.size()) {
     const uint32_t v = uint8_t(in[i]) << 16;
-    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += "==";
+    out += t[v >> 18];
+    out += t[(v >> 12) & 63];
+    out += "==";
   } else if (i + 2 == in.size()) {
     const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
-    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += '=';
+    out += t[v >> 18];
+    out += t[(v >> 12) & 63];
+    out += t[(v >> 6) & 63];
+    out += '=';
   }
   return out;
 }
@@ -49,8 +57,8 @@ inline std::string Build(const std::vector<SNode>& nodes) {
   auto addView = [&](const std::string& bytes, int target) {
     while (bin.size() % 4) bin.push_back('\0');
     if (!views.empty()) views += ",";
-    views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(bin.size()) + ",\"byteLength\":" +
-             std::to_string(bytes.size()) + ",\"target\":" + std::to_string(target) + "}";
+    views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(bin.size()) +
+             ",\"byteLength\":" + std::to_string(bytes.size()) + ",\"target\":" + std::to_string(target) + "}";
     bin += bytes;
     return acc;
   };
@@ -75,21 +83,28 @@ inline std::string Build(const std::vector<SNode>& nodes) {
         addView(bytes, 34962);
         const int posAcc = acc++;
         if (!accessors.empty()) accessors += ",";
-        accessors += "{\"bufferView\":" + std::to_string(posAcc) + ",\"componentType\":5126,\"count\":" +
-                     std::to_string(p.positions.size() / 3) + ",\"type\":\"VEC3\",\"min\":[" + std::to_string(lo[0]) +
-                     "," + std::to_string(lo[1]) + "," + std::to_string(lo[2]) + "],\"max\":[" + std::to_string(hi[0]) +
-                     "," + std::to_string(hi[1]) + "," + std::to_string(hi[2]) + "]}";
-        std::string prim = "{\"attributes\":{\"POSITION\":" + std::to_string(posAcc) + "},\"mode\":" + std::to_string(p.mode);
+        accessors += "{\"bufferView\":" + std::to_string(posAcc) +
+                     ",\"componentType\":5126,\"count\":" + std::to_string(p.positions.size() / 3) +
+                     ",\"type\":\"VEC3\",\"min\":[" + std::to_string(lo[0]) + "," + std::to_string(lo[1]) + "," +
+                     std::to_string(lo[2]) + "],\"max\":[" + std::to_string(hi[0]) + "," + std::to_string(hi[1]) + "," +
+                     std::to_string(hi[2]) + "]}";
+        std::string prim =
+            "{\"attributes\":{\"POSITION\":" + std::to_string(posAcc) + "},\"mode\":" + std::to_string(p.mode);
         if (!p.indices.empty()) {
           std::string ib(reinterpret_cast<const char*>(p.indices.data()), p.indices.size() * 4);
           addView(ib, 34963);
           const int idxAcc = acc++;
-          accessors += ",{\"bufferView\":" + std::to_string(idxAcc) + ",\"componentType\":5125,\"count\":" +
-                       std::to_string(p.indices.size()) + ",\"type\":\"SCALAR\"}";
+          accessors += ",{\"bufferView\":" + std::to_string(idxAcc) +
+                       ",\"componentType\":5125,\"count\":" + std::to_string(p.indices.size()) +
+                       ",\"type\":\"SCALAR\"}";
           prim += ",\"indices\":" + std::to_string(idxAcc);
         }
         if (!p.texture.empty()) {
-          if (!images.empty()) { images += ","; textures += ","; materials += ","; }
+          if (!images.empty()) {
+            images += ",";
+            textures += ",";
+            materials += ",";
+          }
           images += "{\"uri\":\"" + p.texture + "\"}";
           textures += "{\"source\":" + std::to_string(matCount) + "}";
           materials += "{\"pbrMetallicRoughness\":{\"baseColorTexture\":{\"index\":" + std::to_string(matCount) + "}}}";
@@ -107,7 +122,8 @@ inline std::string Build(const std::vector<SNode>& nodes) {
     nodeJson += "}";
     nodesJson += (n ? "," : "") + nodeJson;
   }
-  std::string json = "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" + nodesJson + "]";
+  std::string json =
+      "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" + nodesJson + "]";
   if (!meshes.empty()) json += ",\"meshes\":[" + meshes + "]";
   if (!accessors.empty()) json += ",\"accessors\":[" + accessors + "]";
   if (!views.empty()) json += ",\"bufferViews\":[" + views + "]";

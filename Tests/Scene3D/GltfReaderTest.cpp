@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GltfBuilder.h"
+#include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Log.h"
-#include "Support/TestSupport.h"
 
 using namespace gltftest;
 using qvxcore::CGltfScene;
@@ -72,8 +72,9 @@ TEST(GltfReader, BadInputFailsOrSkipsWithoutCrashing) {
       {"no asset", "{\"nodes\":[]}", false},
       {"binary header only", std::string("glTF\x02\0\0\0\x0c\0\0\0", 12), false},
       {"index out of range", Build({wrong}), true},
-      {"child cycle", "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"name\":\"a\",\"children\":[1]},"
-                      "{\"name\":\"b\",\"children\":[0]},{\"name\":\"c\",\"children\":[2,99,-1]}]}",
+      {"child cycle",
+       "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"name\":\"a\",\"children\":[1]},"
+       "{\"name\":\"b\",\"children\":[0]},{\"name\":\"c\",\"children\":[2,99,-1]}]}",
        true},
   };
   for (const SCase& c : cases) {
@@ -112,7 +113,9 @@ TEST(GltfReader, BinaryContainerParses) {
   std::string json = Build({SNode{"Bin", {QuadXZ(0, 0, 2, 2, 1)}, {}, ""}});
   while (json.size() % 4) json.push_back(' ');
   std::string glb = "glTF";
-  auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) glb.push_back(char((v >> (8 * i)) & 0xFF)); };
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) glb.push_back(char((v >> (8 * i)) & 0xFF));
+  };
   put32(2);
   put32(static_cast<uint32_t>(12 + 8 + json.size()));
   put32(static_cast<uint32_t>(json.size()));

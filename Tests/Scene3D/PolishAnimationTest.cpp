@@ -21,8 +21,8 @@ class CAnimGltf {
     const size_t offset = mBin.size();
     mBin.append(reinterpret_cast<const char*>(v.data()), v.size() * 4);
     const int comps = std::string(type) == "VEC4" ? 4 : std::string(type) == "VEC3" ? 3 : 1;
-    Add(mViews, "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) + ",\"byteLength\":" +
-                    std::to_string(v.size() * 4) + "}");
+    Add(mViews, "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
+                    ",\"byteLength\":" + std::to_string(v.size() * 4) + "}");
     Add(mAccessors, "{\"bufferView\":" + std::to_string(mViewCount++) + ",\"componentType\":5126,\"count\":" +
                         std::to_string(v.size() / comps) + ",\"type\":\"" + type + "\"}");
     return mAccessorCount++;
@@ -50,11 +50,15 @@ class CAnimGltf {
            "\"nodes\":[{\"name\":\"Door\",\"translation\":[10,0,0],\"children\":[1]},"
            "{\"name\":\"Leaf\",\"translation\":[0,0,5],\"mesh\":0},"
            "{\"name\":\"Base\",\"matrix\":[1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1],\"mesh\":0}],"
-           "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" + std::to_string(pos) + "}}]}],"
-           "\"accessors\":[" + mAccessors + "],\"bufferViews\":[" + mViews + "],"
-           "\"buffers\":[{\"byteLength\":" + std::to_string(mBin.size()) +
-           ",\"uri\":\"data:application/octet-stream;base64," + gltftest::Base64(mBin) + "\"}]" +
-           (anims.empty() ? std::string() : ",\"animations\":[" + anims + "]") + "}";
+           "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" +
+           std::to_string(pos) +
+           "}}]}],"
+           "\"accessors\":[" +
+           mAccessors + "],\"bufferViews\":[" + mViews +
+           "],"
+           "\"buffers\":[{\"byteLength\":" +
+           std::to_string(mBin.size()) + ",\"uri\":\"data:application/octet-stream;base64," + gltftest::Base64(mBin) +
+           "\"}]" + (anims.empty() ? std::string() : ",\"animations\":[" + anims + "]") + "}";
   }
 
  private:
@@ -78,7 +82,7 @@ class PolishAnimation : public ::testing::Test {
     g.Channel("Open", 1, "translation", "LINEAR", {0, 1, 2}, {0, 0, 5, 0, 0, 15, 0, 0, 25});
     g.Channel("Open", 1, "rotation", "STEP", {0, 1}, {0, 0, 0, 1, 0, 0, kS, kS});
     g.Channel("Lift", 0, "translation", "LINEAR", {0, 2}, {10, 0, 0, 10, 0, 100});
-    g.Channel("Grow", 1, "scale", "CUBICSPLINE", {0, 1}, {0, 0, 0, 1, 1, 1, 0, 0, 0,  0, 0, 0, 3, 3, 3, 0, 0, 0});
+    g.Channel("Grow", 1, "scale", "CUBICSPLINE", {0, 1}, {0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 3, 3, 3, 0, 0, 0});
     const float nan = std::numeric_limits<float>::quiet_NaN();
     g.Channel("Broken", 1, "translation", "LINEAR", {0, nan}, {0, 0, 0, 1, 1, 1});
     g.Channel("Broken", 1, "translation", "LINEAR", {0, 1, 2}, {0, 0, 0, 1, 1, 1});  // 3 times, 2 values
@@ -135,14 +139,10 @@ TEST_F(PolishAnimation, SamplingTable) {
   struct {
     float time, z, rotZ;
   } cases[] = {
-      {-1.0f, 5, 0},   // before the first key: the first
-      {0.0f, 5, 0},
-      {0.5f, 10, 0},   // linear between keys; step holds the earlier key
-      {0.999f, 14.99f, 0},
-      {1.0f, 15, kS},
-      {1.5f, 20, kS},
-      {9.0f, 25, kS},  // after the last: the last
-      {nan, 5, 0},     // not a number: time 0
+      {-1.0f, 5, 0},                       // before the first key: the first
+      {0.0f, 5, 0},        {0.5f, 10, 0},  // linear between keys; step holds the earlier key
+      {0.999f, 14.99f, 0}, {1.0f, 15, kS}, {1.5f, 20, kS}, {9.0f, 25, kS},  // after the last: the last
+      {nan, 5, 0},                                                          // not a number: time 0
   };
   for (const auto& c : cases) {
     float v[4];

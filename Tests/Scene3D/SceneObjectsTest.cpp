@@ -146,8 +146,8 @@ TEST_F(SceneFiles, PickingFromAboveWithHeights) {
     bool hit;
     float height;
   };
-  const SCase floorCases[] = {{0, 0, true, 0},     {100, 0, true, 0},   // on an edge
-                              {100, 100, true, 0}, {-100, -100, true, 0},  // on corners
+  const SCase floorCases[] = {{0, 0, true, 0},        {100, 0, true, 0},      // on an edge
+                              {100, 100, true, 0},    {-100, -100, true, 0},  // on corners
                               {100.01f, 0, false, 0}, {0, -150, false, 0}};
   for (const SCase& c : floorCases) {
     float h = -1;
@@ -229,9 +229,9 @@ TEST_F(SceneFiles, PointSetsInOrderWithTheirTransform) {
 
 TEST(GroupPath, TracksMoveAttachedObjects) {
   TiXmlDocument doc;
-  ASSERT_TRUE(doc.Parse(
-      "<GroupPath Name=\"fly\"><Track Name=\"Bird\"><Key Time=\"1\" X=\"10\" Z=\"20\"/>"
-      "<Key Time=\"0\" X=\"0\"/></Track><Track Name=\"empty\"/></GroupPath>"));
+  ASSERT_TRUE(
+      doc.Parse("<GroupPath Name=\"fly\"><Track Name=\"Bird\"><Key Time=\"1\" X=\"10\" Z=\"20\"/>"
+                "<Key Time=\"0\" X=\"0\"/></Track><Track Name=\"empty\"/></GroupPath>"));
   qvxgame::CGroupPathObject path;
   ASSERT_NE(path.Load(doc.RootElement()), 0);
   EXPECT_EQ(path.GetTracks().size(), 1u);

@@ -141,7 +141,7 @@ TEST_F(SceneActions, ReturnValuesOfTheRunner) {
     int mode;
     int expected;
   } cases[] = {
-      {L"a_br0", 0, 0}, {L"a_ret0", 0, 0}, {L"a_none", 0, 1}, {L"a_refused", 0, 0},
+      {L"a_br0", 0, 0},  {L"a_ret0", 0, 0},    {L"a_none", 0, 1}, {L"a_refused", 0, 0},
       {L"a_none", 4, 1}, {L"a_refused", 4, 1}, {L"a_ret1", 0, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(mBack.RunBackAction(c.name, c.mode, nullptr, -1), c.expected) << c.name;
@@ -204,8 +204,8 @@ TEST_F(SceneActions, SelfCallIsLoggedAsRecursiveAndRunsOnce) {
   mBack.Groups[L"a_self"] = Group(L"a_self", {Mark(L"once"), again});
   EXPECT_EQ(mBack.RunBackAction(L"a_self", 0, nullptr, -1), 1);
   EXPECT_EQ(mBack.Ran, (std::vector<std::wstring>{L"once"}));
-  EXPECT_TRUE(qvxcore::LogContains(qvxcore::ELogLevel::Error,
-                                   L"Recursive action. BackName = Back_T.xml ActionName = a_self"));
+  EXPECT_TRUE(
+      qvxcore::LogContains(qvxcore::ELogLevel::Error, L"Recursive action. BackName = Back_T.xml ActionName = a_self"));
   // In a flush the same self-call is refused silently.
   qvxcore::ClearRecentLogEntries();
   mBack.RunBackAction(L"a_self", 2, nullptr, -1);
@@ -620,8 +620,8 @@ TEST_F(SceneActions, AlphaCommandDurations) {
     const wchar_t* command;
     float duration;  // 0: no fade
     int direction;
-  } cases[] = {{L"alpha-_0.3", 0.3f, 1}, {L"alpha1-", 0.7f, 1}, {L"alpha2-", 1.0f, 1}, {L"alpha+_0", 1.0f, 0},
-               {L"alpha1+_2", 2.0f, 0}, {L"alpha-_1_2", 1.0f, 1}, {L"beta-_0.3", 0.0f, 0}};
+  } cases[] = {{L"alpha-_0.3", 0.3f, 1}, {L"alpha1-", 0.7f, 1},    {L"alpha2-", 1.0f, 1},  {L"alpha+_0", 1.0f, 0},
+               {L"alpha1+_2", 2.0f, 0},  {L"alpha-_1_2", 1.0f, 1}, {L"beta-_0.3", 0.0f, 0}};
   for (const auto& c : cases) {
     CScriptBack back;
     qvxgame::CBaseGeometryObject object(nullptr);

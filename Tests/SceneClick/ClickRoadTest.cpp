@@ -9,10 +9,10 @@
 
 #include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
+#include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
 #include "Regions/BaseRegion.h"
 #include "Roliki/BaseRolik.h"
-#include "Logic/Logic.h"
 #include "Scene3D/GltfBuilder.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
@@ -139,7 +139,7 @@ class ClickRoad : public ::testing::Test {
   }
 
   static constexpr SArea kAreas[] = {
-      {"T_A", 0, 0, 10},    {"T_B", 0, 0, 10},   {"T_Low", 0, 0, 5},   {"T_High", 0, 0, 30},
+      {"T_A", 0, 0, 10},      {"T_B", 0, 0, 10},    {"T_Low", 0, 0, 5},    {"T_High", 0, 0, 30},
       {"TS_Side", 200, 0, 1}, {"T_Far", 400, 0, 1}, {"TK_P1", -200, 0, 1}, {"TK_P2", -200, 100, 1},
   };
   testsupport::CTempDir mDir{"click"};
@@ -156,10 +156,9 @@ TEST_F(ClickRoad, HoverAndClickRunTheChainsInOrderAndTheFindDefault) {
   EXPECT_EQ(mLevel.Log, (std::vector<std::wstring>{L"S:mm_T_A", L"S:mm_find_apple", L"S:mm_find", L"S:mm_simple"}));
   mLevel.Log.clear();
   Frame(true);
-  EXPECT_EQ(Without(L"S:mm_"),
-            (std::vector<std::wstring>{L"S:mc_T_A", L"S:mc_find_apple", L"S:mc_find", L"S:mc_simple",
-                                       L"E:del_find_apple", L"done:find_apple", L"remember:apple",
-                                       L"sound:I_Klik_po_iskomomu_obektu"}));
+  EXPECT_EQ(Without(L"S:mm_"), (std::vector<std::wstring>{L"S:mc_T_A", L"S:mc_find_apple", L"S:mc_find", L"S:mc_simple",
+                                                          L"E:del_find_apple", L"done:find_apple", L"remember:apple",
+                                                          L"sound:I_Klik_po_iskomomu_obektu"}));
   const SBackObject& e = mLevel.ObjectTable[static_cast<size_t>(index)];
   EXPECT_EQ(e.State, 3);
   EXPECT_EQ(e.Visible, 0);
@@ -217,8 +216,8 @@ TEST_F(ClickRoad, CursorKindPerTag) {
     std::vector<int> kinds;
   };
   const SCase cases[] = {
-      {L"push", false, {1}},  {L"spush", true, {1}}, {L"find", false, {2}},  {L"find", true, {}},
-      {L"sfind", false, {2}}, {L"free", false, {2}}, {L"morph", false, {2}}, {L"mouse", false, {3}},
+      {L"push", false, {1}},  {L"spush", true, {1}}, {L"find", false, {2}},   {L"find", true, {}},
+      {L"sfind", false, {2}}, {L"free", false, {2}}, {L"morph", false, {2}},  {L"mouse", false, {3}},
       {L"mouse", true, {}},   {L"hog", true, {4}},   {L"region", false, {4}}, {L"hpush", false, {}},
       {L"click", false, {}},  {L"lupa", false, {}},
   };
@@ -268,7 +267,7 @@ TEST_F(ClickRoad, SpushMarksTheFindTwinToo) {
   MoveTo(0, 0);
   Frame(true);
   EXPECT_EQ(Without(L"S:m"), (std::vector<std::wstring>{L"E:del_spush_key", L"E:del_sfind_key", L"done:sfind_key",
-                                                         L"done:spush_key", L"return:2"}));
+                                                        L"done:spush_key", L"return:2"}));
 }
 
 TEST_F(ClickRoad, ADelVetoStopsTheDefaultBeforeAnyChange) {

@@ -431,10 +431,7 @@ TEST_F(SceneHints, EachStepOfThePriorityAnswersAndShows) {
        [](SceneHints& t) { t.OpenCloseUp(-1); },
        0,
        {L"L:tip:t_d_tips"}},
-      {"nothing and no map",
-       [](SceneHints&) {},
-       0,
-       {}},
+      {"nothing and no map", [](SceneHints&) {}, 0, {}},
       {"the way out through the exit object",
        [](SceneHints& t) {
          t.mLevel.HasMap = true;
@@ -561,25 +558,34 @@ TEST_F(SceneHints, TheCloseUpsOwnSteps) {
     Lines shown;
   };
   const std::vector<SCase> cases = {
-      {"carry and place, not held", [](SceneHints& t) {
+      {"carry and place, not held",
+       [](SceneHints& t) {
          AddSimple(t.mRegion, L"sfind", L"key");
          AddSimple(t.mRegion, L"spush", L"key");
-       }, 1, {L"R:fly0:T_key", L"R:fly1:T_key"}},
-      {"carry and place, held: only the place", [](SceneHints& t) {
+       },
+       1,
+       {L"R:fly0:T_key", L"R:fly1:T_key"}},
+      {"carry and place, held: only the place",
+       [](SceneHints& t) {
          AddSimple(t.mRegion, L"sfind", L"key");
          AddSimple(t.mRegion, L"spush", L"key");
          t.mShared.Held = L"key";
-       }, 1, {L"R:fly1:T_key"}},
-      {"an item to carry without a place goes on to the push", [](SceneHints& t) {
+       },
+       1,
+       {L"R:fly1:T_key"}},
+      {"an item to carry without a place goes on to the push",
+       [](SceneHints& t) {
          AddSimple(t.mRegion, L"sfind", L"key");
          AddSimple(t.mRegion, L"push", L"gear");
          t.Own(L"gear");
-       }, 1, {L"R:fly1:T_gear", L"R:item:gear"}},
-      {"a tip mouse object", [](SceneHints& t) {
-         AddSimple(t.mRegion, L"mouse", L"switch", L"t_switch");
-       }, 1, {L"R:fly0:T_switch", L"R:tip:t_switch"}},
-      {"a mouse target", [](SceneHints& t) { AddSimple(t.mRegion, L"mouse", L"switch"); }, 1,
-       {L"R:fly0:T_switch"}},
+       },
+       1,
+       {L"R:fly1:T_gear", L"R:item:gear"}},
+      {"a tip mouse object",
+       [](SceneHints& t) { AddSimple(t.mRegion, L"mouse", L"switch", L"t_switch"); },
+       1,
+       {L"R:fly0:T_switch", L"R:tip:t_switch"}},
+      {"a mouse target", [](SceneHints& t) { AddSimple(t.mRegion, L"mouse", L"switch"); }, 1, {L"R:fly0:T_switch"}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -674,12 +680,17 @@ TEST_F(SceneHints, RegionHasWork) {
        },
        false, true},
       {"a mouse object whose entry is closed",
-       [](SceneHints& t) { t.mRegion.ObjectTable[static_cast<size_t>(AddSimple(t.mRegion, L"mouse", L"s"))].State = 0; },
+       [](SceneHints& t) {
+         t.mRegion.ObjectTable[static_cast<size_t>(AddSimple(t.mRegion, L"mouse", L"s"))].State = 0;
+       },
        false, false},
       {"a push object without its item", [](SceneHints& t) { AddSimple(t.mRegion, L"push", L"gear"); }, true, true},
       {"a push object done in the progress state",
        [](SceneHints& t) { AddSimple(t.mRegion, L"push", L"gear", L"", SADANIE_DELETED); }, false, false},
-      {"a complex find piece still present", [](SceneHints& t) { AddComplex(t.mRegion, L"find", L"vase", {0, 1}); },
+      {"a complex find piece still present",
+       [](SceneHints& t) {
+         AddComplex(t.mRegion, L"find", L"vase", {0, 1});
+       },
        true, true},
       {"a complex hog piece no longer present", [](SceneHints& t) { AddComplex(t.mRegion, L"hog", L"coins", {0}); },
        false, false},

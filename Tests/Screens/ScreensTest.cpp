@@ -57,9 +57,7 @@ std::string ToHall(const wire::CScreen& s) { return wire::ChooseCasual(s); }
 std::string ToDeskCloseUp(const wire::CScreen& s) { return wire::OpenDesk(s) + "wait 0.5\n"; }
 
 // The close-up's close button, then the library door of the hall.
-std::string ToLibrary(const wire::CScreen& s) {
-  return wire::CloseCloseUp(s) + wire::HallToLibrary(s) + "wait 2\n";
-}
+std::string ToLibrary(const wire::CScreen& s) { return wire::CloseCloseUp(s) + wire::HallToLibrary(s) + "wait 2\n"; }
 
 // The panel's journal button.
 std::string ToJournal(const wire::CScreen& s) { return s.Click(-440, -310) + "wait 3\n"; }
@@ -68,13 +66,8 @@ std::string ToJournal(const wire::CScreen& s) { return s.Click(-440, -310) + "wa
 std::string ToMap(const wire::CScreen& s) { return s.Click(-350, -310) + "wait 4\n"; }
 
 const std::vector<SShot> kShots = {
-    {"main_menu", ToMainMenu},
-    {"difficulty", ToDifficulty},
-    {"hall", ToHall},
-    {"closeup", ToDeskCloseUp},
-    {"hidden_objects", ToLibrary},
-    {"journal", ToJournal},
-    {"map", ToMap},
+    {"main_menu", ToMainMenu},     {"difficulty", ToDifficulty}, {"hall", ToHall}, {"closeup", ToDeskCloseUp},
+    {"hidden_objects", ToLibrary}, {"journal", ToJournal},       {"map", ToMap},
 };
 
 fs::path ShotFile(const SShot& shot) { return kScreens / (std::string(shot.name) + ".png"); }

@@ -58,7 +58,8 @@ TEST(AppConfig, ReadsEveryElementWithItsRules) {
   EXPECT_EQ(config.GetSaveDir(), L"AmberSave");
   EXPECT_EQ(config.mDefaultLanguage, L"en");
   EXPECT_EQ(config.mTexturePaths, (std::vector<std::wstring>{L"Data\\Textures", L"Data\\Textures2"}));
-  EXPECT_EQ(config.mAnimationPaths, (std::vector<std::wstring>{L"Data\\Animation"})) << "a Path without Value adds nothing";
+  EXPECT_EQ(config.mAnimationPaths, (std::vector<std::wstring>{L"Data\\Animation"}))
+      << "a Path without Value adds nothing";
   EXPECT_EQ(config.mRenderSettingFiles, (std::vector<std::wstring>{L"Data\\RS1.xml"})) << "only the first file";
   EXPECT_EQ(config.mPacks, (std::vector<std::wstring>{L"Data\\main.pak"}));
   EXPECT_EQ(config.mTextFiles, (std::vector<std::wstring>{L"DataLoc\\texts.xml"}));

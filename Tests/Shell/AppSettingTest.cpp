@@ -19,8 +19,10 @@ class CEnvGuard {
     ::setenv(name, value.c_str(), 1);
   }
   ~CEnvGuard() {
-    if (mHad) ::setenv(mName.c_str(), mOld.c_str(), 1);
-    else ::unsetenv(mName.c_str());
+    if (mHad)
+      ::setenv(mName.c_str(), mOld.c_str(), 1);
+    else
+      ::unsetenv(mName.c_str());
   }
 
  private:
@@ -155,9 +157,9 @@ TEST(UserDataFolder, SaveFolderMustBeOnePlainName) {
   struct SCase {
     const wchar_t* saveDir;
     bool used;
-  } cases[] = {{L"", false},          {L"AmberSave", true},    {L"../Elsewhere", false}, {L"..", false},
-               {L".", false},         {L"a/b", false},         {L"a\\b", false},         {L"/tmp/x", false},
-               {L"C:\\Games", false}, {L"C:", false},          {L"Save Games 2", true}};
+  } cases[] = {{L"", false},          {L"AmberSave", true}, {L"../Elsewhere", false}, {L"..", false},
+               {L".", false},         {L"a/b", false},      {L"a\\b", false},         {L"/tmp/x", false},
+               {L"C:\\Games", false}, {L"C:", false},       {L"Save Games 2", true}};
   for (const SCase& c : cases) {
     testsupport::CTempDir home("appdata");
     CEnvGuard env("XDG_DATA_HOME", home.Path().string());

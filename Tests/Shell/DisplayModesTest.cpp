@@ -67,8 +67,8 @@ class ModeList : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGlobals();
-    mList.modes = {{800, 600, {60, 75}}, {1024, 768, {60}}, {1280, 960, {}}, {1920, 1080, {50, 60}},
-                   {1920, 1080, {144}}, {1600, 1200, {60}}};
+    mList.modes = {{800, 600, {60, 75}},   {1024, 768, {60}},   {1280, 960, {}},
+                   {1920, 1080, {50, 60}}, {1920, 1080, {144}}, {1600, 1200, {60}}};
     mDisplayModes = &mList;
     mDesktopWidth = 1920;
     mDesktopHeight = 1080;
@@ -129,7 +129,7 @@ TEST_F(ModeList, FullScreenFallsBackToTheDesktopSizeThenFails) {
     bool ok;
     int outW, outH, rate;
   } cases[] = {{1600, 1200, true, 1600, 1200, 60},
-               {1280, 960, true, 1280, 960, 60},  // no rates listed: 60
+               {1280, 960, true, 1280, 960, 60},   // no rates listed: 60
                {1366, 768, true, 1920, 1080, 60},  // not offered: the desktop size
                {800, 600, true, 800, 600, 75}};
   for (const SCase& c : cases) {

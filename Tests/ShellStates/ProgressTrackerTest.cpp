@@ -77,10 +77,10 @@ TEST_F(TrackerFiles, StoredTimesScaleByTheLastOneAndExtraPointsHoldAt99) {
     mTracker.mNow = 0.02f * static_cast<float>(i + 1);
     percents.push_back(mTracker.AddPoint());
   }
-  EXPECT_NEAR(percents[10], 25.0f, 1e-4);          // 5.0 / 20.0
-  EXPECT_NEAR(percents[39], 100.0f, 1e-4);         // the last stored point
-  EXPECT_NEAR(percents[40], 99.0f, 1e-4);          // one more than stored
-  EXPECT_NEAR(percents[41], 99.0f, 1e-4);          // and beyond
+  EXPECT_NEAR(percents[10], 25.0f, 1e-4);   // 5.0 / 20.0
+  EXPECT_NEAR(percents[39], 100.0f, 1e-4);  // the last stored point
+  EXPECT_NEAR(percents[40], 99.0f, 1e-4);   // one more than stored
+  EXPECT_NEAR(percents[41], 99.0f, 1e-4);   // and beyond
 }
 
 TEST_F(TrackerFiles, PointsCloserThanAHundredthAreNotShown) {
@@ -145,9 +145,8 @@ TEST(LoadProgressBar, OverlayShrinksFromWhereTheLogosEnded) {
   const struct {
     float percent, start, scale;
   } cases[] = {
-      {0.0f, 0.0f, 1.0f},    {50.0f, 0.0f, 0.5f},  {100.0f, 0.0f, 0.0f}, {101.0f, 0.0f, 0.0f},
-      {40.0f, 40.0f, 1.0f},  {70.0f, 40.0f, 0.5f}, {30.0f, 40.0f, 1.0f}, {100.0f, 99.99f, 0.0f},
-      {99.995f, 99.99f, 0.0f},
+      {0.0f, 0.0f, 1.0f},   {50.0f, 0.0f, 0.5f},  {100.0f, 0.0f, 0.0f},   {101.0f, 0.0f, 0.0f},    {40.0f, 40.0f, 1.0f},
+      {70.0f, 40.0f, 0.5f}, {30.0f, 40.0f, 1.0f}, {100.0f, 99.99f, 0.0f}, {99.995f, 99.99f, 0.0f},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(CLoadProgress::BarScale(c.percent, c.start), c.scale, 1e-5)

@@ -84,9 +84,7 @@ class CGameSession {
   }
 
   // Starts the game with the journal text without waiting; Wait or Kill later.
-  pid_t StartJournal(const std::string& journal) {
-    return Start(NewJournal(journal), OutputFile());
-  }
+  pid_t StartJournal(const std::string& journal) { return Start(NewJournal(journal), OutputFile()); }
 
   // Ends a started game at once, as a crash or a power cut would: no
   // handler runs and nothing is flushed. Returns the output so far.
@@ -147,7 +145,12 @@ inline std::vector<std::string> LogEntries(const std::string& html) {
         if (cell[i] == '&') {
           size_t semi = cell.find(';', i);
           std::string ent = cell.substr(i, semi - i + 1);
-          plain += ent == "&amp;" ? "&" : ent == "&lt;" ? "<" : ent == "&gt;" ? ">" : ent == "&quot;" ? "\"" : ent == "&#39;" ? "'" : "?";
+          plain += ent == "&amp;"    ? "&"
+                   : ent == "&lt;"   ? "<"
+                   : ent == "&gt;"   ? ">"
+                   : ent == "&quot;" ? "\""
+                   : ent == "&#39;"  ? "'"
+                                     : "?";
           i = semi;
         } else {
           plain.push_back(cell[i]);

@@ -74,22 +74,48 @@ class CZipWriter {
     for (const auto& e : mEntries) {
       uint32_t crc = Crc32(e.data);
       uint32_t offset = static_cast<uint32_t>(out.size());
-      Put32(out, 0x04034b50); Put16(out, 20); Put16(out, 0); Put16(out, 0); Put16(out, 0); Put16(out, 0x21);
-      Put32(out, crc); Put32(out, static_cast<uint32_t>(e.data.size())); Put32(out, static_cast<uint32_t>(e.data.size()));
-      Put16(out, static_cast<uint16_t>(e.name.size())); Put16(out, 0);
-      out += e.name; out += e.data;
-      Put32(central, 0x02014b50); Put16(central, 20); Put16(central, 20); Put16(central, 0); Put16(central, 0);
-      Put16(central, 0); Put16(central, 0x21); Put32(central, crc);
-      Put32(central, static_cast<uint32_t>(e.data.size())); Put32(central, static_cast<uint32_t>(e.data.size()));
-      Put16(central, static_cast<uint16_t>(e.name.size())); Put16(central, 0); Put16(central, 0); Put16(central, 0);
-      Put16(central, 0); Put32(central, 0); Put32(central, offset);
+      Put32(out, 0x04034b50);
+      Put16(out, 20);
+      Put16(out, 0);
+      Put16(out, 0);
+      Put16(out, 0);
+      Put16(out, 0x21);
+      Put32(out, crc);
+      Put32(out, static_cast<uint32_t>(e.data.size()));
+      Put32(out, static_cast<uint32_t>(e.data.size()));
+      Put16(out, static_cast<uint16_t>(e.name.size()));
+      Put16(out, 0);
+      out += e.name;
+      out += e.data;
+      Put32(central, 0x02014b50);
+      Put16(central, 20);
+      Put16(central, 20);
+      Put16(central, 0);
+      Put16(central, 0);
+      Put16(central, 0);
+      Put16(central, 0x21);
+      Put32(central, crc);
+      Put32(central, static_cast<uint32_t>(e.data.size()));
+      Put32(central, static_cast<uint32_t>(e.data.size()));
+      Put16(central, static_cast<uint16_t>(e.name.size()));
+      Put16(central, 0);
+      Put16(central, 0);
+      Put16(central, 0);
+      Put16(central, 0);
+      Put32(central, 0);
+      Put32(central, offset);
       central += e.name;
     }
     uint32_t cdOffset = static_cast<uint32_t>(out.size());
     out += central;
-    Put32(out, 0x06054b50); Put16(out, 0); Put16(out, 0);
-    Put16(out, static_cast<uint16_t>(mEntries.size())); Put16(out, static_cast<uint16_t>(mEntries.size()));
-    Put32(out, static_cast<uint32_t>(central.size())); Put32(out, cdOffset); Put16(out, 0);
+    Put32(out, 0x06054b50);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, static_cast<uint16_t>(mEntries.size()));
+    Put16(out, static_cast<uint16_t>(mEntries.size()));
+    Put32(out, static_cast<uint32_t>(central.size()));
+    Put32(out, cdOffset);
+    Put16(out, 0);
     return out;
   }
 
@@ -97,8 +123,14 @@ class CZipWriter {
   struct SEntry {
     std::string name, data;
   };
-  static void Put16(std::string& s, uint16_t v) { s.push_back(char(v & 0xFF)); s.push_back(char(v >> 8)); }
-  static void Put32(std::string& s, uint32_t v) { Put16(s, uint16_t(v & 0xFFFF)); Put16(s, uint16_t(v >> 16)); }
+  static void Put16(std::string& s, uint16_t v) {
+    s.push_back(char(v & 0xFF));
+    s.push_back(char(v >> 8));
+  }
+  static void Put32(std::string& s, uint32_t v) {
+    Put16(s, uint16_t(v & 0xFFFF));
+    Put16(s, uint16_t(v >> 16));
+  }
   static uint32_t Crc32(const std::string& data) {
     uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char c : data) {

@@ -5,8 +5,8 @@
 // exactly under its picture, so whatever the player sees can be clicked.
 // Coordinates are the game's: x right, y towards the camera, z up; the
 // background lies at y 0 and objects above it in drawing order.
-#include "DemoGltf.h"
 #include "DemoChapter.h"
+#include "DemoGltf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,13 +138,14 @@ SColor Lamp(double u, double v) {
 SColor Candle(double u, double v) {
   if (v < 0.28 && InDisk(u, v * 0.7, 0.5, 0.12, 0.14 - v * 0.2)) return Rgb(255, 180, 40);
   if (v >= 0.25 && v < 0.3 && std::abs(u - 0.5) < 0.03) return Rgb(30, 30, 30);
-  if (v >= 0.3 && v < 0.88 && std::abs(u - 0.5) < 0.2) return std::abs(u - 0.5) > 0.15 ? Rgb(210, 205, 190) : Rgb(250, 245, 230);
+  if (v >= 0.3 && v < 0.88 && std::abs(u - 0.5) < 0.2)
+    return std::abs(u - 0.5) > 0.15 ? Rgb(210, 205, 190) : Rgb(250, 245, 230);
   if (v >= 0.86 && std::abs(u - 0.5) < 0.45) return Rgb(190, 160, 60);  // holder
   return kClear;
 }
 
 SColor Desk(double u, double v) {
-  if (v < 0.18) return Rgb(110, 65, 35);  // top
+  if (v < 0.18) return Rgb(110, 65, 35);                          // top
   if ((u < 0.1 || u > 0.9) && v >= 0.18) return Rgb(85, 50, 25);  // legs
   if (v < 0.6 && u > 0.3 && u < 0.7) {
     if (InDisk(u, v, 0.5, 0.4, 0.03)) return Rgb(230, 200, 80);  // drawer knob
@@ -174,9 +175,9 @@ SColor Arch(double u, double v) {
 
 SColor Book(double u, double v) {
   if (!InBox(u, v, 0.05, 0.1, 0.95, 0.9)) return kClear;
-  if (u < 0.18) return Rgb(90, 20, 20);                                   // spine
-  if (InBox(u, v, 0.35, 0.35, 0.8, 0.45)) return Rgb(230, 200, 90);       // title
-  return v > 0.82 ? Rgb(240, 235, 215) : Rgb(160, 35, 35);                // pages, cover
+  if (u < 0.18) return Rgb(90, 20, 20);                              // spine
+  if (InBox(u, v, 0.35, 0.35, 0.8, 0.45)) return Rgb(230, 200, 90);  // title
+  return v > 0.82 ? Rgb(240, 235, 215) : Rgb(160, 35, 35);           // pages, cover
 }
 
 SColor Globe(double u, double v) {
@@ -185,7 +186,7 @@ SColor Globe(double u, double v) {
     return land ? Rgb(70, 150, 70) : Rgb(60, 110, 200);
   }
   if (std::abs(std::hypot(u - 0.5, v - 0.42) - 0.4) < 0.03) return Rgb(200, 170, 60);  // ring
-  if (v > 0.8 && std::abs(u - 0.5) < 0.05 + (v - 0.8)) return Rgb(100, 60, 30);       // stand
+  if (v > 0.8 && std::abs(u - 0.5) < 0.05 + (v - 0.8)) return Rgb(100, 60, 30);        // stand
   return kClear;
 }
 
@@ -271,8 +272,8 @@ SColor HedgeCut(double u, double v) {
 
 SColor Shed(double u, double v) {
   // A small garden shed: a roof, plank walls and a door.
-  if (v < 0.35) return std::abs(u - 0.5) < v * 1.4 ? (std::fmod(v * 12, 1.0) < 0.15 ? Rgb(90, 30, 25) : Rgb(150, 50, 40))
-                                                     : kClear;
+  if (v < 0.35)
+    return std::abs(u - 0.5) < v * 1.4 ? (std::fmod(v * 12, 1.0) < 0.15 ? Rgb(90, 30, 25) : Rgb(150, 50, 40)) : kClear;
   if (u < 0.08 || u > 0.92) return kClear;
   if (InBox(u, v, 0.36, 0.5, 0.64, 1.0)) return InDisk(u, v, 0.6, 0.75, 0.025) ? Rgb(230, 200, 80) : Rgb(70, 45, 25);
   return std::fmod(u * 9, 1.0) < 0.1 ? Rgb(100, 75, 45) : Rgb(150, 115, 70);
@@ -297,7 +298,8 @@ SColor Chest(double u, double v, bool open) {
   }
   if (!InBox(u, v, 0.05, 0.25, 0.95, 0.97)) return kClear;
   if (std::abs(v - (open ? 0.75 : 0.5)) < 0.03) return Rgb(200, 170, 70);  // band
-  if (!open && InBox(u, v, 0.44, 0.42, 0.56, 0.62)) return InDisk(u, v, 0.5, 0.5, 0.025) ? Rgb(20, 20, 20) : Rgb(220, 190, 80);
+  if (!open && InBox(u, v, 0.44, 0.42, 0.56, 0.62))
+    return InDisk(u, v, 0.5, 0.5, 0.025) ? Rgb(20, 20, 20) : Rgb(220, 190, 80);
   return Rgb(140, 85, 45);
 }
 SColor ChestClosed(double u, double v) { return Chest(u, v, false); }
@@ -344,7 +346,6 @@ SPart Quad(float w, float h, const std::string& texture = "", const std::string&
   return demoart::QuadPart(w, h, texture, setting);
 }
 
-
 // One object of a scene: its model node, its click-mesh node (empty for
 // none), where it stands and how big it is, and its picture.
 struct SObject {
@@ -361,8 +362,8 @@ struct SDecal {
 };
 
 struct SScene {
-  const char* file;  // the scene's short name: models in "ch_<file>.qvxm" and ".qvxt"
-  float w, h;        // background size
+  const char* file;       // the scene's short name: models in "ch_<file>.qvxm" and ".qvxt"
+  float w, h;             // background size
   const char* backClick;  // click mesh under the whole background, or empty
   Painter back;
   std::vector<SObject> objects;
@@ -454,7 +455,11 @@ bool WriteDemoChapter(const std::string& demoFolder) {
 
   // The hall (Back_1.xml). The first four entries keep the room's old
   // places: the key's slide path (Back_1_path.xml) ends where the key lies.
-  ok &= WriteScene(root, {"hall", 1280, 960, "T_Floor", HallBack,
+  ok &= WriteScene(root, {"hall",
+                          1280,
+                          960,
+                          "T_Floor",
+                          HallBack,
                           {
                               {"S_Vase", "T_Vase", -300, 10, -120, 96, 160, Vase},
                               {"S_Key", "T_Key", 120, 20, -260, 96, 48, Key},
@@ -472,7 +477,11 @@ bool WriteDemoChapter(const std::string& demoFolder) {
   // The library (Back_Library.xml): the hidden-object shelf and the way back.
   // A piece's click mesh is named "THK_shelf_" + its number in two digits;
   // pieces 1 and 5 are both books, listed once with their count.
-  ok &= WriteScene(root, {"library", 1280, 960, "", LibraryBack,
+  ok &= WriteScene(root, {"library",
+                          1280,
+                          960,
+                          "",
+                          LibraryBack,
                           {
                               {"S_Book", "THK_shelf_01", -380, 10, 170, 110, 90, Book},
                               {"S_Globe", "THK_shelf_02", 300, 10, 230, 130, 150, Globe},
@@ -486,7 +495,11 @@ bool WriteDemoChapter(const std::string& demoFolder) {
 
   // The garden (Back_Garden.xml): shears to pick up, the hedge they cut
   // open, the rose behind it, and the arch back to the hall.
-  ok &= WriteScene(root, {"garden", 1280, 960, "", GardenBack,
+  ok &= WriteScene(root, {"garden",
+                          1280,
+                          960,
+                          "",
+                          GardenBack,
                           {
                               {"S_Shears", "T_Shears", -330, 12, -220, 140, 80, Shears},
                               {"S_Hedge", "T_Hedge", 250, 5, -60, 420, 280, HedgeCut},
@@ -498,14 +511,22 @@ bool WriteDemoChapter(const std::string& demoFolder) {
                           {{250, -60, 420, 280, Hedge}, {-150, 150, 220, 240, Shed}}});
 
   // The desk close-up (Data/Regions/Back_1_reg_1.xml): a letter on the desk.
-  ok &= WriteScene(root, {"desk", 800, 600, "", DeskBack,
+  ok &= WriteScene(root, {"desk",
+                          800,
+                          600,
+                          "",
+                          DeskBack,
                           {
                               {"S_Letter", "T_Letter", 60, 10, -40, 200, 130, Letter},
                           }});
 
   // The shed close-up of the garden (Data/Regions/Back_Garden_reg_1.xml): a
   // piece of the amulet, the chest the whole amulet opens, the medal inside.
-  ok &= WriteScene(root, {"shed", 800, 600, "", ShedBack,
+  ok &= WriteScene(root, {"shed",
+                          800,
+                          600,
+                          "",
+                          ShedBack,
                           {
                               {"S_Amulet3", "T_Amulet3", -250, 12, -150, 80, 80, AmuletPiece3},
                               {"S_Chest", "T_Chest", 150, 8, -60, 260, 180, ChestOpen},

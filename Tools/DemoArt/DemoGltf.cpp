@@ -24,14 +24,22 @@ std::string Base64(const std::string& in) {
   size_t i = 0;
   for (; i + 2 < in.size(); i += 3) {
     const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
-    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += t[v & 63];
+    out += t[v >> 18];
+    out += t[(v >> 12) & 63];
+    out += t[(v >> 6) & 63];
+    out += t[v & 63];
   }
   if (i + 1 == in.size()) {
     const uint32_t v = uint8_t(in[i]) << 16;
-    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += "==";
+    out += t[v >> 18];
+    out += t[(v >> 12) & 63];
+    out += "==";
   } else if (i + 2 == in.size()) {
     const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
-    out += t[v >> 18]; out += t[(v >> 12) & 63]; out += t[(v >> 6) & 63]; out += '=';
+    out += t[v >> 18];
+    out += t[(v >> 12) & 63];
+    out += t[(v >> 6) & 63];
+    out += '=';
   }
   return out;
 }
@@ -61,14 +69,16 @@ std::string BuildGltf(const std::vector<SNode>& nodes) {
       }
       const std::string bounds = ",\"min\":[" + Num(lo[0]) + "," + Num(lo[1]) + "," + Num(lo[2]) + "],\"max\":[" +
                                  Num(hi[0]) + "," + Num(hi[1]) + "," + Num(hi[2]) + "]";
-      const int pos = addAccessor(p.positions.data(), p.positions.size() * 4, p.positions.size() / 3, 5126, "VEC3", bounds);
+      const int pos =
+          addAccessor(p.positions.data(), p.positions.size() * 4, p.positions.size() / 3, 5126, "VEC3", bounds);
       std::string prim = "{\"attributes\":{\"POSITION\":" + std::to_string(pos);
       if (!p.uvs.empty())
-        prim += ",\"TEXCOORD_0\":" + std::to_string(addAccessor(p.uvs.data(), p.uvs.size() * 4, p.uvs.size() / 2, 5126, "VEC2", ""));
+        prim += ",\"TEXCOORD_0\":" +
+                std::to_string(addAccessor(p.uvs.data(), p.uvs.size() * 4, p.uvs.size() / 2, 5126, "VEC2", ""));
       prim += "},\"mode\":" + std::to_string(p.mode);
       if (!p.indices.empty())
-        prim += ",\"indices\":" +
-                std::to_string(addAccessor(p.indices.data(), p.indices.size() * 4, p.indices.size(), 5125, "SCALAR", ""));
+        prim += ",\"indices\":" + std::to_string(addAccessor(p.indices.data(), p.indices.size() * 4, p.indices.size(),
+                                                             5125, "SCALAR", ""));
       if (!p.texture.empty()) {
         const std::string sep = images.empty() ? "" : ",";
         images += sep + "{\"uri\":\"" + p.texture + "\"}";
@@ -92,15 +102,15 @@ std::string BuildGltf(const std::vector<SNode>& nodes) {
                      sceneNodes + "]}],\"nodes\":[" + nodeJson + "]";
   if (!meshes.empty()) json += ",\"meshes\":[" + meshes + "]";
   if (!accessors.empty())
-    json += ",\"accessors\":[" + accessors + "],\"bufferViews\":[" + views + "],\"buffers\":[{\"byteLength\":" +
-            std::to_string(bin.size()) + ",\"uri\":\"data:application/octet-stream;base64," + Base64(bin) + "\"}]";
+    json += ",\"accessors\":[" + accessors + "],\"bufferViews\":[" + views +
+            "],\"buffers\":[{\"byteLength\":" + std::to_string(bin.size()) +
+            ",\"uri\":\"data:application/octet-stream;base64," + Base64(bin) + "\"}]";
   if (!materials.empty())
     json += ",\"materials\":[" + materials + "],\"textures\":[" + textures + "],\"images\":[" + images + "]";
   return json + "}\n";
 }
 
-SPart QuadPart(float w, float h, const std::string& texture, const std::string& setting, float y, float ox,
-               float oz) {
+SPart QuadPart(float w, float h, const std::string& texture, const std::string& setting, float y, float ox, float oz) {
   SPart p;
   const float x0 = ox - w * 0.5f, x1 = ox + w * 0.5f, z0 = oz - h * 0.5f, z1 = oz + h * 0.5f;
   p.positions = {x0, y, z0, x1, y, z0, x1, y, z1, x0, y, z1};

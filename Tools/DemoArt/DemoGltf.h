@@ -15,7 +15,7 @@ struct SQuad {
   float x = 0, z = 0, w = 0, h = 0;
   std::string texture;  // empty: a click mesh
   std::string setting;
-  float y = 0;  // height: the drawing order of models that overlap
+  float y = 0;           // height: the drawing order of models that overlap
   float ox = 0, oz = 0;  // the quad's centre from its node (a node placed elsewhere than its picture)
 };
 

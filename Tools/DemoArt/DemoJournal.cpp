@@ -1,7 +1,7 @@
 // Paints the demo's map, journal and library art. Coordinates are the 2D
 // layout's: x right, z up, 1280 x 960 centred on 0.
-#include "DemoGltf.h"
 #include "DemoJournal.h"
+#include "DemoGltf.h"
 #include "DemoLettering.h"
 
 #include <algorithm>
@@ -21,23 +21,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using demoart::SQuad;
-using demoart::Num;
 using demoart::Base64;
 using demoart::BuildQuads;
-using demoart::Write;
+using demoart::Num;
+using demoart::Painter;
 using demoart::Pixels;
 using demoart::Png;
-using demoart::Painter;
-
-
-
-
-
-
-
-
-
+using demoart::SQuad;
+using demoart::Write;
 
 [[maybe_unused]] bool Jpg(const fs::path& file, int w, int h, const Painter& paint) {
   std::error_code ec;
@@ -54,9 +45,7 @@ using demoart::Painter;
 }
 
 uint8_t C(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-void Set(uint8_t* p, float r, float g, float b, float a) {
-  p[0] = C(r), p[1] = C(g), p[2] = C(b), p[3] = C(a);
-}
+void Set(uint8_t* p, float r, float g, float b, float a) { p[0] = C(r), p[1] = C(g), p[2] = C(b), p[3] = C(a); }
 
 // Parchment with a faint grid; "tone" shifts it towards brown.
 Painter Parchment(float tone) {
@@ -127,9 +116,8 @@ bool WriteDemoJournal(const std::string& demoFolder) {
   ok &= Png(tex / "map_grey.png", 32, 32, Disc(0.5f, 0.5f, 0.5f));
   ok &= Png(tex / "map_orange.png", 32, 32, Disc(1.0f, 0.6f, 0.1f));
   ok &= Png(tex / "map_green.png", 32, 32, Disc(0.2f, 0.8f, 0.3f));
-  ok &= Png(tex / "map_plate.png", 64, 16, [](float, float v, uint8_t* p) {
-    Set(p, 0.25f, 0.18f, 0.1f, std::fabs(v - 0.5f) < 0.4f ? 0.85f : 0.0f);
-  });
+  ok &= Png(tex / "map_plate.png", 64, 16,
+            [](float, float v, uint8_t* p) { Set(p, 0.25f, 0.18f, 0.1f, std::fabs(v - 0.5f) < 0.4f ? 0.85f : 0.0f); });
   ok &= Png(tex / "map_tick.png", 16, 16, [](float u, float v, uint8_t* p) {
     Set(p, 0.2f, 0.5f, 0.1f, std::fabs(v - (1.0f - u)) < 0.2f ? 1.0f : 0.0f);
   });
@@ -177,7 +165,8 @@ bool WriteDemoJournal(const std::string& demoFolder) {
   ok &= Write(models / "Q_map.QVXT", BuildQuads(mapClicks));
 
   // The journal's back arrow.
-  ok &= Write(models / "Q_dnevnik.QVXM", BuildQuads({{"PO_dnevnikBack", 0, 0, 48, 48, T + "back_arrow.png", "MT_ALPHA", 6}}));
+  ok &= Write(models / "Q_dnevnik.QVXM",
+              BuildQuads({{"PO_dnevnikBack", 0, 0, 48, 48, T + "back_arrow.png", "MT_ALPHA", 6}}));
   ok &= Write(models / "Q_dnevnik.QVXT", BuildQuads({{"TPO_dnevnikBack", -460, 330, 60, 60, "", "", 0}}));
 
   // The library: backdrop, fifteen scrolls on three shelves, the window's dimmer.

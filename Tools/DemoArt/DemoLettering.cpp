@@ -11,8 +11,7 @@
 
 namespace demoart {
 
-bool Lettering(const std::string& text, int w, int h, float pixelHeight, std::vector<uint8_t>& mask,
-               const char* face) {
+bool Lettering(const std::string& text, int w, int h, float pixelHeight, std::vector<uint8_t>& mask, const char* face) {
   mask.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   std::ifstream in(face, std::ios::binary);
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

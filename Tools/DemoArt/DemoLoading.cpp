@@ -1,8 +1,8 @@
 // Paints two logo images, the start screen (sharp and blurred), the loading
 // bar's frame, fill and overlay, and writes "Q_MM.QVXM": one quad node per
 // loading-screen object, in the 1280 x 960 layout (x right, z up).
-#include "DemoGltf.h"
 #include "DemoLoading.h"
+#include "DemoGltf.h"
 #include "DemoLettering.h"
 
 #include <cmath>
@@ -78,20 +78,25 @@ std::string QuadsGltf(const std::vector<SQuadNode>& nodes) {
             std::to_string(n.x) + "," + std::to_string(n.y) + "," + std::to_string(n.z) + "],\"scale\":[" +
             std::to_string(n.w) + ",1," + std::to_string(n.h) + "]}";
     const std::string sep = i ? "," : "";
-    meshes += sep + "{\"primitives\":[{\"attributes\":{\"POSITION\":0,\"TEXCOORD_0\":1},\"indices\":2,\"mode\":4,"
-                    "\"material\":" + k + ",\"extras\":{\"RenderSetting\":\"" + n.setting + "\"}}]}";
+    meshes += sep +
+              "{\"primitives\":[{\"attributes\":{\"POSITION\":0,\"TEXCOORD_0\":1},\"indices\":2,\"mode\":4,"
+              "\"material\":" +
+              k + ",\"extras\":{\"RenderSetting\":\"" + n.setting + "\"}}]}";
     materials += sep + "{\"pbrMetallicRoughness\":{\"baseColorTexture\":{\"index\":" + k + "}}}";
     textures += sep + "{\"source\":" + k + "}";
     images += sep + "{\"uri\":\"" + n.texture + "\"}";
   }
   json += "],\"meshes\":[" + meshes + "],\"materials\":[" + materials + "],\"textures\":[" + textures +
           "],\"images\":[" + images + "]";
-  json += ",\"accessors\":["
-          "{\"bufferView\":0,\"componentType\":5126,\"count\":4,\"type\":\"VEC3\",\"min\":[-0.5,0,-0.5],\"max\":[0.5,0,0.5]},"
-          "{\"bufferView\":1,\"componentType\":5126,\"count\":4,\"type\":\"VEC2\"},"
-          "{\"bufferView\":2,\"componentType\":5125,\"count\":6,\"type\":\"SCALAR\"}]";
-  json += ",\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":48},"
-          "{\"buffer\":0,\"byteOffset\":48,\"byteLength\":32},{\"buffer\":0,\"byteOffset\":80,\"byteLength\":24}]";
+  json +=
+      ",\"accessors\":["
+      "{\"bufferView\":0,\"componentType\":5126,\"count\":4,\"type\":\"VEC3\",\"min\":[-0.5,0,-0.5],\"max\":[0.5,0,0.5]"
+      "},"
+      "{\"bufferView\":1,\"componentType\":5126,\"count\":4,\"type\":\"VEC2\"},"
+      "{\"bufferView\":2,\"componentType\":5125,\"count\":6,\"type\":\"SCALAR\"}]";
+  json +=
+      ",\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":48},"
+      "{\"buffer\":0,\"byteOffset\":48,\"byteLength\":32},{\"buffer\":0,\"byteOffset\":80,\"byteLength\":24}]";
   json += ",\"buffers\":[{\"byteLength\":" + std::to_string(bin.size()) +
           ",\"uri\":\"data:application/octet-stream;base64," + Base64(bin) + "\"}]}\n";
   return json;
@@ -117,18 +122,25 @@ bool WriteDemoLoading(const std::string& demoFolder) {
   // Two logos: a ring and a diamond on dark ground.
   ok &= Jpg(logo / "Logo001.jpg", 512, 256, [](int x, int y, uint8_t* p) {
     const double d = std::hypot(x - 256.0, y - 128.0);
-    if (d > 70 && d < 100) Set(p, 230, 180, 60, 255); else Set(p, 20, 20, 30, 255);
+    if (d > 70 && d < 100)
+      Set(p, 230, 180, 60, 255);
+    else
+      Set(p, 20, 20, 30, 255);
   });
   ok &= Jpg(logo / "Logo002.jpg", 512, 256, [](int x, int y, uint8_t* p) {
     const double d = std::abs(x - 256.0) + std::abs(y - 128.0) * 2;
-    if (d < 110) Set(p, 90, 170, 220, 255); else Set(p, 15, 25, 20, 255);
+    if (d < 110)
+      Set(p, 90, 170, 220, 255);
+    else
+      Set(p, 15, 25, 20, 255);
   });
   ok &= Png(tex / "load_startscreen.png", 640, 480, [](int x, int y, uint8_t* p) { StartScreen(x, y, p, false); });
   ok &= Png(tex / "load_startscreen_blur.png", 640, 480, [](int x, int y, uint8_t* p) { StartScreen(x, y, p, true); });
   ok &= Png(tex / "load_wide.png", 64, 64, [](int, int, uint8_t* p) { Set(p, 25, 30, 45, 255); });
   // The start screen for a wide screen: the same evening carried on to the
   // sides (1600 units wide, the middle 1280 being the picture above).
-  ok &= Png(tex / "load_startscreen_wide.png", 800, 480, [](int x, int y, uint8_t* p) { StartScreen(x - 80, y, p, false); });
+  ok &= Png(tex / "load_startscreen_wide.png", 800, 480,
+            [](int x, int y, uint8_t* p) { StartScreen(x - 80, y, p, false); });
   ok &= Png(tex / "load_startscreen_wide_blur.png", 800, 480,
             [](int x, int y, uint8_t* p) { StartScreen(x - 80, y, p, true); });
   // The game's title in gold on a dark ring, read over the sky and the hills.

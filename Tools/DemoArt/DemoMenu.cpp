@@ -1,8 +1,8 @@
 // Paints the demo's menu art. Coordinates are the 2D layout's: x right, z up,
 // 1280 x 960 centred on 0.
+#include "DemoMenu.h"
 #include "DemoGltf.h"
 #include "DemoLettering.h"
-#include "DemoMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,23 +21,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using demoart::SQuad;
-using demoart::Num;
 using demoart::Base64;
 using demoart::BuildQuads;
-using demoart::Write;
+using demoart::Num;
+using demoart::Painter;
 using demoart::Pixels;
 using demoart::Png;
-using demoart::Painter;
-
-
-
-
-
-
-
-
-
+using demoart::SQuad;
+using demoart::Write;
 
 bool Jpg(const fs::path& file, int w, int h, const Painter& paint) {
   std::error_code ec;
@@ -54,9 +45,7 @@ bool Tga(const fs::path& file, int w, int h, const Painter& paint) {
 }
 
 uint8_t C(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-void Set(uint8_t* p, float r, float g, float b, float a) {
-  p[0] = C(r), p[1] = C(g), p[2] = C(b), p[3] = C(a);
-}
+void Set(uint8_t* p, float r, float g, float b, float a) { p[0] = C(r), p[1] = C(g), p[2] = C(b), p[3] = C(a); }
 
 // A landscape at dusk: sky gradient, hills, a moon; "hue" shifts its colours.
 Painter Landscape(float hue) {
@@ -97,13 +86,15 @@ bool WriteDemoMenu(const std::string& demoFolder) {
     const bool edge = u < 0.03f || u > 0.97f || v < 0.15f || v > 0.85f;
     Set(p, 0.8f, 0.7f, 0.5f, edge ? 1.0f : 0.0f);
   });
-  ok &= Png(tex / "mm_loader_bar.png", 64, 8, [](float u, float, uint8_t* p) { Set(p, 0.9f, 0.6f + 0.3f * u, 0.2f, 1); });
+  ok &=
+      Png(tex / "mm_loader_bar.png", 64, 8, [](float u, float, uint8_t* p) { Set(p, 0.9f, 0.6f + 0.3f * u, 0.2f, 1); });
   // The start screen's prompt, white on a dark ring.
   const std::vector<uint8_t> prompt =
       demoart::LetteringRgba("Click to start", 960, 120, 84, {255, 250, 235}, {20, 20, 35}, 4,
                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
   ok &= Png(tex / "mm_click.png", 960, 120, [&prompt](float u, float v, uint8_t* p) {
-    const int x = std::clamp(static_cast<int>(u * 960.0f), 0, 959), y = std::clamp(static_cast<int>(v * 120.0f), 0, 119);
+    const int x = std::clamp(static_cast<int>(u * 960.0f), 0, 959),
+              y = std::clamp(static_cast<int>(v * 120.0f), 0, 119);
     const uint8_t* s = &prompt[(static_cast<size_t>(y) * 960 + static_cast<size_t>(x)) * 4];
     std::copy(s, s + 4, p);
   });
@@ -199,20 +190,26 @@ bool WriteDemoMenu(const std::string& demoFolder) {
   };
   const std::string spark = "Texture=\"mm_spark.png\" RenderSeting=\"MT_ALPHA\" LifeMin=\"0.6\" LifeMax=\"1.4\"";
   effect("Q_MM_svechi", "<Emiter Name=\"mm_candles\" " + spark +
-                            " Rate=\"6\" Count=\"1\" SpeedMin=\"10\" SpeedMax=\"30\" SizeStart=\"24\" SizeEnd=\"4\" Offset=\"-480 0 -260\"/>");
+                            " Rate=\"6\" Count=\"1\" SpeedMin=\"10\" SpeedMax=\"30\" SizeStart=\"24\" SizeEnd=\"4\" "
+                            "Offset=\"-480 0 -260\"/>");
   effect("Q_MM_bliki", "<Emiter Name=\"mm_glints\" " + spark +
-                           " Rate=\"3\" Count=\"1\" SpeedMin=\"0\" SpeedMax=\"5\" SizeStart=\"10\" SizeEnd=\"30\" Offset=\"-200 0 300\"/>");
+                           " Rate=\"3\" Count=\"1\" SpeedMin=\"0\" SpeedMax=\"5\" SizeStart=\"10\" SizeEnd=\"30\" "
+                           "Offset=\"-200 0 300\"/>");
   effect("Q_MM_iskri", "<Emiter Name=\"mm_sparks\" " + spark +
-                           " Rate=\"8\" Count=\"1\" SpeedMin=\"40\" SpeedMax=\"90\" SizeStart=\"8\" SizeEnd=\"1\" Offset=\"-480 0 -240\"/>");
+                           " Rate=\"8\" Count=\"1\" SpeedMin=\"40\" SpeedMax=\"90\" SizeStart=\"8\" SizeEnd=\"1\" "
+                           "Offset=\"-480 0 -240\"/>");
   const char* buttons[][2] = {{"Q_MM_playButton", "200"},
                               {"Q_MM_optionsButton", "120"},
                               {"Q_MM_exitButton", "-40"},
                               {"Q_MM_changePlayerButton", "40"}};
   for (const auto& b : buttons)
-    effect(b[0], std::string("<Emiter Name=\"mm_button\" ") + spark +
-                     " Rate=\"12\" Count=\"1\" SpeedMin=\"10\" SpeedMax=\"40\" SizeStart=\"16\" SizeEnd=\"2\" Offset=\"400 0 " +
-                     b[1] + "\"/>");
+    effect(
+        b[0],
+        std::string("<Emiter Name=\"mm_button\" ") + spark +
+            " Rate=\"12\" Count=\"1\" SpeedMin=\"10\" SpeedMax=\"40\" SizeStart=\"16\" SizeEnd=\"2\" Offset=\"400 0 " +
+            b[1] + "\"/>");
   effect("Q_playWindowButton", "<Emiter Name=\"play_sparkle\" " + spark +
-                                   " Rate=\"10\" Count=\"1\" SpeedMin=\"20\" SpeedMax=\"60\" SizeStart=\"18\" SizeEnd=\"2\" Offset=\"150 0 0\"/>");
+                                   " Rate=\"10\" Count=\"1\" SpeedMin=\"20\" SpeedMax=\"60\" SizeStart=\"18\" "
+                                   "SizeEnd=\"2\" Offset=\"150 0 0\"/>");
   return ok;
 }

@@ -12,9 +12,7 @@ namespace {
 
 uint8_t C(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); }
 
-void Set(uint8_t* p, double r, double g, double b) {
-  p[0] = C(r), p[1] = C(g), p[2] = C(b), p[3] = 255;
-}
+void Set(uint8_t* p, double r, double g, double b) { p[0] = C(r), p[1] = C(g), p[2] = C(b), p[3] = 255; }
 
 constexpr int kW = 1024, kH = 768;
 

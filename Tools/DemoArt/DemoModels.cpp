@@ -67,22 +67,28 @@ bool WriteDemoModels(const std::string& demoFolder) {
                          {"B_BorderRight", 800, 0, 0, {Quad(320, 960, 0, "Data/Textures/demo_border.png")}}}));
 
   // The screen dimmer behind dialogs: a black quad over the whole layout.
-  ok &= Write(models / "Q_GP.qvxm",
-              BuildGltf({{"Alpha_ekran", 0, 50, 0, {Quad(1600, 1200, 0, "Data/Textures/demo_border.png", "MT_ALPHA")}}}));
+  ok &=
+      Write(models / "Q_GP.qvxm",
+            BuildGltf({{"Alpha_ekran", 0, 50, 0, {Quad(1600, 1200, 0, "Data/Textures/demo_border.png", "MT_ALPHA")}}}));
 
   // The mini-game frame's overlay, fading over the game as it opens and closes.
-  ok &= Write(models / "minigame_window.qvxm",
-              BuildGltf({{"Alpha_ekran", 0, 60, 0, {Quad(1600, 1200, 0, "Data/Textures/demo_border.png", "MT_ALPHA")}}}));
+  ok &=
+      Write(models / "minigame_window.qvxm",
+            BuildGltf({{"Alpha_ekran", 0, 60, 0, {Quad(1600, 1200, 0, "Data/Textures/demo_border.png", "MT_ALPHA")}}}));
 
   // The cursor set.
   ok &= Write(root / "Data" / "Cursors" / "Cursors.xml",
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<Cursors>\n"
-              "  <Cursor Name=\"cur_def\" Texture=\"Data\\Cursors\\cur_def.png\" Width=\"32\" Height=\"32\" HotX=\"2\" HotY=\"2\"/>\n"
-              "  <Cursor Name=\"cur_click\" Texture=\"Data\\Cursors\\cur_click.png\" Width=\"32\" Height=\"32\" HotX=\"10\" HotY=\"2\""
+              "  <Cursor Name=\"cur_def\" Texture=\"Data\\Cursors\\cur_def.png\" Width=\"32\" Height=\"32\" HotX=\"2\" "
+              "HotY=\"2\"/>\n"
+              "  <Cursor Name=\"cur_click\" Texture=\"Data\\Cursors\\cur_click.png\" Width=\"32\" Height=\"32\" "
+              "HotX=\"10\" HotY=\"2\""
               " Frames=\"4\" Fps=\"8\" Loop=\"1\"/>\n"
-              "  <Cursor Name=\"cur_vzat\" Texture=\"Data\\Cursors\\cur_vzat.png\" Width=\"32\" Height=\"32\" HotX=\"16\" HotY=\"16\"/>\n"
-              "  <Hint Name=\"hint_def\" Texture=\"Data\\Cursors\\hint_back.png\" Font=\"hint\" OffsetX=\"20\" OffsetY=\"-28\"/>\n"
+              "  <Cursor Name=\"cur_vzat\" Texture=\"Data\\Cursors\\cur_vzat.png\" Width=\"32\" Height=\"32\" "
+              "HotX=\"16\" HotY=\"16\"/>\n"
+              "  <Hint Name=\"hint_def\" Texture=\"Data\\Cursors\\hint_back.png\" Font=\"hint\" OffsetX=\"20\" "
+              "OffsetY=\"-28\"/>\n"
               "</Cursors>\n");
   return ok;
 }

@@ -5,8 +5,8 @@
 // The panel's own models are in "Q_GP.qvxm" and its pick areas in
 // "Q_GP.qvxt"; the form's controls (GamePanel.xml) use the pictures below
 // as sprites.
-#include "DemoGltf.h"
 #include "DemoPanel.h"
+#include "DemoGltf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +34,8 @@ using demoart::Png;
 using demoart::SQuad;
 using demoart::Write;
 
-
 uint8_t C(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-void Set(uint8_t* p, float r, float g, float b, float a) {
-  p[0] = C(r), p[1] = C(g), p[2] = C(b), p[3] = C(a);
-}
+void Set(uint8_t* p, float r, float g, float b, float a) { p[0] = C(r), p[1] = C(g), p[2] = C(b), p[3] = C(a); }
 void Clear(uint8_t* p) { Set(p, 0, 0, 0, 0); }
 
 bool Tga(const fs::path& file, int w, int h, const Painter& paint) {

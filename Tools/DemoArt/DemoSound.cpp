@@ -35,15 +35,33 @@ bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 
 std::vector<uint8_t> Wav(const std::vector<float>& samples) {
   std::vector<uint8_t> b;
-  auto p16 = [&](uint32_t v) { b.push_back(uint8_t(v & 0xFF)); b.push_back(uint8_t((v >> 8) & 0xFF)); };
-  auto p32 = [&](uint32_t v) { p16(v & 0xFFFF); p16(v >> 16); };
+  auto p16 = [&](uint32_t v) {
+    b.push_back(uint8_t(v & 0xFF));
+    b.push_back(uint8_t((v >> 8) & 0xFF));
+  };
+  auto p32 = [&](uint32_t v) {
+    p16(v & 0xFFFF);
+    p16(v >> 16);
+  };
   auto tag = [&](const char* t) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
   };
   uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-  tag("RIFF"); p32(36 + data); tag("WAVE"); tag("fmt "); p32(16); p16(1); p16(1); p32(kRate); p32(kRate * 2);
-  p16(2); p16(16); tag("data"); p32(data);
-  for (float s : samples) p16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32000))));
+  tag("RIFF");
+  p32(36 + data);
+  tag("WAVE");
+  tag("fmt ");
+  p32(16);
+  p16(1);
+  p16(1);
+  p32(kRate);
+  p32(kRate * 2);
+  p16(2);
+  p16(16);
+  tag("data");
+  p32(data);
+  for (float s : samples)
+    p16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32000))));
   return b;
 }
 
@@ -222,7 +240,8 @@ bool WriteDemoSounds(const std::string& demoFolder) {
   ok &= WriteBytes(dir / "find_click.wav", Wav(Tone(0.15, 900, 600, 0.4)));
   ok &= WriteBytes(dir / "line_select.wav", Wav(Tone(0.08, 1500, 1500, 0.2)));
   for (int i = 1; i <= 5; ++i)
-    ok &= WriteBytes(dir / ("item_got_" + std::to_string(i) + ".wav"), Wav(Chime(440.0 + 60 * i, 660.0 + 90 * i, 0.35)));
+    ok &=
+        WriteBytes(dir / ("item_got_" + std::to_string(i) + ".wav"), Wav(Chime(440.0 + 60 * i, 660.0 + 90 * i, 0.35)));
 
   const SSoundFile list[] = {
       {"I_Otkrytie_okna", "open.wav", 0, 0, 1.0f},

@@ -22,7 +22,8 @@ bool Paint(const std::filesystem::path& file, int w, int h, const Painter& paint
   std::filesystem::create_directories(file.parent_path(), ec);
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) paint(x, y, &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]);
+    for (int x = 0; x < w; ++x)
+      paint(x, y, &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]);
   return stbi_write_png(file.string().c_str(), w, h, 4, pixels.data(), w * 4) != 0;
 }
 
@@ -66,21 +67,30 @@ bool WriteDemoTextures(const std::string& demoFolder) {
   });
   ok &= Paint(tex / "demo_vase.png", 64, 128, [](int x, int y, uint8_t* p) {
     const double w = 10 + 18 * std::sin(3.14159 * y / 128.0);
-    if (std::abs(x - 32) < w) Set(p, 40, 90, 160, 255); else Set(p, 0, 0, 0, 0);
+    if (std::abs(x - 32) < w)
+      Set(p, 40, 90, 160, 255);
+    else
+      Set(p, 0, 0, 0, 0);
   });
   ok &= Paint(tex / "demo_key.png", 64, 32, [](int x, int y, uint8_t* p) {
     const bool bow = std::hypot(x - 12.0, y - 16.0) < 10 && std::hypot(x - 12.0, y - 16.0) > 5;
     const bool shaft = x > 20 && x < 60 && std::abs(y - 16) < 3;
     const bool bit = x > 48 && x < 56 && y > 16 && y < 26;
-    if (bow || shaft || bit) Set(p, 220, 180, 40, 255); else Set(p, 0, 0, 0, 0);
+    if (bow || shaft || bit)
+      Set(p, 220, 180, 40, 255);
+    else
+      Set(p, 0, 0, 0, 0);
   });
   ok &= Paint(tex / "demo_lamp.png", 64, 128, [](int x, int y, uint8_t* p) {
     const bool shade = y < 40 && std::abs(x - 32) < 10 + y / 2;
     const bool stem = y >= 40 && y < 120 && std::abs(x - 32) < 3;
     const bool foot = y >= 116 && std::abs(x - 32) < 18;
-    if (shade) Set(p, 240, 220, 150, 255);
-    else if (stem || foot) Set(p, 60, 50, 40, 255);
-    else Set(p, 0, 0, 0, 0);
+    if (shade)
+      Set(p, 240, 220, 150, 255);
+    else if (stem || foot)
+      Set(p, 60, 50, 40, 255);
+    else
+      Set(p, 0, 0, 0, 0);
   });
   ok &= Paint(tex / "demo_border.png", 16, 16, [](int, int, uint8_t* p) { Set(p, 0, 0, 0, 255); });
   // The clip's letterbox bars: the clip draws each one centred on its bar
@@ -91,9 +101,12 @@ bool WriteDemoTextures(const std::string& demoFolder) {
     ok &= Paint(tex / (top ? "demo_letterbox_top.png" : "demo_letterbox_bottom.png"), 16, 256,
                 [top](int, int y, uint8_t* p) {
                   const int fromEdge = top ? y : 255 - y;
-                  if (fromEdge < 62) Set(p, 8, 8, 12, 255);
-                  else if (fromEdge < 64) Set(p, 150, 120, 60, 255);
-                  else Set(p, 0, 0, 0, 0);
+                  if (fromEdge < 62)
+                    Set(p, 8, 8, 12, 255);
+                  else if (fromEdge < 64)
+                    Set(p, 150, 120, 60, 255);
+                  else
+                    Set(p, 0, 0, 0, 0);
                 });
   ok &= Paint(cur / "cur_def.png", 32, 32, Arrow(240, 240, 240, -1));
   ok &= Paint(cur / "cur_vzat.png", 32, 32, Arrow(250, 200, 60, -1));

@@ -13,8 +13,7 @@ uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (st
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 bool ProbeWav(const std::vector<uint8_t>& b, double& seconds, int& channels, int& rate) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-    return false;
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return false;
   size_t pos = 12;
   int bits = 0, format = 0;
   bool haveFmt = false;
@@ -63,8 +62,9 @@ size_t MemRead(void* ptr, size_t size, size_t count, void* src) {
 
 int MemSeek(void* src, ogg_int64_t offset, int whence) {
   auto* r = static_cast<MemReader*>(src);
-  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->pos)
-                                                                 : static_cast<ogg_int64_t>(r->bytes->size());
+  ogg_int64_t base = whence == SEEK_SET   ? 0
+                     : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->pos)
+                                          : static_cast<ogg_int64_t>(r->bytes->size());
   ogg_int64_t p = base + offset;
   if (p < 0 || p > static_cast<ogg_int64_t>(r->bytes->size())) return -1;
   r->pos = static_cast<size_t>(p);

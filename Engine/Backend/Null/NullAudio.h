@@ -21,12 +21,12 @@ class NullAudio : public IAudioDevice {
     int sample = -1;
     EChannelState state = EChannelState::Stopped;
     bool loop = false;
-    float volume = 1;      // the volume asked for
-    float fadeLevel = 1;   // 0..1 factor of the fade in or out running now
+    float volume = 1;     // the volume asked for
+    float fadeLevel = 1;  // 0..1 factor of the fade in or out running now
     float fadeInTime = 0, fadeInLeft = 0;
     float fadeOutTime = 0, fadeOutLeft = 0;
-    double position = 0;   // seconds played of the current pass
-    int passes = 0;        // completed passes of a looped sample
+    double position = 0;  // seconds played of the current pass
+    int passes = 0;       // completed passes of a looped sample
   };
   struct Stream {
     bool used = false;

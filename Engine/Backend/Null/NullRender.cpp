@@ -58,8 +58,8 @@ void NullRender::BeginFrame() { mFrameDraws.clear(); }
 
 void NullRender::EndFrame() { ++mFrames; }
 
-void NullRender::Draw(const DrawState& state, PrimitiveType type, const Vertex* vertices,
-                      int vertexCount, const uint32_t* indices, int indexCount) {
+void NullRender::Draw(const DrawState& state, PrimitiveType type, const Vertex* vertices, int vertexCount,
+                      const uint32_t* indices, int indexCount) {
   RecordedDraw d;
   d.state = state;
   d.type = type;

@@ -43,7 +43,10 @@ class NullRender : public IRenderDevice {
   const std::vector<RecordedDraw>& Draws() const { return mDraws; }
   // Draws since the last BeginFrame.
   const std::vector<RecordedDraw>& FrameDraws() const { return mFrameDraws; }
-  void ClearRecord() { mDraws.clear(); mFrameDraws.clear(); }
+  void ClearRecord() {
+    mDraws.clear();
+    mFrameDraws.clear();
+  }
   int LiveTextures() const { return int(mTextures.size()); }
   bool TextureSize(unsigned id, int& width, int& height) const;
   int Frames() const { return mFrames; }
@@ -52,7 +55,10 @@ class NullRender : public IRenderDevice {
   void SetKeepVertices(bool keep) { mKeepVertices = keep; }
 
  private:
-  struct Tex { int width; int height; };
+  struct Tex {
+    int width;
+    int height;
+  };
   bool mReady = false;
   int mWidth = 0;
   int mHeight = 0;

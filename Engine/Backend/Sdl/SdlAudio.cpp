@@ -180,8 +180,7 @@ int SdlAudio::OpenStream(int rate, int channels) {
 
 void SdlAudio::QueueStream(int stream, const float* samples, int frames) {
   std::lock_guard<std::mutex> lock(mStreamLock);
-  if (stream < 0 || stream >= static_cast<int>(mImpl->streams.size()) || !mImpl->streams[stream] || frames <= 0)
-    return;
+  if (stream < 0 || stream >= static_cast<int>(mImpl->streams.size()) || !mImpl->streams[stream] || frames <= 0) return;
   Stream* s = mImpl->streams[stream];
   SDL_AudioStreamPut(s->convert, samples, frames * s->channels * static_cast<int>(sizeof(float)));
 }

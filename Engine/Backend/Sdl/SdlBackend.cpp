@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include <stb/stb_image_write.h>
 #include "Backend/Sdl/SdlKeys.h"
 #include "Backend/Sdl/SdlRender.h"
 #include "Platform/VirtualTime.h"
 #include "qvxcore/Log.h"
-#include <stb/stb_image_write.h>
 
 namespace kest::backend {
 
@@ -44,10 +44,14 @@ int BitsOf(uint32_t format) {
 
 int MouseButton(uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -247,18 +251,29 @@ void SdlBackend::PumpEvents(std::vector<Event>& out) {
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: ev.type = EventType::Close; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = EventType::FocusGained; break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = EventType::FocusLost; break;
-          case SDL_WINDOWEVENT_MINIMIZED: ev.type = EventType::Minimized; break;
-          case SDL_WINDOWEVENT_RESTORED: ev.type = EventType::Restored; break;
+          case SDL_WINDOWEVENT_CLOSE:
+            ev.type = EventType::Close;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            ev.type = EventType::FocusGained;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            ev.type = EventType::FocusLost;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            ev.type = EventType::Minimized;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            ev.type = EventType::Restored;
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             ev.type = EventType::Resized;
             ev.x = e.window.data1;
             ev.y = e.window.data2;
             if (mRender) mRender->Resize(ev.x, ev.y);
             break;
-          default: continue;
+          default:
+            continue;
         }
         break;
       default:

@@ -127,16 +127,39 @@ void main() {
 )";
 
 enum Loc {
-  L_WORLD, L_VIEW, L_PROJ, L_TEX0, L_TEX1, L_TEXMODE0, L_TEXMODE1, L_LIGHTING, L_VERTEXCOLOR,
-  L_LIGHTON, L_MATDIFFUSE, L_MATAMBIENT, L_MATEMISSIVE, L_AMBIENT, L_LIGHTDIFFUSE, L_LIGHTAMBIENT,
-  L_LIGHTDIR, L_SAMPLER0, L_SAMPLER1, L_COLOROP, L_ALPHAOP, L_COLOROP1, L_ALPHAOP1, L_FACTOR,
-  L_ALPHATEST, L_ALPHAREF, L_COUNT
+  L_WORLD,
+  L_VIEW,
+  L_PROJ,
+  L_TEX0,
+  L_TEX1,
+  L_TEXMODE0,
+  L_TEXMODE1,
+  L_LIGHTING,
+  L_VERTEXCOLOR,
+  L_LIGHTON,
+  L_MATDIFFUSE,
+  L_MATAMBIENT,
+  L_MATEMISSIVE,
+  L_AMBIENT,
+  L_LIGHTDIFFUSE,
+  L_LIGHTAMBIENT,
+  L_LIGHTDIR,
+  L_SAMPLER0,
+  L_SAMPLER1,
+  L_COLOROP,
+  L_ALPHAOP,
+  L_COLOROP1,
+  L_ALPHAOP1,
+  L_FACTOR,
+  L_ALPHATEST,
+  L_ALPHAREF,
+  L_COUNT
 };
 const char* kLocNames[L_COUNT] = {
-    "uWorld", "uView", "uProj", "uTex0", "uTex1", "uTexMode0", "uTexMode1", "uLighting", "uVertexColor",
-    "uLightOn", "uMatDiffuse", "uMatAmbient", "uMatEmissive", "uAmbient", "uLightDiffuse", "uLightAmbient",
-    "uLightDir", "uSampler0", "uSampler1", "uColorOp", "uAlphaOp", "uColorOp1", "uAlphaOp1", "uFactor",
-    "uAlphaTest", "uAlphaRef"};
+    "uWorld",        "uView",         "uProj",     "uTex0",       "uTex1",       "uTexMode0",    "uTexMode1",
+    "uLighting",     "uVertexColor",  "uLightOn",  "uMatDiffuse", "uMatAmbient", "uMatEmissive", "uAmbient",
+    "uLightDiffuse", "uLightAmbient", "uLightDir", "uSampler0",   "uSampler1",   "uColorOp",     "uAlphaOp",
+    "uColorOp1",     "uAlphaOp1",     "uFactor",   "uAlphaTest",  "uAlphaRef"};
 
 unsigned Compile(GLenum kind, const char* src) {
   GLuint s = glCreateShader(kind);
@@ -156,43 +179,68 @@ unsigned Compile(GLenum kind, const char* src) {
 
 GLenum GlBlend(BlendFactor f) {
   switch (f) {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::SrcColor: return GL_SRC_COLOR;
-    case BlendFactor::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case BlendFactor::DestAlpha: return GL_DST_ALPHA;
-    case BlendFactor::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case BlendFactor::DestColor: return GL_DST_COLOR;
-    case BlendFactor::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
-    case BlendFactor::SrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
+    case BlendFactor::Zero:
+      return GL_ZERO;
+    case BlendFactor::One:
+      return GL_ONE;
+    case BlendFactor::SrcColor:
+      return GL_SRC_COLOR;
+    case BlendFactor::InvSrcColor:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SrcAlpha:
+      return GL_SRC_ALPHA;
+    case BlendFactor::InvSrcAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestAlpha:
+      return GL_DST_ALPHA;
+    case BlendFactor::InvDestAlpha:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::DestColor:
+      return GL_DST_COLOR;
+    case BlendFactor::InvDestColor:
+      return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlphaSat:
+      return GL_SRC_ALPHA_SATURATE;
   }
   return GL_ONE;
 }
 
 GLenum GlCompare(CompareFunc f) {
   switch (f) {
-    case CompareFunc::Never: return GL_NEVER;
-    case CompareFunc::Less: return GL_LESS;
-    case CompareFunc::Equal: return GL_EQUAL;
-    case CompareFunc::LessEqual: return GL_LEQUAL;
-    case CompareFunc::Greater: return GL_GREATER;
-    case CompareFunc::NotEqual: return GL_NOTEQUAL;
-    case CompareFunc::GreaterEqual: return GL_GEQUAL;
-    case CompareFunc::Always: return GL_ALWAYS;
+    case CompareFunc::Never:
+      return GL_NEVER;
+    case CompareFunc::Less:
+      return GL_LESS;
+    case CompareFunc::Equal:
+      return GL_EQUAL;
+    case CompareFunc::LessEqual:
+      return GL_LEQUAL;
+    case CompareFunc::Greater:
+      return GL_GREATER;
+    case CompareFunc::NotEqual:
+      return GL_NOTEQUAL;
+    case CompareFunc::GreaterEqual:
+      return GL_GEQUAL;
+    case CompareFunc::Always:
+      return GL_ALWAYS;
   }
   return GL_ALWAYS;
 }
 
 GLenum GlPrimitive(PrimitiveType t) {
   switch (t) {
-    case PrimitiveType::PointList: return GL_POINTS;
-    case PrimitiveType::LineList: return GL_LINES;
-    case PrimitiveType::LineStrip: return GL_LINE_STRIP;
-    case PrimitiveType::TriangleList: return GL_TRIANGLES;
-    case PrimitiveType::TriangleStrip: return GL_TRIANGLE_STRIP;
-    case PrimitiveType::TriangleFan: return GL_TRIANGLE_FAN;
+    case PrimitiveType::PointList:
+      return GL_POINTS;
+    case PrimitiveType::LineList:
+      return GL_LINES;
+    case PrimitiveType::LineStrip:
+      return GL_LINE_STRIP;
+    case PrimitiveType::TriangleList:
+      return GL_TRIANGLES;
+    case PrimitiveType::TriangleStrip:
+      return GL_TRIANGLE_STRIP;
+    case PrimitiveType::TriangleFan:
+      return GL_TRIANGLE_FAN;
   }
   return GL_TRIANGLES;
 }
@@ -252,7 +300,8 @@ bool SdlRender::Init(int width, int height) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
   // ARGB in a little-endian word is B, G, R, A in memory.
-  glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
 
@@ -391,8 +440,7 @@ void SdlRender::ApplyState(const DrawState& s) {
   const size_t matrices = offsetof(DrawState, blend);
   if (mLastValid && std::memcmp(reinterpret_cast<const char*>(&s) + matrices,
                                 reinterpret_cast<const char*>(&mLast) + matrices, sizeof s - matrices) == 0) {
-    if (std::memcmp(s.world, mLast.world, sizeof s.world) != 0)
-      glUniformMatrix4fv(mLoc[L_WORLD], 1, GL_FALSE, s.world);
+    if (std::memcmp(s.world, mLast.world, sizeof s.world) != 0) glUniformMatrix4fv(mLoc[L_WORLD], 1, GL_FALSE, s.world);
     if (std::memcmp(s.view, mLast.view, sizeof s.view) != 0 || std::memcmp(s.proj, mLast.proj, sizeof s.proj) != 0) {
       glUniformMatrix4fv(mLoc[L_VIEW], 1, GL_FALSE, s.view);
       glUniformMatrix4fv(mLoc[L_PROJ], 1, GL_FALSE, s.proj);
@@ -492,8 +540,7 @@ bool SdlRender::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) 
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   rgba.resize(raw.size());
   const size_t row = size_t(width) * 4;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(&rgba[size_t(y) * row], &raw[size_t(height - 1 - y) * row], row);
+  for (int y = 0; y < height; ++y) std::memcpy(&rgba[size_t(y) * row], &raw[size_t(height - 1 - y) * row], row);
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the picture is opaque
   return true;
 }

@@ -15,9 +15,9 @@ class TiXmlAttribute {
   TiXmlAttribute(std::string name, std::string value);
 
   const std::string& Name() const { return mName; }
-  const std::string& Value() const { return mValue; }   // UTF-8
+  const std::string& Value() const { return mValue; }  // UTF-8
   std::wstring NameW() const;
-  std::wstring ValueUtf8() const;                        // the value as wide text
+  std::wstring ValueUtf8() const;  // the value as wide text
   // Leading number of the value as the C library reads it; 0 when none.
   int IntValue() const;
   float FloatValue() const;

@@ -27,7 +27,7 @@ struct SFontDesc {
   int size = 24;         // pixel height
   bool bold = false;
   bool italic = false;
-  int outline = 0;       // outline width in pixels (effect files)
+  int outline = 0;  // outline width in pixels (effect files)
   uint32_t outlineColor = 0xFF000000;
   int shadowX = 0;
   int shadowY = 0;
@@ -79,8 +79,8 @@ class CFont {
   std::wstring mName;
   SFontDesc mDesc;
   CRenderSystem* mRender = nullptr;
-  void* mFace = nullptr;      // the TrueType face
-  void* mOutline = nullptr;   // the same face with an outline, for effects
+  void* mFace = nullptr;                                          // the TrueType face
+  void* mOutline = nullptr;                                       // the same face with an outline, for effects
   std::vector<std::unique_ptr<std::vector<uint8_t>>> mFaceBytes;  // what the faces read from
   CTexture mAtlas;
   int mAtlasSize = 512;
@@ -109,8 +109,8 @@ class CFontManager {
   long AddResourceFont(const std::wstring& file, const std::wstring& metricFile, const std::wstring& code);
   long AddResourceFontEffect(const std::wstring& fontName, const std::wstring& file, const std::wstring& effectFile,
                              const std::wstring& metricFile, const std::wstring& code);
-  long AddResourceFontEffect(const std::wstring& file, const std::wstring& effectFile,
-                             const std::wstring& metricFile, const std::wstring& code);
+  long AddResourceFontEffect(const std::wstring& file, const std::wstring& effectFile, const std::wstring& metricFile,
+                             const std::wstring& code);
   // Reads the defaults from a "DefaultInit" element's attributes (Face, Size, ...).
   long LoadDefaultInitFont(const void* tiXmlElement);
   void SetDefaults(const SFontDesc& desc) { mDefaults = desc; }

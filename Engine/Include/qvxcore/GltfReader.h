@@ -83,8 +83,7 @@ class CGltfScene {
 
 // Parses a glTF file held in memory. "baseFolder" (a data path) is where
 // external buffers are looked up. False with a reason in "error".
-bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& baseFolder,
-               CGltfScene& out, std::string& error);
+bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& baseFolder, CGltfScene& out, std::string& error);
 
 // Reads and parses a model file through the engine's file system (type
 // "typeBits"); an unchanged file is parsed once. Null (and a log entry)

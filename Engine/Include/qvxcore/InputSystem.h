@@ -38,8 +38,11 @@ class CInputSystem {
   void ClearStateVKey();
   void ClearAllState();
 
-  void GetMousePos(int& x, int& y) const { x = mMouseX; y = mMouseY; }
-  int GetWheel() const { return mWheel; }         // this frame's notches
+  void GetMousePos(int& x, int& y) const {
+    x = mMouseX;
+    y = mMouseY;
+  }
+  int GetWheel() const { return mWheel; }                      // this frame's notches
   const std::wstring& GetTypedText() const { return mTyped; }  // this frame's characters
 
   // Whether the system cursor is wanted (e.g. while loading).

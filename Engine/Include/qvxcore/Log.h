@@ -20,7 +20,7 @@ struct SLogEntry {
   std::wstring text;  // unescaped
   std::string file;   // source file name without folders
   int line = 0;
-  std::string log;    // "log", "soundlog" or "videolog"
+  std::string log;  // "log", "soundlog" or "videolog"
 };
 std::vector<SLogEntry> GetRecentLogEntries();
 void ClearRecentLogEntries();
@@ -50,25 +50,25 @@ std::wstring HtmlEscape(const std::wstring& text);
 }  // namespace qvxcore
 
 // The sound and video logs take entries the same way.
-#define KEST_DECLARE_LOG_CHANNEL(ns, init)                           \
-  namespace ns {                                                     \
-  long init(const wchar_t* folder, const wchar_t* file);             \
-  void InitError(const wchar_t* format, ...);                        \
-  void ErrorAddFileAndLine(const char* file, int line);              \
-  void AddDebugError();                                              \
-  void AddDebugWarning();                                            \
-  void AddDebugInfo();                                               \
-  std::wstring GetDebugLogPath();                                    \
+#define KEST_DECLARE_LOG_CHANNEL(ns, init)               \
+  namespace ns {                                         \
+  long init(const wchar_t* folder, const wchar_t* file); \
+  void InitError(const wchar_t* format, ...);            \
+  void ErrorAddFileAndLine(const char* file, int line);  \
+  void AddDebugError();                                  \
+  void AddDebugWarning();                                \
+  void AddDebugInfo();                                   \
+  std::wstring GetDebugLogPath();                        \
   }
 KEST_DECLARE_LOG_CHANNEL(qvxsound, InitDebugSystemSound)
 KEST_DECLARE_LOG_CHANNEL(qvxvideo, InitDebugSystemVideo)
 
 // One-line forms of the three-call protocol, used throughout the program.
-#define KEST_LOG_AT(ns, commit, ...)                  \
-  do {                                                \
-    ::ns::InitError(__VA_ARGS__);                     \
-    ::ns::ErrorAddFileAndLine(__FILE__, __LINE__);    \
-    ::ns::commit();                                   \
+#define KEST_LOG_AT(ns, commit, ...)               \
+  do {                                             \
+    ::ns::InitError(__VA_ARGS__);                  \
+    ::ns::ErrorAddFileAndLine(__FILE__, __LINE__); \
+    ::ns::commit();                                \
   } while (0)
 #define KEST_LOG_ERROR(...) KEST_LOG_AT(qvxcore, AddDebugError, __VA_ARGS__)
 #define KEST_LOG_WARNING(...) KEST_LOG_AT(qvxcore, AddDebugWarning, __VA_ARGS__)

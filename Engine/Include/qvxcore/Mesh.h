@@ -40,11 +40,11 @@ struct SSubMesh {
   std::vector<SVertex> vertices;
   std::vector<uint32_t> indices;  // triangle list; every index < vertices.size()
   SMaterial material;
-  std::wstring texture;           // base colour texture file name, empty when none
-  std::wstring texture2;          // second stage (emissive slot), empty when none
-  std::wstring renderSetting;     // render setting name from extras, empty when none
-  bool smooth = true;             // texture filtering on (off for pixel-exact 2D)
-  float alpha = 1.0f;             // multiplies the material alpha when drawn
+  std::wstring texture;        // base colour texture file name, empty when none
+  std::wstring texture2;       // second stage (emissive slot), empty when none
+  std::wstring renderSetting;  // render setting name from extras, empty when none
+  bool smooth = true;          // texture filtering on (off for pixel-exact 2D)
+  float alpha = 1.0f;          // multiplies the material alpha when drawn
 };
 
 class CMesh {
@@ -88,16 +88,16 @@ class CMesh {
 // handed to the hook. The render system installs its indexed-triangle draw
 // here; until then (and in headless tests) calls are recorded.
 enum class EDrawKind {
-  Normal,      // Render / RenderAlways
-  Ex,          // RenderEx with the current material
-  Overlay,     // RenderAsOverlay: additive copy at the given alpha
-  OverlayZ,    // RenderAsOverlayZ: the same with the depth test
-  Shadow,      // RenderShadow: a flat dark copy shifted in x and z
-  Truncate,    // RenderTruncateTexture: the mask written to the depth buffer
-  Sprite,      // a 2D quad (cursor, tooltip back)
-  Text,        // a line of text (tooltip), or lines in a box (textBox)
-  Quad,        // a textured quad in the object's own x-z plane, drawn with the transform
-  Batch,       // a list of coloured, textured triangles (particles), drawn with the transform
+  Normal,    // Render / RenderAlways
+  Ex,        // RenderEx with the current material
+  Overlay,   // RenderAsOverlay: additive copy at the given alpha
+  OverlayZ,  // RenderAsOverlayZ: the same with the depth test
+  Shadow,    // RenderShadow: a flat dark copy shifted in x and z
+  Truncate,  // RenderTruncateTexture: the mask written to the depth buffer
+  Sprite,    // a 2D quad (cursor, tooltip back)
+  Text,      // a line of text (tooltip), or lines in a box (textBox)
+  Quad,      // a textured quad in the object's own x-z plane, drawn with the transform
+  Batch,     // a list of coloured, textured triangles (particles), drawn with the transform
 };
 
 // One vertex of a Batch draw, laid out as the "XYZDiffuseTex1" declaration.
@@ -112,12 +112,12 @@ struct SDrawCall {
   const CMesh* mesh = nullptr;   // null for sprites and text
   size_t part = 0;               // sub-mesh index
   EDrawKind kind = EDrawKind::Normal;
-  std::wstring texture;          // texture name (part's texture, or sprite's)
+  std::wstring texture;  // texture name (part's texture, or sprite's)
   std::wstring renderSetting;
-  std::wstring text;             // Text only
+  std::wstring text;                     // Text only
   SMatrix transform = IdentityMatrix();  // world transform
   float alpha = 1.0f;
-  SColorValue color;             // shadow colour, sprite tint
+  SColorValue color;  // shadow colour, sprite tint
   bool render2D = false;
   bool smooth = true;
   float rect[4] = {0, 0, 0, 0};  // Sprite/Text: centre x, centre y, width, height in 2D; Quad: in the object's plane

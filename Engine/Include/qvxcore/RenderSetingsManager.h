@@ -11,7 +11,7 @@ namespace qvxcore {
 
 struct SRenderSeting {
   std::wstring name;
-  std::vector<std::pair<int, uint32_t>> renderStates;                // (state, value)
+  std::vector<std::pair<int, uint32_t>> renderStates;                 // (state, value)
   std::vector<std::pair<int, std::pair<int, uint32_t>>> stageStates;  // (stage, (state, value))
   std::vector<std::pair<int, std::pair<int, uint32_t>>> samplerStates;
 };

@@ -26,7 +26,7 @@ class CTexture {
   void Release();
   bool IsLoaded() const;
 
-  int GetWidth() const;   // allocated size
+  int GetWidth() const;  // allocated size
   int GetHeight() const;
   int GetFormat() const;  // 21 (A8R8G8B8) for every texture here, 0 for an empty one
   // The part of the texture the image fills (1, 1 here).

@@ -15,9 +15,9 @@ namespace qvxgame {
 
 struct SAnimModel {
   std::shared_ptr<const qvxcore::CGltfScene> scene;
-  int root = -1;             // the model's node in the scene
-  qvxcore::CMesh mesh;       // every part of the root and the nodes below it, each in its node's own space;
-                             // the mesh's transform is the root's global matrix
+  int root = -1;               // the model's node in the scene
+  qvxcore::CMesh mesh;         // every part of the root and the nodes below it, each in its node's own space;
+                               // the mesh's transform is the root's global matrix
   std::vector<int> partNodes;  // the node each part of "mesh" belongs to
 };
 

@@ -32,8 +32,7 @@ class CBaseParamInitEmiter {
 
   // The glint that sparkles now and then over a click area, to show that an
   // object can be used. The caller passes the place it wants the glint at.
-  static CBaseParamInitEmiter ClickAreaGlint(const qvxmath::Vec3& position,
-                                             const CGeometryRegion3D& region);
+  static CBaseParamInitEmiter ClickAreaGlint(const qvxmath::Vec3& position, const CGeometryRegion3D& region);
   // The one-off sparkle when a hidden-object piece is taken; area is the
   // particle rectangle the caller derives from the object's box.
   static CBaseParamInitEmiter TakeSparkle(const qvxmath::Vec3& position, const qvxmath::Rect2& area);

@@ -27,8 +27,7 @@ class CGManagerAmbientSound {
   // pause drawn between pauseMin and pauseMax seconds, without end.
   // Playing a name the manager holds already replaces its settings; a loop
   // that already plays is not restarted.
-  virtual bool Play(const std::wstring& name, float volume, float fadeIn, int repeat, float pauseMin,
-                    float pauseMax);
+  virtual bool Play(const std::wstring& name, float volume, float fadeIn, int repeat, float pauseMin, float pauseMax);
   virtual void Update(float dt);
   // Starts every held entry again (after StopAll).
   virtual void Restart();

@@ -3,9 +3,17 @@
 // through these getters and never owns them.
 #include <memory>
 
-namespace qvxcore { class CWindowSystem; class CInputSystem; class CRenderSystem; }
-namespace qvxvideo { class CVideoPlayer; }
-namespace qvxfile { class CFileSystem; }
+namespace qvxcore {
+class CWindowSystem;
+class CInputSystem;
+class CRenderSystem;
+}  // namespace qvxcore
+namespace qvxvideo {
+class CVideoPlayer;
+}
+namespace qvxfile {
+class CFileSystem;
+}
 
 namespace qvxgame {
 

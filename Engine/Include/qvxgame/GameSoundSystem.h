@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace kest::backend { class IAudioDevice; }
+namespace kest::backend {
+class IAudioDevice;
+}
 
 namespace qvxgame {
 

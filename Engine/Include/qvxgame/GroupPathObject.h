@@ -21,7 +21,7 @@ class CGroupPathObject {
   };
   struct STrack {
     std::wstring name;
-    std::vector<SKey> keys;  // by time
+    std::vector<SKey> keys;                     // by time
     std::vector<CBaseGeometryObject*> objects;  // not owned
   };
 

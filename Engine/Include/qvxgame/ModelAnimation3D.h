@@ -80,10 +80,10 @@ class CModelAnimation3D : public CBaseGeometryObject {
   int mRoot = -1;
   qvxcore::CMesh mMesh;
   std::vector<int> mPartNodes;
-  std::vector<int> mNodes;                 // the root and the nodes below it, parents first
-  std::vector<int> mIndexOf;               // scene node -> index into mNodes, -1 outside the model
-  std::vector<qvxcore::SMatrix> mLocal;    // their current local transforms
-  std::vector<qvxcore::SMatrix> mRelative; // node to the root's space: the locals from the node up to below the root
+  std::vector<int> mNodes;                  // the root and the nodes below it, parents first
+  std::vector<int> mIndexOf;                // scene node -> index into mNodes, -1 outside the model
+  std::vector<qvxcore::SMatrix> mLocal;     // their current local transforms
+  std::vector<qvxcore::SMatrix> mRelative;  // node to the root's space: the locals from the node up to below the root
   std::vector<qvxcore::SMatrix> mRestRelative;
   qvxcore::SMatrix mRestRootInverse = qvxcore::IdentityMatrix();
   qvxcore::SMatrix mRootAdjust = qvxcore::IdentityMatrix();  // animated root local * inverse(rest root local)

@@ -74,9 +74,7 @@ class CPPMoveSystemTimeOld {
   std::int32_t mLoopCount = 0;
 
  private:
-  bool HasChannel(int channel) const {
-    return channel >= 0 && static_cast<std::size_t>(channel) < mChannels.size();
-  }
+  bool HasChannel(int channel) const { return channel >= 0 && static_cast<std::size_t>(channel) < mChannels.size(); }
 };
 
 }  // namespace qvxgame

@@ -16,19 +16,19 @@ struct SEmiterInfo {
   std::wstring name;
   std::wstring texture;
   std::wstring renderSetting;
-  float rate = 10;          // bursts per second
-  int count = 1;            // particles per burst
+  float rate = 10;  // bursts per second
+  int count = 1;    // particles per burst
   float lifeMin = 1, lifeMax = 1;
   float speedMin = 0, speedMax = 0;
   qvxmath::Vec3 direction{0, 0, 1};
   float spread = 3.1415927f;  // half angle of the cone of directions, radians
   qvxmath::Vec3 gravity;
-  float radius = 0;         // particles start within this distance
+  float radius = 0;  // particles start within this distance
   float sizeStart = 16, sizeEnd = 16;
   uint32_t colorStart = 0xFFFFFFFFu, colorEnd = 0x00FFFFFFu;  // ARGB
-  float spin = 0;           // radians per second
-  float duration = 0;       // seconds of emission, 0 until stopped
-  bool once = false;        // one burst, then the emitter ends by itself
+  float spin = 0;                                             // radians per second
+  float duration = 0;                                         // seconds of emission, 0 until stopped
+  bool once = false;                                          // one burst, then the emitter ends by itself
 };
 
 class CParticleStateManager {

@@ -104,11 +104,11 @@ class CParticleSystem : public CBaseGeometryObject {
     CGeometryRegion3D region;
     int state = EMITER_EMIT;
     float delay = 0;
-    float carry = 0;     // part of the next burst
-    float emitted = 0;   // seconds of emission
-    bool fired = false;  // a single-burst emitter has emitted
-    bool primed = false; // the first burst of this run of emission is out
-    bool ending = false; // removed once its particles are gone
+    float carry = 0;      // part of the next burst
+    float emitted = 0;    // seconds of emission
+    bool fired = false;   // a single-burst emitter has emitted
+    bool primed = false;  // the first burst of this run of emission is out
+    bool ending = false;  // removed once its particles are gone
   };
   SEmiter* FindEmiter(int id);
   const SEmiter* FindEmiter(int id) const;

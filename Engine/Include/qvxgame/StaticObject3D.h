@@ -54,8 +54,7 @@ class CStaticObject3D : public CBaseGeometryObject {
   const qvxcore::CMesh* GetMesh() const { return &mMesh; }
 
  private:
-  long Submit(qvxcore::EDrawKind kind, float alpha, const qvxmath::Mat4& transform,
-              const qvxcore::SColorValue* color);
+  long Submit(qvxcore::EDrawKind kind, float alpha, const qvxmath::Mat4& transform, const qvxcore::SColorValue* color);
 
   qvxcore::CMesh mMesh;
   std::wstring mFile;

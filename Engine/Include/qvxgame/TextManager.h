@@ -2,8 +2,8 @@
 // Localised texts by key, grouped in sections. The file format is a small
 // UTF-8 XML (docs/formats.md): <Texts><Section Name="..."><Text Key="...">...</Text>...
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace qvxgame {
 

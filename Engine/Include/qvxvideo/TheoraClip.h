@@ -23,7 +23,7 @@ class CTheoraClip {
   // Back to before the first frame.
   bool Rewind();
 
-  int GetWidth() const;   // picture size
+  int GetWidth() const;  // picture size
   int GetHeight() const;
   double GetFps() const;
   bool HasAudio() const;

@@ -82,18 +82,24 @@ void FormatLogText(const wchar_t* format, va_list args, std::wstring& escaped, s
     switch (conv) {
       case L'd':
       case L'i':
-        if (length == L"ll" || length == L"j" || length == L"q") AppendNumber(raw, conversion + L"lld", va_arg(args, long long));
-        else if (length == L"l" || length == L"z" || length == L"t") AppendNumber(raw, conversion + L"ld", va_arg(args, long));
-        else AppendNumber(raw, conversion + L"d", va_arg(args, int));
+        if (length == L"ll" || length == L"j" || length == L"q")
+          AppendNumber(raw, conversion + L"lld", va_arg(args, long long));
+        else if (length == L"l" || length == L"z" || length == L"t")
+          AppendNumber(raw, conversion + L"ld", va_arg(args, long));
+        else
+          AppendNumber(raw, conversion + L"d", va_arg(args, int));
         break;
       case L'u':
       case L'x':
       case L'X':
       case L'o': {
         std::wstring c(1, conv);
-        if (length == L"ll" || length == L"j" || length == L"q") AppendNumber(raw, conversion + L"ll" + c, va_arg(args, unsigned long long));
-        else if (length == L"l" || length == L"z" || length == L"t") AppendNumber(raw, conversion + L"l" + c, va_arg(args, unsigned long));
-        else AppendNumber(raw, conversion + c, va_arg(args, unsigned int));
+        if (length == L"ll" || length == L"j" || length == L"q")
+          AppendNumber(raw, conversion + L"ll" + c, va_arg(args, unsigned long long));
+        else if (length == L"l" || length == L"z" || length == L"t")
+          AppendNumber(raw, conversion + L"l" + c, va_arg(args, unsigned long));
+        else
+          AppendNumber(raw, conversion + c, va_arg(args, unsigned int));
         break;
       }
       case L'f':
@@ -104,8 +110,10 @@ void FormatLogText(const wchar_t* format, va_list args, std::wstring& escaped, s
       case L'G':
       case L'a':
       case L'A':
-        if (length == L"L") AppendNumber(raw, conversion + L"L" + std::wstring(1, conv), va_arg(args, long double));
-        else AppendNumber(raw, conversion + std::wstring(1, conv), va_arg(args, double));
+        if (length == L"L")
+          AppendNumber(raw, conversion + L"L" + std::wstring(1, conv), va_arg(args, long double));
+        else
+          AppendNumber(raw, conversion + std::wstring(1, conv), va_arg(args, double));
         break;
       case L'c':
       case L'C': {

@@ -92,7 +92,8 @@ bool CParticleEffect::LoadEffect(const std::wstring& path, int infinity, const q
     KEST_LOG_ERROR(L"Particle effect %s has no Effect root.", path.c_str());
     return false;
   }
-  if (const TiXmlAttribute* d = root->GetAttributeSet().FindUpper(L"Duration")) mDuration = std::max(0.0f, d->FloatValue());
+  if (const TiXmlAttribute* d = root->GetAttributeSet().FindUpper(L"Duration"))
+    mDuration = std::max(0.0f, d->FloatValue());
   for (TiXmlElement* e = root->IterateChildrenElementUpper(L"Emiter", nullptr); e;
        e = root->IterateChildrenElementUpper(L"Emiter", e)) {
     SEffectEmiter em;

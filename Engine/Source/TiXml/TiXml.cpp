@@ -59,9 +59,7 @@ const TiXmlAttribute* TiXmlAttributeSet::FindUpper(std::wstring_view name) const
 
 TiXmlNode::~TiXmlNode() = default;
 
-TiXmlElement* TiXmlNode::FirstChildElement() const {
-  return mChildren.empty() ? nullptr : mChildren.front().get();
-}
+TiXmlElement* TiXmlNode::FirstChildElement() const { return mChildren.empty() ? nullptr : mChildren.front().get(); }
 TiXmlElement* TiXmlNode::FirstChildElement(std::string_view name) const {
   for (const auto& c : mChildren)
     if (c->Value() == name) return c.get();

@@ -213,7 +213,8 @@ bool CFont::AddGlyphs(const std::vector<uint32_t>& codes) {
         if (mPenY + s->h + 1 <= mAtlasSize && s->w + 2 <= mAtlasSize) {
           SDL_LockSurface(s);
           for (int y = 0; y < s->h; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
             for (int x = 0; x < s->w; ++x)
               mAtlasPixels[(size_t(mPenY + y) * mAtlasSize + size_t(mPenX + x)) * 4 + 3] = uint8_t(row[x] >> 24);
           }
@@ -288,8 +289,8 @@ void CFont::MeasureText(const std::wstring& text, float& width, float& height) c
   height = text.empty() ? 0.0f : float(mHeight) + float(lines - 1) * GetLineHeight();
 }
 
-void CFont::DrawRun(const std::wstring& text, float x, float z, uint32_t color, int align, float scale, int dx,
-                    int dy, bool outline) {
+void CFont::DrawRun(const std::wstring& text, float x, float z, uint32_t color, int align, float scale, int dx, int dy,
+                    bool outline) {
   std::vector<kest::backend::Vertex> verts;
   verts.reserve(text.size() * 6);
   size_t start = 0;
@@ -300,14 +301,17 @@ void CFont::DrawRun(const std::wstring& text, float x, float z, uint32_t color, 
     std::wstring line = text.substr(start, end - start);
     float w = GetTextWidth(line) * scale;
     float pen = x;
-    if (align == FONT_ALIGN_CENTER) pen -= w * 0.5f;
-    else if (align == FONT_ALIGN_RIGHT) pen -= w;
+    if (align == FONT_ALIGN_CENTER)
+      pen -= w * 0.5f;
+    else if (align == FONT_ALIGN_RIGHT)
+      pen -= w;
     wchar_t prev = 0;
     for (wchar_t c : line) {
       const SGlyph* base = FindGlyph(uint32_t(c));
       if (!base) continue;
       if (prev && mFace)
-        pen += scale * float(TTF_GetFontKerningSizeGlyphs32(static_cast<TTF_Font*>(mFace), uint32_t(prev), uint32_t(c)));
+        pen +=
+            scale * float(TTF_GetFontKerningSizeGlyphs32(static_cast<TTF_Font*>(mFace), uint32_t(prev), uint32_t(c)));
       const SGlyph* g = base;
       if (outline) {
         auto it = mGlyphs.find(uint32_t(c) | kOutlineBit);
@@ -317,10 +321,22 @@ void CFont::DrawRun(const std::wstring& text, float x, float z, uint32_t color, 
         float x0 = pen + scale * float(g->offsetX + dx), x1 = x0 + scale * float(g->width);
         float z0 = lineZ - scale * float(g->offsetY + dy), z1 = z0 - scale * float(g->height);
         kest::backend::Vertex a, b, cc, d;
-        a.pos[0] = x0; a.pos[2] = z0; a.uv[0] = g->u0; a.uv[1] = g->v0;
-        b.pos[0] = x1; b.pos[2] = z0; b.uv[0] = g->u1; b.uv[1] = g->v0;
-        cc.pos[0] = x0; cc.pos[2] = z1; cc.uv[0] = g->u0; cc.uv[1] = g->v1;
-        d.pos[0] = x1; d.pos[2] = z1; d.uv[0] = g->u1; d.uv[1] = g->v1;
+        a.pos[0] = x0;
+        a.pos[2] = z0;
+        a.uv[0] = g->u0;
+        a.uv[1] = g->v0;
+        b.pos[0] = x1;
+        b.pos[2] = z0;
+        b.uv[0] = g->u1;
+        b.uv[1] = g->v0;
+        cc.pos[0] = x0;
+        cc.pos[2] = z1;
+        cc.uv[0] = g->u0;
+        cc.uv[1] = g->v1;
+        d.pos[0] = x1;
+        d.pos[2] = z1;
+        d.uv[0] = g->u1;
+        d.uv[1] = g->v1;
         a.color = b.color = cc.color = d.color = color;
         verts.insert(verts.end(), {a, b, cc, b, d, cc});
       }
@@ -369,10 +385,11 @@ void CFont::DrawText(const std::wstring& text, float x, float z, uint32_t color,
   r.SetTextureStageState(0, 24, 0);
   r.SetTexture(0, &mAtlas);
 
-  if (mDesc.shadowX || mDesc.shadowY) DrawRun(text, x, z, mDesc.shadowColor, align, scale, mDesc.shadowX, mDesc.shadowY, false);
+  if (mDesc.shadowX || mDesc.shadowY)
+    DrawRun(text, x, z, mDesc.shadowColor, align, scale, mDesc.shadowX, mDesc.shadowY, false);
   if (mOutline) {
-    uint32_t oc = (mDesc.outlineColor & 0x00FFFFFF) |
-                  (uint32_t(((mDesc.outlineColor >> 24) * (color >> 24)) / 255) << 24);
+    uint32_t oc =
+        (mDesc.outlineColor & 0x00FFFFFF) | (uint32_t(((mDesc.outlineColor >> 24) * (color >> 24)) / 255) << 24);
     DrawRun(text, x, z, oc, align, scale, 0, 0, true);
   }
   DrawRun(text, x, z, color, align, scale, 0, 0, false);
@@ -402,8 +419,7 @@ long CFontManager::AddResourceFont(const std::wstring& fontName, const std::wstr
                                    const std::wstring& metricFile, const std::wstring& code) {
   return Add(fontName, file, L"", metricFile, code);
 }
-long CFontManager::AddResourceFont(const std::wstring& file, const std::wstring& metricFile,
-                                   const std::wstring& code) {
+long CFontManager::AddResourceFont(const std::wstring& file, const std::wstring& metricFile, const std::wstring& code) {
   return Add(L"", file, L"", metricFile, code);
 }
 long CFontManager::AddResourceFontEffect(const std::wstring& fontName, const std::wstring& file,
@@ -504,8 +520,8 @@ CFont* CFontManager::GetFont(const std::wstring& name) {
   if (it == mFonts.end()) it = mFonts.find(L"|" + key);
   if (it == mFonts.end())
     for (auto f = mFonts.begin(); f != mFonts.end(); ++f)
-      if (f->first.size() > key.size() && f->first.compare(f->first.size() - key.size() - 1, std::wstring::npos,
-                                                            L"|" + key) == 0) {
+      if (f->first.size() > key.size() &&
+          f->first.compare(f->first.size() - key.size() - 1, std::wstring::npos, L"|" + key) == 0) {
         it = f;
         break;
       }

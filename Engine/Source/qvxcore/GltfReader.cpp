@@ -24,19 +24,41 @@ std::wstring WideFromUtf8(const std::string& s) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     uint32_t cp = 0;
     size_t n = 0;
-    if (c < 0x80) { cp = c; n = 1; }
-    else if ((c >> 5) == 0x6) { cp = c & 0x1F; n = 2; }
-    else if ((c >> 4) == 0xE) { cp = c & 0x0F; n = 3; }
-    else if ((c >> 3) == 0x1E) { cp = c & 0x07; n = 4; }
-    else { out.push_back(0xFFFD); ++i; continue; }
-    if (i + n > s.size()) { out.push_back(0xFFFD); break; }
+    if (c < 0x80) {
+      cp = c;
+      n = 1;
+    } else if ((c >> 5) == 0x6) {
+      cp = c & 0x1F;
+      n = 2;
+    } else if ((c >> 4) == 0xE) {
+      cp = c & 0x0F;
+      n = 3;
+    } else if ((c >> 3) == 0x1E) {
+      cp = c & 0x07;
+      n = 4;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    if (i + n > s.size()) {
+      out.push_back(0xFFFD);
+      break;
+    }
     bool ok = true;
     for (size_t k = 1; k < n; ++k) {
       const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc >> 6) != 0x2) { ok = false; break; }
+      if ((cc >> 6) != 0x2) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { out.push_back(0xFFFD); ++i; continue; }
+    if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
     out.push_back(static_cast<wchar_t>(cp));
     i += n;
   }
@@ -48,7 +70,8 @@ std::string Utf8FromWide(const std::wstring& w) {
   for (wchar_t wc : w) {
     uint32_t cp = static_cast<uint32_t>(wc);
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) out.push_back(static_cast<char>(cp));
+    if (cp < 0x80)
+      out.push_back(static_cast<char>(cp));
     else if (cp < 0x800) {
       out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
       out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
@@ -94,7 +117,15 @@ int CGltfScene::FindAnimation(const std::wstring& name) const {
 SMatrix ComposeTransform(const float t[3], const float q[4], const float s[3]) {
   float x = q[0], y = q[1], z = q[2], w = q[3];
   const float len = std::sqrt(x * x + y * y + z * z + w * w);
-  if (len > 1e-12f && std::isfinite(len)) { x /= len; y /= len; z /= len; w /= len; } else { x = y = z = 0; w = 1; }
+  if (len > 1e-12f && std::isfinite(len)) {
+    x /= len;
+    y /= len;
+    z /= len;
+    w /= len;
+  } else {
+    x = y = z = 0;
+    w = 1;
+  }
   const float r[9] = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),
                       2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),
                       2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y)};
@@ -117,13 +148,22 @@ void SampleChannel(const SGltfChannel& ch, float time, float out[4]) {
   auto key = [&](size_t k, float* dst) {
     for (int c = 0; c < n; ++c) dst[c] = ch.values[k * static_cast<size_t>(n) + static_cast<size_t>(c)];
   };
-  if (keys == 1 || time <= ch.times.front()) { key(0, out); return; }
-  if (time >= ch.times.back()) { key(keys - 1, out); return; }
+  if (keys == 1 || time <= ch.times.front()) {
+    key(0, out);
+    return;
+  }
+  if (time >= ch.times.back()) {
+    key(keys - 1, out);
+    return;
+  }
   // The last key at or before the time.
   const size_t k = static_cast<size_t>(std::upper_bound(ch.times.begin(), ch.times.end(), time) - ch.times.begin()) - 1;
   float a[4] = {0, 0, 0, 1}, b[4] = {0, 0, 0, 1};
   key(k, a);
-  if (ch.interpolation == EGltfInterpolation::Step) { key(k, out); return; }
+  if (ch.interpolation == EGltfInterpolation::Step) {
+    key(k, out);
+    return;
+  }
   key(k + 1, b);
   const float span = ch.times[k + 1] - ch.times[k];
   const float u = span > 0 ? std::clamp((time - ch.times[k]) / span, 0.0f, 1.0f) : 1.0f;
@@ -181,13 +221,19 @@ bool CGltfScene::BuildWholeMesh(CMesh& out) const {
         const float p[3] = {v.x, v.y, v.z};
         float q[3];
         TransformPoint(n.global, p, q);
-        v.x = q[0]; v.y = q[1]; v.z = q[2];
+        v.x = q[0];
+        v.y = q[1];
+        v.z = q[2];
         const SMatrix& g = n.global;
         const float nx = v.nx * g[0] + v.ny * g[4] + v.nz * g[8];
         const float ny = v.nx * g[1] + v.ny * g[5] + v.nz * g[9];
         const float nz = v.nx * g[2] + v.ny * g[6] + v.nz * g[10];
         const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
-        if (len > 1e-12f) { v.nx = nx / len; v.ny = ny / len; v.nz = nz / len; }
+        if (len > 1e-12f) {
+          v.nx = nx / len;
+          v.ny = ny / len;
+          v.nz = nz / len;
+        }
       }
       out.Parts().push_back(std::move(moved));
     }
@@ -234,34 +280,46 @@ bool FsWrite(std::string* err, const std::string&, const std::vector<unsigned ch
   if (err) *err += "writing is not supported\n";
   return false;
 }
-bool NoImageDecode(tinygltf::Image*, const int, std::string*, std::string*, int, int,
-                   const unsigned char*, int, void*) {
+bool NoImageDecode(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+                   void*) {
   return true;  // textures are loaded by name by the render system
 }
 
 int ComponentSize(int type) {
   switch (type) {
     case TINYGLTF_COMPONENT_TYPE_BYTE:
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return 1;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+      return 1;
     case TINYGLTF_COMPONENT_TYPE_SHORT:
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return 2;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+      return 2;
     case TINYGLTF_COMPONENT_TYPE_INT:
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-    case TINYGLTF_COMPONENT_TYPE_FLOAT: return 4;
-    default: return 0;
+    case TINYGLTF_COMPONENT_TYPE_FLOAT:
+      return 4;
+    default:
+      return 0;
   }
 }
 
 int ComponentCount(int type) {
   switch (type) {
-    case TINYGLTF_TYPE_SCALAR: return 1;
-    case TINYGLTF_TYPE_VEC2: return 2;
-    case TINYGLTF_TYPE_VEC3: return 3;
-    case TINYGLTF_TYPE_VEC4: return 4;
-    case TINYGLTF_TYPE_MAT2: return 4;
-    case TINYGLTF_TYPE_MAT3: return 9;
-    case TINYGLTF_TYPE_MAT4: return 16;
-    default: return 0;
+    case TINYGLTF_TYPE_SCALAR:
+      return 1;
+    case TINYGLTF_TYPE_VEC2:
+      return 2;
+    case TINYGLTF_TYPE_VEC3:
+      return 3;
+    case TINYGLTF_TYPE_VEC4:
+      return 4;
+    case TINYGLTF_TYPE_MAT2:
+      return 4;
+    case TINYGLTF_TYPE_MAT3:
+      return 9;
+    case TINYGLTF_TYPE_MAT4:
+      return 16;
+    default:
+      return 0;
   }
 }
 
@@ -277,38 +335,96 @@ struct SAccessorView {
   double Get(size_t element, int component) const {
     const unsigned char* p = base + element * stride + static_cast<size_t>(component) * ComponentSize(componentType);
     switch (componentType) {
-      case TINYGLTF_COMPONENT_TYPE_FLOAT: { float f; std::memcpy(&f, p, 4); return std::isfinite(f) ? f : 0.0; }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalized ? p[0] / 255.0 : p[0];
-      case TINYGLTF_COMPONENT_TYPE_BYTE: { int8_t v; std::memcpy(&v, p, 1); return normalized ? std::max(v / 127.0, -1.0) : v; }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t v; std::memcpy(&v, p, 2); return normalized ? v / 65535.0 : v; }
-      case TINYGLTF_COMPONENT_TYPE_SHORT: { int16_t v; std::memcpy(&v, p, 2); return normalized ? std::max(v / 32767.0, -1.0) : v; }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t v; std::memcpy(&v, p, 4); return v; }
-      case TINYGLTF_COMPONENT_TYPE_INT: { int32_t v; std::memcpy(&v, p, 4); return v; }
-      default: return 0.0;
+      case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+        float f;
+        std::memcpy(&f, p, 4);
+        return std::isfinite(f) ? f : 0.0;
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return normalized ? p[0] / 255.0 : p[0];
+      case TINYGLTF_COMPONENT_TYPE_BYTE: {
+        int8_t v;
+        std::memcpy(&v, p, 1);
+        return normalized ? std::max(v / 127.0, -1.0) : v;
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return normalized ? v / 65535.0 : v;
+      }
+      case TINYGLTF_COMPONENT_TYPE_SHORT: {
+        int16_t v;
+        std::memcpy(&v, p, 2);
+        return normalized ? std::max(v / 32767.0, -1.0) : v;
+      }
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+      }
+      case TINYGLTF_COMPONENT_TYPE_INT: {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+      }
+      default:
+        return 0.0;
     }
   }
 };
 
 bool ViewAccessor(const tinygltf::Model& model, int index, SAccessorView& view, std::string& why) {
-  if (index < 0 || index >= static_cast<int>(model.accessors.size())) { why = "accessor index out of range"; return false; }
+  if (index < 0 || index >= static_cast<int>(model.accessors.size())) {
+    why = "accessor index out of range";
+    return false;
+  }
   const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(index)];
   const int csize = ComponentSize(a.componentType);
   const int ccount = ComponentCount(a.type);
-  if (csize == 0 || ccount == 0) { why = "accessor of unknown type"; return false; }
-  if (a.sparse.isSparse) { why = "sparse accessors are not supported"; return false; }
-  if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size())) { why = "accessor without buffer view"; return false; }
+  if (csize == 0 || ccount == 0) {
+    why = "accessor of unknown type";
+    return false;
+  }
+  if (a.sparse.isSparse) {
+    why = "sparse accessors are not supported";
+    return false;
+  }
+  if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size())) {
+    why = "accessor without buffer view";
+    return false;
+  }
   const tinygltf::BufferView& bv = model.bufferViews[static_cast<size_t>(a.bufferView)];
-  if (bv.buffer < 0 || bv.buffer >= static_cast<int>(model.buffers.size())) { why = "buffer view without buffer"; return false; }
+  if (bv.buffer < 0 || bv.buffer >= static_cast<int>(model.buffers.size())) {
+    why = "buffer view without buffer";
+    return false;
+  }
   const std::vector<unsigned char>& data = model.buffers[static_cast<size_t>(bv.buffer)].data;
   const uint64_t elemSize = static_cast<uint64_t>(csize) * static_cast<uint64_t>(ccount);
   const uint64_t stride = bv.byteStride ? static_cast<uint64_t>(bv.byteStride) : elemSize;
-  if (stride < elemSize || stride > 1024) { why = "bad byte stride"; return false; }
+  if (stride < elemSize || stride > 1024) {
+    why = "bad byte stride";
+    return false;
+  }
   const uint64_t viewOffset = bv.byteOffset, viewLength = bv.byteLength, accOffset = a.byteOffset;
-  if (viewOffset > data.size() || viewLength > data.size() - viewOffset) { why = "buffer view outside its buffer"; return false; }
-  if (a.count == 0) { view = SAccessorView{}; view.componentType = a.componentType; view.components = ccount; return true; }
-  if (a.count > (1ull << 26)) { why = "accessor too large"; return false; }
+  if (viewOffset > data.size() || viewLength > data.size() - viewOffset) {
+    why = "buffer view outside its buffer";
+    return false;
+  }
+  if (a.count == 0) {
+    view = SAccessorView{};
+    view.componentType = a.componentType;
+    view.components = ccount;
+    return true;
+  }
+  if (a.count > (1ull << 26)) {
+    why = "accessor too large";
+    return false;
+  }
   const uint64_t need = accOffset + stride * (static_cast<uint64_t>(a.count) - 1) + elemSize;
-  if (accOffset > viewLength || need > viewLength) { why = "accessor outside its buffer view"; return false; }
+  if (accOffset > viewLength || need > viewLength) {
+    why = "accessor outside its buffer view";
+    return false;
+  }
   view.base = data.data() + viewOffset + accOffset;
   view.count = a.count;
   view.stride = static_cast<size_t>(stride);
@@ -364,7 +480,15 @@ SMatrix NodeLocal(const tinygltf::Node& n) {
   float x = Component(n.rotation, 0, 0), y = Component(n.rotation, 1, 0), z = Component(n.rotation, 2, 0),
         w = Component(n.rotation, 3, 1);
   const float len = std::sqrt(x * x + y * y + z * z + w * w);
-  if (len > 1e-12f) { x /= len; y /= len; z /= len; w /= len; } else { x = y = z = 0; w = 1; }
+  if (len > 1e-12f) {
+    x /= len;
+    y /= len;
+    z /= len;
+    w /= len;
+  } else {
+    x = y = z = 0;
+    w = 1;
+  }
   const float r[9] = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),
                       2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),
                       2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y)};
@@ -379,7 +503,10 @@ SMatrix NodeLocal(const tinygltf::Node& n) {
 bool ConvertPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim, SGltfMesh& mesh,
                       std::string& warn) {
   auto pos = prim.attributes.find("POSITION");
-  if (pos == prim.attributes.end()) { warn += "primitive without positions; "; return false; }
+  if (pos == prim.attributes.end()) {
+    warn += "primitive without positions; ";
+    return false;
+  }
   SAccessorView pv;
   std::string why;
   if (!ViewAccessor(model, pos->second, pv, why) || pv.components != 3) {
@@ -425,7 +552,10 @@ bool ConvertPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& p
     order.reserve(iv.count);
     for (size_t i = 0; i < iv.count; ++i) {
       const double d = iv.Get(i, 0);
-      if (d < 0 || d >= static_cast<double>(pv.count)) { warn += "index out of range; "; return false; }
+      if (d < 0 || d >= static_cast<double>(pv.count)) {
+        warn += "index out of range; ";
+        return false;
+      }
       order.push_back(static_cast<uint32_t>(d));
     }
   } else {
@@ -439,11 +569,14 @@ bool ConvertPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& p
     part.indices = std::move(order);
   } else if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
     for (size_t i = 2; i < order.size(); ++i) {
-      if (i % 2 == 0) part.indices.insert(part.indices.end(), {order[i - 2], order[i - 1], order[i]});
-      else part.indices.insert(part.indices.end(), {order[i - 1], order[i - 2], order[i]});
+      if (i % 2 == 0)
+        part.indices.insert(part.indices.end(), {order[i - 2], order[i - 1], order[i]});
+      else
+        part.indices.insert(part.indices.end(), {order[i - 1], order[i - 2], order[i]});
     }
   } else if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
-    for (size_t i = 2; i < order.size(); ++i) part.indices.insert(part.indices.end(), {order[0], order[i - 1], order[i]});
+    for (size_t i = 2; i < order.size(); ++i)
+      part.indices.insert(part.indices.end(), {order[0], order[i - 1], order[i]});
   } else {
     return true;  // points or lines: kept only as points
   }
@@ -454,13 +587,14 @@ bool ConvertPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& p
   if (!setting.empty()) part.renderSetting = setting;
   if (prim.extras.IsObject() && prim.extras.Has("Smooth")) {
     const tinygltf::Value& v = prim.extras.Get("Smooth");
-    if (v.IsBool()) part.smooth = v.Get<bool>();
-    else if (v.IsNumber()) part.smooth = v.GetNumberAsDouble() != 0.0;
+    if (v.IsBool())
+      part.smooth = v.Get<bool>();
+    else if (v.IsNumber())
+      part.smooth = v.GetNumberAsDouble() != 0.0;
   }
   mesh.parts.push_back(std::move(part));
   return true;
 }
-
 
 // A float of an accessor as stored, so that keys which are not numbers are
 // seen (the general reader turns them into 0).
@@ -478,10 +612,16 @@ void ReadAnimations(const tinygltf::Model& model, CGltfScene& out, std::string& 
     for (const tinygltf::AnimationChannel& c : a.channels) {
       const std::string where = "animation \"" + a.name + "\" channel of node " + std::to_string(c.target_node);
       SGltfChannel ch;
-      if (c.target_path == "translation") ch.path = EGltfPath::Translation;
-      else if (c.target_path == "rotation") ch.path = EGltfPath::Rotation;
-      else if (c.target_path == "scale") ch.path = EGltfPath::Scale;
-      else { warn += where + ": path " + c.target_path + " is not played; "; continue; }
+      if (c.target_path == "translation")
+        ch.path = EGltfPath::Translation;
+      else if (c.target_path == "rotation")
+        ch.path = EGltfPath::Rotation;
+      else if (c.target_path == "scale")
+        ch.path = EGltfPath::Scale;
+      else {
+        warn += where + ": path " + c.target_path + " is not played; ";
+        continue;
+      }
       if (c.target_node < 0 || c.target_node >= static_cast<int>(out.nodes.size())) {
         warn += where + ": no such node; ";
         continue;
@@ -496,8 +636,10 @@ void ReadAnimations(const tinygltf::Model& model, CGltfScene& out, std::string& 
       }
       const tinygltf::AnimationSampler& sm = a.samplers[static_cast<size_t>(c.sampler)];
       bool cubic = false;
-      if (sm.interpolation == "STEP") ch.interpolation = EGltfInterpolation::Step;
-      else if (sm.interpolation == "CUBICSPLINE") cubic = true;
+      if (sm.interpolation == "STEP")
+        ch.interpolation = EGltfInterpolation::Step;
+      else if (sm.interpolation == "CUBICSPLINE")
+        cubic = true;
       SAccessorView in, vals;
       std::string why;
       if (!ViewAccessor(model, sm.input, in, why) || in.components != 1 || in.count == 0) {
@@ -511,16 +653,17 @@ void ReadAnimations(const tinygltf::Model& model, CGltfScene& out, std::string& 
       }
       const size_t perKey = cubic ? 3 : 1;
       if (vals.count != in.count * perKey) {
-        warn += where + ": " + std::to_string(in.count) + " key times but " + std::to_string(vals.count) +
-                " values; ";
+        warn += where + ": " + std::to_string(in.count) + " key times but " + std::to_string(vals.count) + " values; ";
         continue;
       }
       bool ok = true;
       ch.times.reserve(in.count);
       for (size_t k = 0; k < in.count && ok; ++k) {
         const float t = static_cast<float>(in.Get(k, 0));
-        if (!FiniteElement(in, k, 0) || t < 0 || (!ch.times.empty() && t < ch.times.back())) ok = false;
-        else ch.times.push_back(t);
+        if (!FiniteElement(in, k, 0) || t < 0 || (!ch.times.empty() && t < ch.times.back()))
+          ok = false;
+        else
+          ch.times.push_back(t);
       }
       if (!ok) {
         warn += where + ": key times are not finite, ascending and from 0 on; ";
@@ -550,12 +693,17 @@ void ReadAnimations(const tinygltf::Model& model, CGltfScene& out, std::string& 
 
 }  // namespace
 
-bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& baseFolder, CGltfScene& out,
-               std::string& error) {
+bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& baseFolder, CGltfScene& out, std::string& error) {
   out = CGltfScene{};
   error.clear();
-  if (bytes.empty()) { error = "empty file"; return false; }
-  if (bytes.size() > 0x7FFFFFFFu) { error = "file too large"; return false; }
+  if (bytes.empty()) {
+    error = "empty file";
+    return false;
+  }
+  if (bytes.size() > 0x7FFFFFFFu) {
+    error = "file too large";
+    return false;
+  }
 
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(&NoImageDecode, nullptr);
@@ -565,8 +713,8 @@ bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& baseFolder,
   bool ok = false;
   const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
   if (binary) {
-    ok = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()),
-                                     baseFolder);
+    ok =
+        loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()), baseFolder);
   } else {
     ok = loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
                                     static_cast<unsigned>(bytes.size()), baseFolder);
@@ -602,7 +750,8 @@ bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& baseFolder,
   // its first parent, so the hierarchy stays a forest.
   for (size_t i = 0; i < count; ++i)
     for (int c : model.nodes[i].children)
-      if (c >= 0 && static_cast<size_t>(c) < count && static_cast<size_t>(c) != i && out.nodes[static_cast<size_t>(c)].parent < 0)
+      if (c >= 0 && static_cast<size_t>(c) < count && static_cast<size_t>(c) != i &&
+          out.nodes[static_cast<size_t>(c)].parent < 0)
         out.nodes[static_cast<size_t>(c)].parent = static_cast<int>(i);
   // Global matrices; a cycle in the parent links is cut where it closes.
   std::vector<int> state(count, 0);  // 0 unvisited, 1 in progress, 2 done
@@ -614,7 +763,10 @@ bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& baseFolder,
       chain.push_back(cur);
       const int p = out.nodes[cur].parent;
       if (p < 0) break;
-      if (state[static_cast<size_t>(p)] == 1) { out.nodes[cur].parent = -1; break; }
+      if (state[static_cast<size_t>(p)] == 1) {
+        out.nodes[cur].parent = -1;
+        break;
+      }
       cur = static_cast<size_t>(p);
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -651,10 +803,11 @@ std::shared_ptr<const CGltfScene> LoadGltfFile(const std::wstring& file, int typ
     KEST_LOG_ERROR(L"No find model file %s", file.c_str());
     return nullptr;
   }
-  const size_t hash = std::hash<std::string_view>{}(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const size_t hash =
+      std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   std::string key = *normal;
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   {
     std::lock_guard<std::mutex> lock(gCacheLock);
     for (auto it = gCache.begin(); it != gCache.end(); ++it)

@@ -23,11 +23,15 @@ intptr_t CInputSystem::InputWindowProc(void*, unsigned message, uintptr_t wParam
       mMouseX = LowWord(lParam);
       mMouseY = HighWord(lParam);
       break;
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: {
-      int button = (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) ? 0
-                   : (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) ? 1 : 2;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: {
+      int button = (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)   ? 0
+                   : (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) ? 1
+                                                                            : 2;
       bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
       mMouseX = LowWord(lParam);
       mMouseY = HighWord(lParam);
@@ -37,8 +41,10 @@ intptr_t CInputSystem::InputWindowProc(void*, unsigned message, uintptr_t wParam
     case WM_MOUSEWHEEL:
       mPendingWheel += HighWord(intptr_t(wParam)) / 120;
       break;
-    case WM_KEYDOWN: case WM_SYSKEYDOWN:
-    case WM_KEYUP: case WM_SYSKEYUP:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
       if (wParam < 256) mChanges.push_back({true, int(wParam), message == WM_KEYDOWN || message == WM_SYSKEYDOWN});
       break;
     case WM_CHAR:

@@ -2,8 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cwchar>
 #include <ctime>
+#include <cwchar>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -30,9 +30,8 @@ class CLogChannel {
   long Open(const wchar_t* folder, const wchar_t* file) {
     std::lock_guard<std::mutex> lock(mMutex);
     CloseLocked();
-    std::filesystem::path path =
-        std::filesystem::path(kest::Utf8FromWide(folder ? folder : L"")) /
-        std::filesystem::path(kest::Utf8FromWide(file ? file : L"log.html"));
+    std::filesystem::path path = std::filesystem::path(kest::Utf8FromWide(folder ? folder : L"")) /
+                                 std::filesystem::path(kest::Utf8FromWide(file ? file : L"log.html"));
     mFile = std::fopen(path.c_str(), "wb");
     if (!mFile) return -1;
     mPath = kest::WideFromUtf8(path.string());
@@ -70,14 +69,13 @@ class CLogChannel {
       localtime_r(&now, &tmv);
       std::strftime(stamp, sizeof stamp, "%H:%M:%S", &tmv);
       std::string src = file.empty() ? std::string()
-                                     : kest::Utf8FromWide(qvxcore::HtmlEscape(kest::WideFromUtf8(file))) +
-                                           ":" + std::to_string(entry.line);
-      std::fprintf(mFile, "<tr class=\"%s\"><td>%s</td><td>%s</td><td>%s</td><td class=\"src\">%s</td></tr>\n",
-                   cls, stamp, cls, kest::Utf8FromWide(entry.text).c_str(), src.c_str());
+                                     : kest::Utf8FromWide(qvxcore::HtmlEscape(kest::WideFromUtf8(file))) + ":" +
+                                           std::to_string(entry.line);
+      std::fprintf(mFile, "<tr class=\"%s\"><td>%s</td><td>%s</td><td>%s</td><td class=\"src\">%s</td></tr>\n", cls,
+                   stamp, cls, kest::Utf8FromWide(entry.text).c_str(), src.c_str());
       std::fflush(mFile);
     } else if (level != qvxcore::ELogLevel::Info) {
-      std::fprintf(stderr, "[%s] %s (%s:%d)\n", cls, kest::Utf8FromWide(entry.raw).c_str(), file.c_str(),
-                   entry.line);
+      std::fprintf(stderr, "[%s] %s (%s:%d)\n", cls, kest::Utf8FromWide(entry.raw).c_str(), file.c_str(), entry.line);
     }
     kest::RecordLogEntry(level, entry.raw, file, entry.line, mTitle);
   }
@@ -157,14 +155,26 @@ std::wstring HtmlEscape(const std::wstring& text) {
   out.reserve(text.size());
   for (wchar_t c : text) {
     switch (c) {
-      case L'&': out += L"&amp;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'"': out += L"&quot;"; break;
-      case L'\'': out += L"&#39;"; break;
+      case L'&':
+        out += L"&amp;";
+        break;
+      case L'<':
+        out += L"&lt;";
+        break;
+      case L'>':
+        out += L"&gt;";
+        break;
+      case L'"':
+        out += L"&quot;";
+        break;
+      case L'\'':
+        out += L"&#39;";
+        break;
       default:
-        if (c < 0x20 && c != L'\n' && c != L'\t') out += L"&#xFFFD;";
-        else out.push_back(c);
+        if (c < 0x20 && c != L'\n' && c != L'\t')
+          out += L"&#xFFFD;";
+        else
+          out.push_back(c);
     }
   }
   return out;
@@ -172,20 +182,20 @@ std::wstring HtmlEscape(const std::wstring& text) {
 
 }  // namespace qvxcore
 
-#define KEST_DEFINE_LOG_CHANNEL(ns, init, channel)                                             \
-  namespace ns {                                                                               \
-  long init(const wchar_t* folder, const wchar_t* file) { return channel().Open(folder, file); } \
-  void InitError(const wchar_t* format, ...) {                                                 \
-    va_list args;                                                                              \
-    va_start(args, format);                                                                    \
-    StartEntry(format, args);                                                                  \
-    va_end(args);                                                                              \
-  }                                                                                            \
+#define KEST_DEFINE_LOG_CHANNEL(ns, init, channel)                                                   \
+  namespace ns {                                                                                     \
+  long init(const wchar_t* folder, const wchar_t* file) { return channel().Open(folder, file); }     \
+  void InitError(const wchar_t* format, ...) {                                                       \
+    va_list args;                                                                                    \
+    va_start(args, format);                                                                          \
+    StartEntry(format, args);                                                                        \
+    va_end(args);                                                                                    \
+  }                                                                                                  \
   void ErrorAddFileAndLine(const char* file, int line) { qvxcore::ErrorAddFileAndLine(file, line); } \
-  void AddDebugError() { channel().Commit(qvxcore::ELogLevel::Error); }                        \
-  void AddDebugWarning() { channel().Commit(qvxcore::ELogLevel::Warning); }                    \
-  void AddDebugInfo() { channel().Commit(qvxcore::ELogLevel::Info); }                          \
-  std::wstring GetDebugLogPath() { return channel().Path(); }                                  \
+  void AddDebugError() { channel().Commit(qvxcore::ELogLevel::Error); }                              \
+  void AddDebugWarning() { channel().Commit(qvxcore::ELogLevel::Warning); }                          \
+  void AddDebugInfo() { channel().Commit(qvxcore::ELogLevel::Info); }                                \
+  std::wstring GetDebugLogPath() { return channel().Path(); }                                        \
   }
 
 KEST_DEFINE_LOG_CHANNEL(qvxsound, InitDebugSystemSound, SoundLog)

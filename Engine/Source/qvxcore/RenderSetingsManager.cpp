@@ -20,15 +20,30 @@ struct SName {
 
 // Render states the settings may name.
 const SName kRenderStates[] = {
-    {"ZENABLE", 7},           {"ZWRITEENABLE", 14},     {"ALPHATESTENABLE", 15},  {"SRCBLEND", 19},
-    {"DESTBLEND", 20},        {"CULLMODE", 22},         {"ZFUNC", 23},            {"ALPHAREF", 24},
-    {"ALPHAFUNC", 25},        {"DITHERENABLE", 26},     {"ALPHABLENDENABLE", 27}, {"FOGENABLE", 28},
-    {"SPECULARENABLE", 29},   {"TEXTUREFACTOR", 60},    {"LIGHTING", 137},        {"AMBIENT", 139},
-    {"COLORVERTEX", 141},     {"NORMALIZENORMALS", 143}, {"COLORWRITEENABLE", 168}, {"BLENDOP", 171},
+    {"ZENABLE", 7},
+    {"ZWRITEENABLE", 14},
+    {"ALPHATESTENABLE", 15},
+    {"SRCBLEND", 19},
+    {"DESTBLEND", 20},
+    {"CULLMODE", 22},
+    {"ZFUNC", 23},
+    {"ALPHAREF", 24},
+    {"ALPHAFUNC", 25},
+    {"DITHERENABLE", 26},
+    {"ALPHABLENDENABLE", 27},
+    {"FOGENABLE", 28},
+    {"SPECULARENABLE", 29},
+    {"TEXTUREFACTOR", 60},
+    {"LIGHTING", 137},
+    {"AMBIENT", 139},
+    {"COLORVERTEX", 141},
+    {"NORMALIZENORMALS", 143},
+    {"COLORWRITEENABLE", 168},
+    {"BLENDOP", 171},
 };
 const SName kStageStates[] = {
-    {"COLOROP", 1},  {"COLORARG1", 2},      {"COLORARG2", 3}, {"ALPHAOP", 4},
-    {"ALPHAARG1", 5}, {"ALPHAARG2", 6},     {"TEXCOORDINDEX", 11}, {"TEXTURETRANSFORMFLAGS", 24},
+    {"COLOROP", 1},   {"COLORARG1", 2}, {"COLORARG2", 3},      {"ALPHAOP", 4},
+    {"ALPHAARG1", 5}, {"ALPHAARG2", 6}, {"TEXCOORDINDEX", 11}, {"TEXTURETRANSFORMFLAGS", 24},
 };
 const SName kSamplerStates[] = {
     {"ADDRESSU", 1}, {"ADDRESSV", 2}, {"MAGFILTER", 5}, {"MINFILTER", 6}, {"MIPFILTER", 7},
@@ -36,25 +51,64 @@ const SName kSamplerStates[] = {
 // Values by name. Names shared between kinds have the same number in each
 // (e.g. CLAMP is an address mode only), so one table serves every state.
 const SName kValues[] = {
-    {"TRUE", 1}, {"FALSE", 0}, {"ON", 1}, {"OFF", 0},
+    {"TRUE", 1},
+    {"FALSE", 0},
+    {"ON", 1},
+    {"OFF", 0},
     // blend factors
-    {"ZERO", 1}, {"ONE", 2}, {"SRCCOLOR", 3}, {"INVSRCCOLOR", 4}, {"SRCALPHA", 5}, {"INVSRCALPHA", 6},
-    {"DESTALPHA", 7}, {"INVDESTALPHA", 8}, {"DESTCOLOR", 9}, {"INVDESTCOLOR", 10}, {"SRCALPHASAT", 11},
+    {"ZERO", 1},
+    {"ONE", 2},
+    {"SRCCOLOR", 3},
+    {"INVSRCCOLOR", 4},
+    {"SRCALPHA", 5},
+    {"INVSRCALPHA", 6},
+    {"DESTALPHA", 7},
+    {"INVDESTALPHA", 8},
+    {"DESTCOLOR", 9},
+    {"INVDESTCOLOR", 10},
+    {"SRCALPHASAT", 11},
     // cull modes
-    {"NONE", 1}, {"CW", 2}, {"CCW", 3},
+    {"NONE", 1},
+    {"CW", 2},
+    {"CCW", 3},
     // compare functions
-    {"NEVER", 1}, {"LESS", 2}, {"EQUAL", 3}, {"LESSEQUAL", 4}, {"GREATER", 5}, {"NOTEQUAL", 6},
-    {"GREATEREQUAL", 7}, {"ALWAYS", 8},
+    {"NEVER", 1},
+    {"LESS", 2},
+    {"EQUAL", 3},
+    {"LESSEQUAL", 4},
+    {"GREATER", 5},
+    {"NOTEQUAL", 6},
+    {"GREATEREQUAL", 7},
+    {"ALWAYS", 8},
     // texture operations
-    {"DISABLE", 1}, {"SELECTARG1", 2}, {"SELECTARG2", 3}, {"MODULATE", 4}, {"MODULATE2X", 5},
-    {"MODULATE4X", 6}, {"ADD", 7}, {"ADDSIGNED", 8}, {"SUBTRACT", 10}, {"BLENDDIFFUSEALPHA", 12},
-    {"BLENDTEXTUREALPHA", 13}, {"BLENDFACTORALPHA", 14},
+    {"DISABLE", 1},
+    {"SELECTARG1", 2},
+    {"SELECTARG2", 3},
+    {"MODULATE", 4},
+    {"MODULATE2X", 5},
+    {"MODULATE4X", 6},
+    {"ADD", 7},
+    {"ADDSIGNED", 8},
+    {"SUBTRACT", 10},
+    {"BLENDDIFFUSEALPHA", 12},
+    {"BLENDTEXTUREALPHA", 13},
+    {"BLENDFACTORALPHA", 14},
     // texture arguments
-    {"DIFFUSE", 0}, {"CURRENT", 1}, {"TEXTURE", 2}, {"TFACTOR", 3},
+    {"DIFFUSE", 0},
+    {"CURRENT", 1},
+    {"TEXTURE", 2},
+    {"TFACTOR", 3},
     // texture coordinates and transforms
-    {"CAMERASPACEPOSITION", 0x20000}, {"COUNT2", 2}, {"COUNT3", 3}, {"COUNT4", 4},
+    {"CAMERASPACEPOSITION", 0x20000},
+    {"COUNT2", 2},
+    {"COUNT3", 3},
+    {"COUNT4", 4},
     // addressing and filters
-    {"WRAP", 1}, {"MIRROR", 2}, {"CLAMP", 3}, {"POINT", 1}, {"LINEAR", 2},
+    {"WRAP", 1},
+    {"MIRROR", 2},
+    {"CLAMP", 3},
+    {"POINT", 1},
+    {"LINEAR", 2},
 };
 
 std::string Upper(std::string s) {
@@ -144,9 +198,12 @@ long CRenderSetingsManager::LoadSetingsFromText(const std::string& xml, const st
       uint32_t value = 0;
       int number = -1;
       if (n) {
-        if (kind == "STATE") number = RenderStateNumber(n->Value());
-        else if (kind == "STAGE") number = StageStateNumber(n->Value());
-        else if (kind == "SAMPLER") number = SamplerStateNumber(n->Value());
+        if (kind == "STATE")
+          number = RenderStateNumber(n->Value());
+        else if (kind == "STAGE")
+          number = StageStateNumber(n->Value());
+        else if (kind == "SAMPLER")
+          number = SamplerStateNumber(n->Value());
       }
       int stage = ix ? ix->IntValue() : 0;
       bool ok = n && v && number >= 0 && ParseValue(v->Value(), value) && stage >= 0 && stage < 2;
@@ -165,13 +222,18 @@ long CRenderSetingsManager::LoadSetingsFromText(const std::string& xml, const st
                          n ? n->Value().c_str() : "", v ? v->Value().c_str() : "", c->Row());
         continue;
       }
-      if (kind == "STATE") seting.renderStates.push_back({number, value});
-      else if (kind == "STAGE") seting.stageStates.push_back({stage, {number, value}});
-      else seting.samplerStates.push_back({stage, {number, value}});
+      if (kind == "STATE")
+        seting.renderStates.push_back({number, value});
+      else if (kind == "STAGE")
+        seting.stageStates.push_back({stage, {number, value}});
+      else
+        seting.samplerStates.push_back({stage, {number, value}});
     }
     int existing = GetRenderSetingID(seting.name);
-    if (existing >= 0) mSetings[size_t(existing)] = std::move(seting);
-    else mSetings.push_back(std::move(seting));
+    if (existing >= 0)
+      mSetings[size_t(existing)] = std::move(seting);
+    else
+      mSetings.push_back(std::move(seting));
     ++count;
   }
   return count;

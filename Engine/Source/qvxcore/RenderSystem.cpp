@@ -32,14 +32,32 @@ CRenderSystem* gActive = nullptr;
 
 // D3D9 render-state and stage-state numbers used below.
 enum {
-  RS_ZENABLE = 7, RS_ZWRITEENABLE = 14, RS_ALPHATESTENABLE = 15, RS_SRCBLEND = 19, RS_DESTBLEND = 20,
-  RS_CULLMODE = 22, RS_ZFUNC = 23, RS_ALPHAREF = 24, RS_ALPHAFUNC = 25, RS_ALPHABLENDENABLE = 27,
-  RS_SPECULARENABLE = 29, RS_TEXTUREFACTOR = 60, RS_LIGHTING = 137, RS_AMBIENT = 139, RS_COLORVERTEX = 141,
+  RS_ZENABLE = 7,
+  RS_ZWRITEENABLE = 14,
+  RS_ALPHATESTENABLE = 15,
+  RS_SRCBLEND = 19,
+  RS_DESTBLEND = 20,
+  RS_CULLMODE = 22,
+  RS_ZFUNC = 23,
+  RS_ALPHAREF = 24,
+  RS_ALPHAFUNC = 25,
+  RS_ALPHABLENDENABLE = 27,
+  RS_SPECULARENABLE = 29,
+  RS_TEXTUREFACTOR = 60,
+  RS_LIGHTING = 137,
+  RS_AMBIENT = 139,
+  RS_COLORVERTEX = 141,
   RS_COLORWRITEENABLE = 168,
 };
 enum {
-  TSS_COLOROP = 1, TSS_COLORARG1 = 2, TSS_COLORARG2 = 3, TSS_ALPHAOP = 4, TSS_ALPHAARG1 = 5, TSS_ALPHAARG2 = 6,
-  TSS_TEXCOORDINDEX = 11, TSS_TEXTURETRANSFORMFLAGS = 24,
+  TSS_COLOROP = 1,
+  TSS_COLORARG1 = 2,
+  TSS_COLORARG2 = 3,
+  TSS_ALPHAOP = 4,
+  TSS_ALPHAARG1 = 5,
+  TSS_ALPHAARG2 = 6,
+  TSS_TEXCOORDINDEX = 11,
+  TSS_TEXTURETRANSFORMFLAGS = 24,
 };
 enum { SS_ADDRESSU = 1, SS_ADDRESSV = 2, SS_MAGFILTER = 5, SS_MINFILTER = 6 };
 constexpr uint32_t kTciCameraSpacePosition = 0x20000;
@@ -52,58 +70,96 @@ void Identity(float* m) {
 
 BlendFactor Blend(uint32_t v) {
   switch (v) {
-    case 1: return BlendFactor::Zero;
-    case 2: return BlendFactor::One;
-    case 3: return BlendFactor::SrcColor;
-    case 4: return BlendFactor::InvSrcColor;
-    case 5: return BlendFactor::SrcAlpha;
-    case 6: return BlendFactor::InvSrcAlpha;
-    case 7: return BlendFactor::DestAlpha;
-    case 8: return BlendFactor::InvDestAlpha;
-    case 9: return BlendFactor::DestColor;
-    case 10: return BlendFactor::InvDestColor;
-    case 11: return BlendFactor::SrcAlphaSat;
-    default: return BlendFactor::One;
+    case 1:
+      return BlendFactor::Zero;
+    case 2:
+      return BlendFactor::One;
+    case 3:
+      return BlendFactor::SrcColor;
+    case 4:
+      return BlendFactor::InvSrcColor;
+    case 5:
+      return BlendFactor::SrcAlpha;
+    case 6:
+      return BlendFactor::InvSrcAlpha;
+    case 7:
+      return BlendFactor::DestAlpha;
+    case 8:
+      return BlendFactor::InvDestAlpha;
+    case 9:
+      return BlendFactor::DestColor;
+    case 10:
+      return BlendFactor::InvDestColor;
+    case 11:
+      return BlendFactor::SrcAlphaSat;
+    default:
+      return BlendFactor::One;
   }
 }
 
 CompareFunc Compare(uint32_t v) {
   switch (v) {
-    case 1: return CompareFunc::Never;
-    case 2: return CompareFunc::Less;
-    case 3: return CompareFunc::Equal;
-    case 4: return CompareFunc::LessEqual;
-    case 5: return CompareFunc::Greater;
-    case 6: return CompareFunc::NotEqual;
-    case 7: return CompareFunc::GreaterEqual;
-    default: return CompareFunc::Always;
+    case 1:
+      return CompareFunc::Never;
+    case 2:
+      return CompareFunc::Less;
+    case 3:
+      return CompareFunc::Equal;
+    case 4:
+      return CompareFunc::LessEqual;
+    case 5:
+      return CompareFunc::Greater;
+    case 6:
+      return CompareFunc::NotEqual;
+    case 7:
+      return CompareFunc::GreaterEqual;
+    default:
+      return CompareFunc::Always;
   }
 }
 
 StageOp Op(uint32_t v) {
   switch (v) {
-    case 1: return StageOp::Disable;
-    case 2: return StageOp::SelectArg1;
-    case 3: return StageOp::SelectArg2;
-    case 4: return StageOp::Modulate;
-    case 5: return StageOp::Modulate2x;
-    case 6: return StageOp::Modulate4x;
-    case 7: return StageOp::Add;
-    case 8: case 9: return StageOp::AddSigned;
-    case 10: return StageOp::Subtract;
-    case 12: return StageOp::BlendDiffuseAlpha;
-    case 13: return StageOp::BlendTextureAlpha;
-    case 14: return StageOp::BlendFactorAlpha;
-    default: return StageOp::Modulate;
+    case 1:
+      return StageOp::Disable;
+    case 2:
+      return StageOp::SelectArg1;
+    case 3:
+      return StageOp::SelectArg2;
+    case 4:
+      return StageOp::Modulate;
+    case 5:
+      return StageOp::Modulate2x;
+    case 6:
+      return StageOp::Modulate4x;
+    case 7:
+      return StageOp::Add;
+    case 8:
+    case 9:
+      return StageOp::AddSigned;
+    case 10:
+      return StageOp::Subtract;
+    case 12:
+      return StageOp::BlendDiffuseAlpha;
+    case 13:
+      return StageOp::BlendTextureAlpha;
+    case 14:
+      return StageOp::BlendFactorAlpha;
+    default:
+      return StageOp::Modulate;
   }
 }
 
 StageArg Arg(uint32_t v) {
   switch (v & 0xF) {
-    case 0: return StageArg::Diffuse;
-    case 2: return StageArg::Texture;
-    case 3: return StageArg::TFactor;
-    default: return StageArg::Current;
+    case 0:
+      return StageArg::Diffuse;
+    case 2:
+      return StageArg::Texture;
+    case 3:
+      return StageArg::TFactor;
+    default:
+      return StageArg::Current;
   }
 }
 
@@ -123,12 +179,18 @@ void CopyColor(const SColorValue& c, float* out) {
 
 PrimitiveType Primitive(int type) {
   switch (type) {
-    case PT_POINTLIST: return PrimitiveType::PointList;
-    case PT_LINELIST: return PrimitiveType::LineList;
-    case PT_LINESTRIP: return PrimitiveType::LineStrip;
-    case PT_TRIANGLESTRIP: return PrimitiveType::TriangleStrip;
-    case PT_TRIANGLEFAN: return PrimitiveType::TriangleFan;
-    default: return PrimitiveType::TriangleList;
+    case PT_POINTLIST:
+      return PrimitiveType::PointList;
+    case PT_LINELIST:
+      return PrimitiveType::LineList;
+    case PT_LINESTRIP:
+      return PrimitiveType::LineStrip;
+    case PT_TRIANGLESTRIP:
+      return PrimitiveType::TriangleStrip;
+    case PT_TRIANGLEFAN:
+      return PrimitiveType::TriangleFan;
+    default:
+      return PrimitiveType::TriangleList;
   }
 }
 
@@ -136,12 +198,19 @@ PrimitiveType Primitive(int type) {
 int VertexCountFor(int type, int primitives) {
   if (primitives <= 0) return 0;
   switch (type) {
-    case PT_POINTLIST: return primitives;
-    case PT_LINELIST: return primitives * 2;
-    case PT_LINESTRIP: return primitives + 1;
-    case PT_TRIANGLELIST: return primitives * 3;
-    case PT_TRIANGLESTRIP: case PT_TRIANGLEFAN: return primitives + 2;
-    default: return 0;
+    case PT_POINTLIST:
+      return primitives;
+    case PT_LINELIST:
+      return primitives * 2;
+    case PT_LINESTRIP:
+      return primitives + 1;
+    case PT_TRIANGLELIST:
+      return primitives * 3;
+    case PT_TRIANGLESTRIP:
+    case PT_TRIANGLEFAN:
+      return primitives + 2;
+    default:
+      return 0;
   }
 }
 
@@ -494,8 +563,10 @@ void CRenderSystem::UpdateWideKoef() {
   if (!mParams.fullScreen || mDesktopW <= 0 || mDesktopH <= 0 || mParams.width <= 0 || mParams.height <= 0) return;
   float mode = float(mParams.width) / float(mParams.height);
   float desk = float(mDesktopW) / float(mDesktopH);
-  if (mode < desk) mWideX = mode / desk;
-  else if (mode > desk) mWideY = desk / mode;
+  if (mode < desk)
+    mWideX = mode / desk;
+  else if (mode > desk)
+    mWideY = desk / mode;
 }
 
 float CRenderSystem::GetFovX() const { return 2.0f * std::atan((m2DW * 0.5f) / kCameraDistance); }
@@ -507,12 +578,23 @@ void CRenderSystem::SetTransform(int state, const float* m) {
   if (!m) return;
   float* dst = nullptr;
   switch (state) {
-    case TS_WORLD: dst = mWorld; break;
-    case TS_VIEW: dst = mView; break;
-    case TS_PROJECTION: dst = mProj; break;
-    case TS_TEXTURE0: dst = mTex[0]; break;
-    case TS_TEXTURE1: dst = mTex[1]; break;
-    default: return;
+    case TS_WORLD:
+      dst = mWorld;
+      break;
+    case TS_VIEW:
+      dst = mView;
+      break;
+    case TS_PROJECTION:
+      dst = mProj;
+      break;
+    case TS_TEXTURE0:
+      dst = mTex[0];
+      break;
+    case TS_TEXTURE1:
+      dst = mTex[1];
+      break;
+    default:
+      return;
   }
   std::memcpy(dst, m, 16 * sizeof(float));
 }
@@ -520,12 +602,24 @@ void CRenderSystem::SetTransform(int state, const float* m) {
 void CRenderSystem::GetTransform(int state, float* m) const {
   const float* src = nullptr;
   switch (state) {
-    case TS_WORLD: src = mWorld; break;
-    case TS_VIEW: src = mView; break;
-    case TS_PROJECTION: src = mProj; break;
-    case TS_TEXTURE0: src = mTex[0]; break;
-    case TS_TEXTURE1: src = mTex[1]; break;
-    default: Identity(m); return;
+    case TS_WORLD:
+      src = mWorld;
+      break;
+    case TS_VIEW:
+      src = mView;
+      break;
+    case TS_PROJECTION:
+      src = mProj;
+      break;
+    case TS_TEXTURE0:
+      src = mTex[0];
+      break;
+    case TS_TEXTURE1:
+      src = mTex[1];
+      break;
+    default:
+      Identity(m);
+      return;
   }
   std::memcpy(m, src, 16 * sizeof(float));
 }
@@ -613,9 +707,7 @@ void CRenderSystem::SetRenderState(int state, uint32_t value) {
   if (state >= 0 && state < kRenderStates) mRS[state] = value;
 }
 
-uint32_t CRenderSystem::GetRenderState(int state) const {
-  return state >= 0 && state < kRenderStates ? mRS[state] : 0;
-}
+uint32_t CRenderSystem::GetRenderState(int state) const { return state >= 0 && state < kRenderStates ? mRS[state] : 0; }
 
 void CRenderSystem::SetTextureStageState(int stage, int state, uint32_t value) {
   if (stage >= 0 && stage < 2 && state >= 0 && state < kStageStates) mTSS[stage][state] = value;
@@ -957,8 +1049,10 @@ bool CRenderSystem::TextureUnlock(unsigned id) {
     rgba[i + 3] = rec.pixels[i + 3];
   }
   EnsureDevice();
-  if (rec.device) mDevice->UpdateTexture(rec.device, rec.width, rec.height, rgba.data());
-  else Upload(rec, rgba.data());
+  if (rec.device)
+    mDevice->UpdateTexture(rec.device, rec.width, rec.height, rgba.data());
+  else
+    Upload(rec, rgba.data());
   if (!rec.name.empty()) {
     rec.pixels.clear();
     rec.pixels.shrink_to_fit();
@@ -1000,8 +1094,7 @@ long CRenderSystem::SetStreamSource(int stream, const CVertexBuffer* buffer, int
   return RS_OK;
 }
 
-void CRenderSystem::Submit(int type, const void* verts, int count, const uint32_t* idx, int idxCount,
-                           bool hasColor) {
+void CRenderSystem::Submit(int type, const void* verts, int count, const uint32_t* idx, int idxCount, bool hasColor) {
   EnsureDevice();
   DrawState state;
   BuildDrawState(state, hasColor);
@@ -1185,8 +1278,8 @@ long CRenderSystem::DrawPart(const SSubMesh& part, bool ownStates, float alpha) 
     const SVertex& v = part.vertices[i];
     mMeshScratch[i] = SMeshVertex{v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v, color};
   }
-  return DrawIndexedMesh(mMeshScratch.data(), int(mMeshScratch.size()), part.indices.data(),
-                         int(part.indices.size()), unlit);
+  return DrawIndexedMesh(mMeshScratch.data(), int(mMeshScratch.size()), part.indices.data(), int(part.indices.size()),
+                         unlit);
 }
 
 long CRenderSystem::RenderMesh(const CMesh* mesh, int, int) {
@@ -1210,8 +1303,10 @@ long CRenderSystem::RenderMeshEx(const CMesh* mesh, int, int, int, int, int) {
 
 void CRenderSystem::DrawCall(const SDrawCall& call) {
   SaveState();
-  if (call.render2D) SetTransform3DWorld2D(call.transform.data(), 1);
-  else SetTransform(TS_WORLD, call.transform.data());
+  if (call.render2D)
+    SetTransform3DWorld2D(call.transform.data(), 1);
+  else
+    SetTransform(TS_WORLD, call.transform.data());
   // What a kind asks of the device beyond the part's own setting.
   auto blendAlpha = [this] {
     SetRenderState(RS_ALPHABLENDENABLE, 1);
@@ -1284,10 +1379,22 @@ void CRenderSystem::DrawCall(const SDrawCall& call) {
       float x0 = call.rect[0] - call.rect[2] * 0.5f, x1 = call.rect[0] + call.rect[2] * 0.5f;
       float z0 = call.rect[1] - call.rect[3] * 0.5f, z1 = call.rect[1] + call.rect[3] * 0.5f;
       Vertex q[4];
-      q[0].pos[0] = x0; q[0].pos[2] = z0; q[0].uv[0] = call.uv[0]; q[0].uv[1] = call.uv[3];
-      q[1].pos[0] = x1; q[1].pos[2] = z0; q[1].uv[0] = call.uv[2]; q[1].uv[1] = call.uv[3];
-      q[2].pos[0] = x0; q[2].pos[2] = z1; q[2].uv[0] = call.uv[0]; q[2].uv[1] = call.uv[1];
-      q[3].pos[0] = x1; q[3].pos[2] = z1; q[3].uv[0] = call.uv[2]; q[3].uv[1] = call.uv[1];
+      q[0].pos[0] = x0;
+      q[0].pos[2] = z0;
+      q[0].uv[0] = call.uv[0];
+      q[0].uv[1] = call.uv[3];
+      q[1].pos[0] = x1;
+      q[1].pos[2] = z0;
+      q[1].uv[0] = call.uv[2];
+      q[1].uv[1] = call.uv[3];
+      q[2].pos[0] = x0;
+      q[2].pos[2] = z1;
+      q[2].uv[0] = call.uv[0];
+      q[2].uv[1] = call.uv[1];
+      q[3].pos[0] = x1;
+      q[3].pos[2] = z1;
+      q[3].uv[0] = call.uv[2];
+      q[3].uv[1] = call.uv[1];
       for (Vertex& v : q) v.color = c;
       DrawVertices(PT_TRIANGLESTRIP, q, 4, true);
       break;
@@ -1309,8 +1416,10 @@ void CRenderSystem::DrawCall(const SDrawCall& call) {
       font->MeasureText(call.text, tw, th);
       const int align = int(call.uv[0]);
       float x = call.rect[0];
-      if (align == FONT_ALIGN_LEFT) x -= call.rect[2] * 0.5f;
-      else if (align == FONT_ALIGN_RIGHT) x += call.rect[2] * 0.5f;
+      if (align == FONT_ALIGN_LEFT)
+        x -= call.rect[2] * 0.5f;
+      else if (align == FONT_ALIGN_RIGHT)
+        x += call.rect[2] * 0.5f;
       const float z = call.rect[1] + th * scale * 0.5f;
       font->DrawText(call.text, x, z, c, align, scale);
       break;
@@ -1330,10 +1439,22 @@ void CRenderSystem::DrawCall(const SDrawCall& call) {
       float x0 = call.rect[0] - call.rect[2] * 0.5f, x1 = call.rect[0] + call.rect[2] * 0.5f;
       float z0 = call.rect[1] - call.rect[3] * 0.5f, z1 = call.rect[1] + call.rect[3] * 0.5f;
       Vertex q[4];
-      q[0].pos[0] = x0; q[0].pos[2] = z0; q[0].uv[0] = call.uv[0]; q[0].uv[1] = call.uv[3];
-      q[1].pos[0] = x1; q[1].pos[2] = z0; q[1].uv[0] = call.uv[2]; q[1].uv[1] = call.uv[3];
-      q[2].pos[0] = x0; q[2].pos[2] = z1; q[2].uv[0] = call.uv[0]; q[2].uv[1] = call.uv[1];
-      q[3].pos[0] = x1; q[3].pos[2] = z1; q[3].uv[0] = call.uv[2]; q[3].uv[1] = call.uv[1];
+      q[0].pos[0] = x0;
+      q[0].pos[2] = z0;
+      q[0].uv[0] = call.uv[0];
+      q[0].uv[1] = call.uv[3];
+      q[1].pos[0] = x1;
+      q[1].pos[2] = z0;
+      q[1].uv[0] = call.uv[2];
+      q[1].uv[1] = call.uv[3];
+      q[2].pos[0] = x0;
+      q[2].pos[2] = z1;
+      q[2].uv[0] = call.uv[0];
+      q[2].uv[1] = call.uv[1];
+      q[3].pos[0] = x1;
+      q[3].pos[2] = z1;
+      q[3].uv[0] = call.uv[2];
+      q[3].uv[1] = call.uv[1];
       for (Vertex& v : q) v.color = c;
       DrawVertices(PT_TRIANGLESTRIP, q, 4, true);
       break;

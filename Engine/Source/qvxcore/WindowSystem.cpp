@@ -19,11 +19,22 @@ std::u16string Utf16(const std::string& s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     uint32_t cp = 0;
     int n = 0;
-    if (c < 0x80) { cp = c; n = 1; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; n = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; n = 3; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; n = 4; }
-    else { ++i; continue; }
+    if (c < 0x80) {
+      cp = c;
+      n = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      n = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      n = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      n = 4;
+    } else {
+      ++i;
+      continue;
+    }
     if (i + size_t(n) > s.size()) break;
     bool bad = false;
     for (int k = 1; k < n; ++k) {
@@ -65,8 +76,8 @@ kest::backend::CEventSource& CWindowSystem::GetEventSource() {
   return *mEvents;
 }
 
-long CWindowSystem::Init(const std::wstring&, const std::wstring& title, int, int width, int height,
-                         int* fullScreen, WindowProcFn proc, void*) {
+long CWindowSystem::Init(const std::wstring&, const std::wstring& title, int, int width, int height, int* fullScreen,
+                         WindowProcFn proc, void*) {
   if (width <= 0 || height <= 0) {
     KEST_LOG_ERROR(L"Window size %i x %i", width, height);
     return -1;
@@ -211,7 +222,7 @@ void CWindowSystem::Dispatch(const kest::backend::Event& e) {
     case EventType::MouseDown:
     case EventType::MouseUp: {
       bool down = e.type == EventType::MouseDown;
-      unsigned msg = e.button == 0 ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
+      unsigned msg = e.button == 0   ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
                      : e.button == 1 ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
                                      : (down ? WM_MBUTTONDOWN : WM_MBUTTONUP);
       if (e.button < 0 || e.button > 2) break;
@@ -238,8 +249,10 @@ void CWindowSystem::Dispatch(const kest::backend::Event& e) {
         for (char16_t u : Utf16(e.text)) Call(WM_CHAR, uintptr_t(u), 0);
       break;
     case EventType::Screenshot:
-      if (CRenderSystem* r = CRenderSystem::Active(); r && r->IsInit()) r->RequestScreenshot(e.text);
-      else kest::backend::GetBackend().SaveScreenshot(e.text);
+      if (CRenderSystem* r = CRenderSystem::Active(); r && r->IsInit())
+        r->RequestScreenshot(e.text);
+      else
+        kest::backend::GetBackend().SaveScreenshot(e.text);
       break;
   }
 }

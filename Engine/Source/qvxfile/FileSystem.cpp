@@ -112,8 +112,10 @@ bool ReadLooseFile(const std::string& path, std::vector<uint8_t>& out) {
     while (ok && done < out.size()) {
       ssize_t got = ::read(fd, out.data() + done, out.size() - done);
       if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) ok = false;
-      else done += static_cast<size_t>(got);
+      if (got <= 0)
+        ok = false;
+      else
+        done += static_cast<size_t>(got);
     }
   }
   ::close(fd);

@@ -41,8 +41,7 @@ CBaseParamInitEmiter CBaseParamInitEmiter::ClickAreaGlint(const qvxmath::Vec3& p
   return p;
 }
 
-CBaseParamInitEmiter CBaseParamInitEmiter::TakeSparkle(const qvxmath::Vec3& position,
-                                                       const qvxmath::Rect2& area) {
+CBaseParamInitEmiter CBaseParamInitEmiter::TakeSparkle(const qvxmath::Vec3& position, const qvxmath::Rect2& area) {
   CBaseParamInitEmiter p;
   p.mName = L"pm_fv_part1";
   p.mTextureFile = L"E_part_01.tga";

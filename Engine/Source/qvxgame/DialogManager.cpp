@@ -63,8 +63,7 @@ long CDialogManager::Load(const std::wstring& file, int flags) {
     }
     dlg.box = std::make_unique<CGUIForm>(mGameCore);
     if (dlg.box->Load(formEl, flags) < 0) {
-      KEST_LOG_WARNING(L"Load dialogs %s: the box of dialog %s does not load; skipped", file.c_str(),
-                       dlg.name.c_str());
+      KEST_LOG_WARNING(L"Load dialogs %s: the box of dialog %s does not load; skipped", file.c_str(), dlg.name.c_str());
       continue;
     }
     dlg.box->SetVisible(0);

@@ -67,7 +67,8 @@ void CGManagerSound::StopAll(float fade) {
 
 int CGManagerSound::GetActiveCount() const {
   if (!mSound) return 0;
-  return static_cast<int>(std::count_if(mNames.begin(), mNames.end(), [this](const std::wstring& n) { return Active(mSound, n); }));
+  return static_cast<int>(
+      std::count_if(mNames.begin(), mNames.end(), [this](const std::wstring& n) { return Active(mSound, n); }));
 }
 
 }  // namespace qvxgame

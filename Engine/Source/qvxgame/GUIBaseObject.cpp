@@ -66,10 +66,14 @@ long CGUIBaseObject::LoadProperty(const TiXmlElement* e, int flags) {
   mFontSize = std::max(1.0f, gui::AttrFloat(e, L"FontSize", mFontSize));
   mTextColor = gui::AttrColor(e, L"Color", mTextColor);
   const std::wstring align = gui::AttrText(e, L"Align");
-  if (align == L"left") mAlign = 0;
-  else if (align == L"right") mAlign = 2;
-  else if (align == L"center" || align == L"centre") mAlign = 1;
-  else if (!align.empty()) KEST_LOG_WARNING(L"Form layout: control %s has an unknown Align \"%s\"", mName.c_str(), align.c_str());
+  if (align == L"left")
+    mAlign = 0;
+  else if (align == L"right")
+    mAlign = 2;
+  else if (align == L"center" || align == L"centre")
+    mAlign = 1;
+  else if (!align.empty())
+    KEST_LOG_WARNING(L"Form layout: control %s has an unknown Align \"%s\"", mName.c_str(), align.c_str());
   mTextSection = gui::AttrText(e, L"TextSection", mTextSection);
   mTextKey = gui::AttrText(e, L"TextKey", mTextKey);
   if (gui::HasAttr(e, L"Text"))

@@ -36,8 +36,10 @@ void CGUIListBox::AddLine(const std::wstring& text) { mLines.push_back(text); }
 void CGUIListBox::DeleteLine(int index) {
   if (index < 0 || index >= GetCount()) return;
   mLines.erase(mLines.begin() + index);
-  if (mSelect == index) mSelect = -1;
-  else if (mSelect > index) --mSelect;
+  if (mSelect == index)
+    mSelect = -1;
+  else if (mSelect > index)
+    --mSelect;
 }
 
 void CGUIListBox::Clear() {

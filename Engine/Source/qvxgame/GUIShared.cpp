@@ -79,15 +79,22 @@ uint32_t AttrColor(const TiXmlElement* e, const wchar_t* name, uint32_t def) {
   if (!a) return def;
   std::wstring s = a->ValueUtf8();
   size_t start = 0;
-  if (!s.empty() && s[0] == L'#') start = 1;
-  else if (s.size() > 1 && s[0] == L'0' && (s[1] == L'x' || s[1] == L'X')) start = 2;
+  if (!s.empty() && s[0] == L'#')
+    start = 1;
+  else if (s.size() > 1 && s[0] == L'0' && (s[1] == L'x' || s[1] == L'X'))
+    start = 2;
   const std::wstring hex = s.substr(start);
   bool ok = !hex.empty() && hex.size() <= 8;
   uint32_t v = 0;
   for (wchar_t c : hex) {
-    int d = (c >= L'0' && c <= L'9') ? c - L'0' : (c >= L'a' && c <= L'f') ? c - L'a' + 10
-                                                 : (c >= L'A' && c <= L'F') ? c - L'A' + 10 : -1;
-    if (d < 0) { ok = false; break; }
+    int d = (c >= L'0' && c <= L'9')   ? c - L'0'
+            : (c >= L'a' && c <= L'f') ? c - L'a' + 10
+            : (c >= L'A' && c <= L'F') ? c - L'A' + 10
+                                       : -1;
+    if (d < 0) {
+      ok = false;
+      break;
+    }
     v = (v << 4) | uint32_t(d);
   }
   if (!ok) {
@@ -237,8 +244,8 @@ void DrawSprite(const void* owner, const std::wstring& texture, float x, float z
   qvxcore::SubmitDraw(call);
 }
 
-void DrawText(const void* owner, const std::wstring& text, const std::wstring& font, float x, float z, float w,
-              float h, float alpha, uint32_t argb, int align, bool render2D, float size) {
+void DrawText(const void* owner, const std::wstring& text, const std::wstring& font, float x, float z, float w, float h,
+              float alpha, uint32_t argb, int align, bool render2D, float size) {
   if (alpha <= 0.0f || text.empty()) return;
   qvxcore::SDrawCall call;
   call.object = owner;

@@ -64,7 +64,7 @@ void DrawSprite(const void* owner, const std::wstring& texture, float x, float z
                 uint32_t argb, bool render2D);
 // Draws lines of text inside a box centred at (x, z); "align" 0 left, 1 centre,
 // 2 right; "size" the font height wanted (0: the font's own).
-void DrawText(const void* owner, const std::wstring& text, const std::wstring& font, float x, float z, float w,
-              float h, float alpha, uint32_t argb, int align, bool render2D, float size = 0.0f);
+void DrawText(const void* owner, const std::wstring& text, const std::wstring& font, float x, float z, float w, float h,
+              float alpha, uint32_t argb, int align, bool render2D, float size = 0.0f);
 
 }  // namespace qvxgame::gui

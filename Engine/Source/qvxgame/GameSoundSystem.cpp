@@ -149,7 +149,8 @@ bool CGameSoundSystem::LoadFromXml(const std::wstring& file, SoundLoadCallback c
     }
     if (callback && callback(static_cast<int>(i), static_cast<int>(entries.size())) == 0) break;
   }
-  KEST_SOUND_LOG_INFO(L"Sound list %s: %i of %i sounds loaded.", file.c_str(), loaded, static_cast<int>(entries.size()));
+  KEST_SOUND_LOG_INFO(L"Sound list %s: %i of %i sounds loaded.", file.c_str(), loaded,
+                      static_cast<int>(entries.size()));
   return true;
 }
 
@@ -192,7 +193,8 @@ bool CGameSoundSystem::Start(const std::wstring& name, float delay, float fadeIn
     return false;
   }
   if (mNoSound) return true;
-  bool active = s->pending || (IsOnChannel(*s) && mDevice->GetState(s->channel) != kest::backend::EChannelState::Stopped);
+  bool active =
+      s->pending || (IsOnChannel(*s) && mDevice->GetState(s->channel) != kest::backend::EChannelState::Stopped);
   if (active && flag == 0) return true;
   if (IsOnChannel(*s)) mDevice->Stop(s->channel);
   s->userPaused = false;

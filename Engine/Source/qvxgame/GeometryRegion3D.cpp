@@ -53,7 +53,8 @@ bool CGeometryRegion3D::Contains(float x, float z) const {
 bool CGeometryRegion3D::RandomPoint(float u0, float u1, float u2, float out[3]) const {
   if (!(mArea > 0.0f) || mCumulative.empty()) return false;
   const float target = std::clamp(u0, 0.0f, 1.0f) * mArea;
-  size_t i = static_cast<size_t>(std::upper_bound(mCumulative.begin(), mCumulative.end(), target) - mCumulative.begin());
+  size_t i =
+      static_cast<size_t>(std::upper_bound(mCumulative.begin(), mCumulative.end(), target) - mCumulative.begin());
   if (i >= mCumulative.size()) i = mCumulative.size() - 1;
   // Skip triangles without area (their cumulative value equals the previous).
   while (i > 0 && mCumulative[i] == mCumulative[i - 1]) --i;

@@ -42,7 +42,8 @@ int CGroupPathObject::Load(const TiXmlElement* element) {
       KEST_LOG_WARNING(L"Group path %s: a track without name or keys is skipped", mName.c_str());
       continue;
     }
-    std::stable_sort(track.keys.begin(), track.keys.end(), [](const SKey& a, const SKey& b) { return a.time < b.time; });
+    std::stable_sort(track.keys.begin(), track.keys.end(),
+                     [](const SKey& a, const SKey& b) { return a.time < b.time; });
     longest = std::max(longest, track.keys.back().time);
     mTracks.push_back(std::move(track));
   }

@@ -32,8 +32,7 @@ void CPPValue::Step(int channel) {
     if (mRandom == 0) {
       value = mMin;
     } else {
-      value = mMin + (mMax - mMin) * static_cast<float>(qvxcore::Rand()) /
-                         static_cast<float>(qvxcore::kRandMax);
+      value = mMin + (mMax - mMin) * static_cast<float>(qvxcore::Rand()) / static_cast<float>(qvxcore::kRandMax);
     }
   } else if (mRandom != 0) {
     value = mMin * (1.0f - phase) + mMax * phase;

@@ -278,8 +278,8 @@ long CParticleSystem::Update(float dt, CMouseCursor*) {
 }
 
 int CParticleSystem::GetParticleCount(int id) const {
-  return static_cast<int>(std::count_if(mParticles.begin(), mParticles.end(),
-                                        [id](const SParticle& p) { return p.emiter == id; }));
+  return static_cast<int>(
+      std::count_if(mParticles.begin(), mParticles.end(), [id](const SParticle& p) { return p.emiter == id; }));
 }
 
 int CParticleSystem::GetEmiterState(int id) const {

@@ -74,4 +74,3 @@ qvxmath::Vec3 CPointObject3D::GetPoint(size_t i) const {
 }
 
 }  // namespace qvxgame
-

@@ -50,9 +50,7 @@ int CStaticObject3D::LoadModel(const std::wstring& file, const wchar_t* name, in
   return 1;
 }
 
-void CStaticObject3D::LoadTransformForMesh() {
-  SetTransformFromMatrix(geom::ToMat4(mMesh.GetTransform()));
-}
+void CStaticObject3D::LoadTransformForMesh() { SetTransformFromMatrix(geom::ToMat4(mMesh.GetTransform())); }
 
 void CStaticObject3D::SetRender2D(bool on) {
   CBaseGeometryObject::SetRender2D(on);
@@ -118,9 +116,7 @@ long CStaticObject3D::RenderShadow(float dx, float dz, float alpha, const qvxcor
   return Submit(qvxcore::EDrawKind::Shadow, alpha, shifted, &color);
 }
 
-long CStaticObject3D::RenderTruncateTexture() {
-  return Submit(qvxcore::EDrawKind::Truncate, 1.0f, mTemp, nullptr);
-}
+long CStaticObject3D::RenderTruncateTexture() { return Submit(qvxcore::EDrawKind::Truncate, 1.0f, mTemp, nullptr); }
 
 bool CStaticObject3D::GetAABBox(qvxmath::Vec3& minOut, qvxmath::Vec3& maxOut) const {
   float lo[3], hi[3];

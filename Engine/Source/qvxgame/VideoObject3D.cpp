@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "Backend/Audio.h"
+#include "GeomUtil.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
-#include "GeomUtil.h"
 #include "qvxfile/FileSystem.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/GameSoundSystem.h"

@@ -50,9 +50,9 @@ Mat4& Mat4Identity(Mat4& out) {
 Mat4& Mat4RotationY(Mat4& out, float angle) {
   const float c = std::cos(angle);
   const float s = std::sin(angle);
-  out = Mat4(c, 0.0f, s, 0.0f,  //
+  out = Mat4(c, 0.0f, s, 0.0f,        //
              0.0f, 1.0f, 0.0f, 0.0f,  //
-             -s, 0.0f, c, 0.0f,  //
+             -s, 0.0f, c, 0.0f,       //
              0.0f, 0.0f, 0.0f, 1.0f);
   return out;
 }
@@ -68,8 +68,7 @@ float Mat4Minor3(const Mat4& m, int r1, int r2, int r3, int c1, int c2, int c3) 
   const float a11 = m(r1 - 1, c1 - 1), a12 = m(r1 - 1, c2 - 1), a13 = m(r1 - 1, c3 - 1);
   const float a21 = m(r2 - 1, c1 - 1), a22 = m(r2 - 1, c2 - 1), a23 = m(r2 - 1, c3 - 1);
   const float a31 = m(r3 - 1, c1 - 1), a32 = m(r3 - 1, c2 - 1), a33 = m(r3 - 1, c3 - 1);
-  return a11 * a22 * a33 + a12 * a23 * a31 + a13 * a21 * a32 - a13 * a22 * a31 -
-         a12 * a21 * a33 - a11 * a23 * a32;
+  return a11 * a22 * a33 + a12 * a23 * a31 + a13 * a21 * a32 - a13 * a22 * a31 - a12 * a21 * a33 - a11 * a23 * a32;
 }
 
 float Mat4Determinant(const Mat4& m) {

@@ -81,7 +81,8 @@ struct CTheoraWriter::Impl {
 CTheoraWriter::CTheoraWriter() : mImpl(std::make_unique<Impl>()) {}
 CTheoraWriter::~CTheoraWriter() = default;
 
-bool CTheoraWriter::Begin(int width, int height, int fpsNum, int fpsDen, int audioRate, int audioChannels, int quality) {
+bool CTheoraWriter::Begin(int width, int height, int fpsNum, int fpsDen, int audioRate, int audioChannels,
+                          int quality) {
   Impl& m = *mImpl;
   m.Clear();
   m.out.clear();
