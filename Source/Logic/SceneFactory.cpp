@@ -4,6 +4,7 @@
 
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_1.h"
+#include "Levels/Level_55_MG7.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
 #include "qvxcore/GltfReader.h"
@@ -71,7 +72,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_47_MG_2.xml", L"CLevel_47_MG_2", MakeBase<CBaseLevel>},
     {L"Back_48_1.xml", L"CLevel_48_1", MakeBase<CBaseLevel>},
     {L"Back_50_MG1.xml", L"CLevel_50_MG1", MakeBase<CBaseLevel>},
-    {L"Back_55_MG7.xml", L"CLevel_55_MG7", MakeBase<CBaseLevel>},
+    {L"Back_55_MG7.xml", L"CLevel_55_MG7", Make<CBaseLevel, CLevel_55_MG7>},
 };
 
 const SFactoryEntry<CBaseRegion> kRegions[] = {
