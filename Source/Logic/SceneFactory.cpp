@@ -4,6 +4,7 @@
 
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_1.h"
+#include "Levels/Level_18_MG9.h"
 #include "Levels/Level_55_MG7.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
@@ -47,7 +48,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_12_MG17.xml", L"CLevel_12_MG17", MakeBase<CBaseLevel>},
     {L"Back_14_MG.xml", L"CLevel_14_MG", MakeBase<CBaseLevel>},
     {L"Back_17_MG.xml", L"CLevel_17_MG", MakeBase<CBaseLevel>},
-    {L"Back_18_MG9.xml", L"CLevel_18_MG9", MakeBase<CBaseLevel>},
+    {L"Back_18_MG9.xml", L"CLevel_18_MG9", Make<CBaseLevel, CLevel_18_MG9>},
     {L"Back_19.xml", L"CLevel_19", MakeBase<CBaseLevel>},
     {L"Back_24_MG11.xml", L"CLevel_24_MG11", MakeBase<CBaseLevel>},
     {L"Back_24_MG15.xml", L"CLevel_24_MG15", MakeBase<CBaseLevel>},
