@@ -5,6 +5,7 @@
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_1.h"
 #include "Levels/Level_18_MG9.h"
+#include "Levels/Level_27_MG1.h"
 #include "Levels/Level_55_MG7.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
@@ -55,7 +56,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_25.xml", L"CLevel_25", MakeBase<CBaseLevel>},
     {L"Back_26_MG.xml", L"CLevel_26_MG", MakeBase<CBaseLevel>},
     {L"Back_26_MG2.xml", L"CLevel_26_MG2", MakeBase<CBaseLevel>},
-    {L"Back_27_MG1.xml", L"CLevel_27_MG1", MakeBase<CBaseLevel>},
+    {L"Back_27_MG1.xml", L"CLevel_27_MG1", Make<CBaseLevel, CLevel_27_MG1>},
     {L"Back_28_MG1.xml", L"CLevel_28_MG1", MakeBase<CBaseLevel>},
     {L"Back_32_MG1.xml", L"CLevel_32_MG1", MakeBase<CBaseLevel>},
     {L"Back_32_MG2.xml", L"CLevel_32_MG2", MakeBase<CBaseLevel>},
