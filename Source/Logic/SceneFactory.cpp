@@ -6,6 +6,7 @@
 #include "Levels/Level_1.h"
 #include "Levels/Level_18_MG9.h"
 #include "Levels/Level_27_MG1.h"
+#include "Levels/Level_4_MG.h"
 #include "Levels/Level_55_MG7.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
@@ -38,7 +39,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_2_Hog.xml", L"CLevel_2_Hog", MakeBase<CBaseLevel>},
     {L"Back_2.xml", L"CLevel_2", MakeBase<CBaseLevel>},
     {L"Back_4_MG2.xml", L"CLevel_4_MG2", MakeBase<CBaseLevel>},
-    {L"Back_4_MG.xml", L"CLevel_4_MG", MakeBase<CBaseLevel>},
+    {L"Back_4_MG.xml", L"CLevel_4_MG", Make<CBaseLevel, CLevel_4_MG>},
     {L"Back_5.xml", L"CLevel_5", MakeBase<CBaseLevel>},
     {L"Back_6.xml", L"CLevel_6", MakeBase<CBaseLevel>},
     {L"Back_7.xml", L"CLevel_7", MakeBase<CBaseLevel>},
