@@ -6,6 +6,8 @@
 #include "Levels/Level_1.h"
 #include "Levels/Level_18_MG9.h"
 #include "Levels/Level_27_MG1.h"
+#include "Levels/Level_32_MG2.h"
+#include "Levels/Level_33_MG2.h"
 #include "Levels/Level_4_MG.h"
 #include "Levels/Level_55_MG7.h"
 #include "Logic/BaseEpisod.h"
@@ -60,9 +62,9 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_27_MG1.xml", L"CLevel_27_MG1", Make<CBaseLevel, CLevel_27_MG1>},
     {L"Back_28_MG1.xml", L"CLevel_28_MG1", MakeBase<CBaseLevel>},
     {L"Back_32_MG1.xml", L"CLevel_32_MG1", MakeBase<CBaseLevel>},
-    {L"Back_32_MG2.xml", L"CLevel_32_MG2", MakeBase<CBaseLevel>},
+    {L"Back_32_MG2.xml", L"CLevel_32_MG2", Make<CBaseLevel, CLevel_32_MG2>},
     {L"Back_33_MG1.xml", L"CLevel_33_MG1", MakeBase<CBaseLevel>},
-    {L"Back_33_MG2.xml", L"CLevel_33_MG2", MakeBase<CBaseLevel>},
+    {L"Back_33_MG2.xml", L"CLevel_33_MG2", Make<CBaseLevel, CLevel_33_MG2>},
     {L"Back_34.xml", L"CLevel_34", MakeBase<CBaseLevel>},
     {L"Back_35.xml", L"CLevel_35", MakeBase<CBaseLevel>},
     {L"Back_35_MG1.xml", L"CLevel_35_MG1", MakeBase<CBaseLevel>},
