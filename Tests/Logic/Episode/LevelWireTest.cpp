@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "Engine/Scene3D/GltfBuilder.h"
 #include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/EpisodeLoader.h"
 #include "Logic/EpisodeServices.h"
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
-#include "Scene3D/GltfBuilder.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Log.h"

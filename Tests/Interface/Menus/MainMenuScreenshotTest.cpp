@@ -10,10 +10,10 @@
 #endif
 #endif
 
-#include "../Render/ImageFiles.h"
-#include "../Render/RenderTestSupport.h"
 #include "Backend/Sdl/SdlBackend.h"
 #include "Backend/Sdl/SdlRender.h"
+#include "Engine/Render/ImageFiles.h"
+#include "Engine/Render/RenderTestSupport.h"
 #include "MenuTestSupport.h"
 #include "qvxcore/RenderSystem.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "../Support/TestSupport.h"
 #include "Interface/GamePanel.h"
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
+#include "Support/TestSupport.h"
 #include "qvxgame/GUIBaseObject.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/MouseCursor.h"

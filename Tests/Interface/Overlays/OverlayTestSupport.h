@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Scene3D/GltfBuilder.h"
 #include "Globals.h"
 #include "Interface/DataWindow.h"
 #include "Interface/Dnevnik.h"
@@ -20,7 +21,6 @@
 #include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/UserInfo.h"
-#include "Scene3D/GltfBuilder.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/Random.h"
@@ -157,7 +157,7 @@ class OverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
-    fs::copy(fs::path(KEST_FIXTURES) / "Interface5", mTemp.Path(), fs::copy_options::recursive);
+    fs::copy(fs::path(KEST_FIXTURES) / "Overlays", mTemp.Path(), fs::copy_options::recursive);
     std::vector<gltftest::SNode> map, bonus, library;
     for (const SMarker& m : kMarkers) map.push_back(Quad(std::string(m.name) + "_T", m.x, m.z));
     map.push_back(Quad("TPO_mapBack", 0, -300));

@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "Interface/PredmetMenu.h"
-#include "Interface3Support.h"
 #include "Logic/Logic.h"
 #include "Logic/PredmetInfo.h"
+#include "WindowsTestSupport.h"
 #include "qvxcore/Random.h"
 #include "qvxcore/RenderSystem.h"
 
@@ -16,11 +16,11 @@ namespace {
 
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2.0f;
 
-class PredmetMenuTest : public i3test::Interface3Test {
+class PredmetMenuTest : public windowstest::WindowsTest {
  protected:
   void SetUp() override {
-    Interface3Test::SetUp();
-    std::filesystem::copy_file(std::filesystem::path(KEST_FIXTURES) / "Interface3" / "PredmetMenu.xml",
+    WindowsTest::SetUp();
+    std::filesystem::copy_file(std::filesystem::path(KEST_FIXTURES) / "Windows" / "PredmetMenu.xml",
                                mDir / "PredmetMenu.xml");
     WriteQuads("Objects_found_window.qvxt", {{"Object_place_T", 100, 20, 40, 5}});
     WriteQuads("items.qvxm", {{"P_Key", 0, 0, 0, 30}});
@@ -39,7 +39,7 @@ class PredmetMenuTest : public i3test::Interface3Test {
   void TearDown() override {
     mMenu.reset();
     mLogic = nullptr;
-    Interface3Test::TearDown();
+    WindowsTest::TearDown();
   }
   // Runs the opening to its end with the mouse still.
   void Open(const wchar_t* item = L"key") {

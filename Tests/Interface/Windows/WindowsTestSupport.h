@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Scene3D/GltfBuilder.h"
+#include "Engine/Scene3D/GltfBuilder.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/InputSystem.h"
@@ -16,11 +16,11 @@
 #include "qvxgame/GameCore.h"
 #include "qvxgame/MouseCursor.h"
 
-namespace i3test {
+namespace windowstest {
 
 enum : unsigned { kLButtonDown = 0x0201, kLButtonUp = 0x0202 };
 
-class Interface3Test : public ::testing::Test {
+class WindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qvxcore::ClearGltfCache();
@@ -66,4 +66,4 @@ class Interface3Test : public ::testing::Test {
   std::unique_ptr<qvxgame::CMouseCursor> mCursor;
 };
 
-}  // namespace i3test
+}  // namespace windowstest

@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "Interface/HintMenu.h"
-#include "Interface3Support.h"
 #include "TiXml/TiXml.h"
+#include "WindowsTestSupport.h"
 #include "qvxgame/GUIMessageBox.h"
 #include "qvxgame/ModelAnimation3D.h"
 #include "qvxgame/StaticObject3D.h"
@@ -16,12 +16,12 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-class HintMenuTest : public i3test::Interface3Test {
+class HintMenuTest : public windowstest::WindowsTest {
  protected:
   void SetUp() override {
-    Interface3Test::SetUp();
+    WindowsTest::SetUp();
     for (const char* f : {"HintMenu.xml", "texts.xml"})
-      std::filesystem::copy_file(std::filesystem::path(KEST_FIXTURES) / "Interface3" / f, mDir / f);
+      std::filesystem::copy_file(std::filesystem::path(KEST_FIXTURES) / "Windows" / f, mDir / f);
     WriteQuads("arrow.qvxm", {{"S_Arrow", 0, 0, 0, 15}});
     ASSERT_GE(mCore->GetTextManager()->Load(L"texts.xml"), 0);
     mHint = std::make_unique<CHintMenu>(mCore.get());

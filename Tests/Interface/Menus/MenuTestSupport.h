@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Engine/Scene3D/GltfBuilder.h"
 #include "GameStates.h"
 #include "Globals.h"
 #include "Interface/BonusDisableMenu.h"
@@ -21,7 +22,6 @@
 #include "Interface/WinMenu.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
-#include "Scene3D/GltfBuilder.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
@@ -55,7 +55,7 @@ class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
-    fs::copy(fs::path(KEST_FIXTURES) / "Interface2", mTemp.Path(), fs::copy_options::recursive);
+    fs::copy(fs::path(KEST_FIXTURES) / "Menus", mTemp.Path(), fs::copy_options::recursive);
     using gltftest::Build;
     testsupport::WriteFile(mTemp / "Q_MM.QVXM",
                            Build({Quad("S_MM_Back", 0, 0, 600), Quad("S_list1", 0, 0, 10), Quad("S_list2", 0, 0, 12),

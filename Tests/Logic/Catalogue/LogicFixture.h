@@ -22,7 +22,7 @@
 
 namespace logic2 {
 
-inline const std::filesystem::path kStory = std::filesystem::path(KEST_FIXTURES) / "Logic2/Story";
+inline const std::filesystem::path kStory = std::filesystem::path(KEST_FIXTURES) / "Catalogue/Story";
 
 class CStoryTest : public ::testing::Test {
  protected:

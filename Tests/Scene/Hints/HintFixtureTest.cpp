@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Scene3D/GltfBuilder.h"
 #include "Globals.h"
 #include "Interface/Map.h"
 #include "Levels/BaseLevel.h"
@@ -17,7 +18,6 @@
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
 #include "Regions/BaseRegion.h"
-#include "Scene3D/GltfBuilder.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Random.h"

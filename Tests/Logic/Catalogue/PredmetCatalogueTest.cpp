@@ -2,8 +2,8 @@
 // pieces, counts, text keys and their texts after a language change.
 #include <gtest/gtest.h>
 
+#include "Engine/Scene3D/GltfBuilder.h"
 #include "LogicFixture.h"
-#include "Scene3D/GltfBuilder.h"
 #include "qvxgame/TextManager.h"
 
 namespace {

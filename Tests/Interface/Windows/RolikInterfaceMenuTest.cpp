@@ -4,20 +4,20 @@
 
 #include "Globals.h"
 #include "Interface/RolikInterfaceMenu.h"
-#include "Interface3Support.h"
 #include "Logic/Logic.h"
+#include "WindowsTestSupport.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxgame/StaticObject3D.h"
 
 namespace {
 
-class RolikMenuTest : public i3test::Interface3Test {
+class RolikMenuTest : public windowstest::WindowsTest {
  protected:
   void SetUp() override {
-    Interface3Test::SetUp();
+    WindowsTest::SetUp();
     mWidth2D = 1280.0f;
     mHeight2D = 960.0f;
-    std::filesystem::copy_file(std::filesystem::path(KEST_FIXTURES) / "Interface3" / "RolikInterfaceMenu.xml",
+    std::filesystem::copy_file(std::filesystem::path(KEST_FIXTURES) / "Windows" / "RolikInterfaceMenu.xml",
                                mDir / "RolikInterfaceMenu.xml");
     const uint8_t black[4] = {0, 0, 0, 255};
     ASSERT_TRUE(qvxcore::WritePngFile((mDir / "bar.png").string(), 1, 1, black));
@@ -29,7 +29,7 @@ class RolikMenuTest : public i3test::Interface3Test {
   void TearDown() override {
     mMenu.reset();
     mFadingRolik = nullptr;
-    Interface3Test::TearDown();
+    WindowsTest::TearDown();
   }
   float SkipZ() const { return mMenu->GetSkipButton()->GetPosition3D().z; }
   float TextZ() const { return mMenu->GetSubtitle()->GetPosition3D().z; }

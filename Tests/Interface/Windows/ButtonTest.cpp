@@ -1,16 +1,16 @@
 // The scene button: hover claim, press and release edges, cancelling by
 // leaving the area, the highlight and the model drawn per state.
 #include "Interface/Button.h"
-#include "Interface3Support.h"
+#include "WindowsTestSupport.h"
 #include "qvxgame/StaticObject3D.h"
 #include "qvxgame/TriangleObject3D.h"
 
 namespace {
 
-class ButtonTest : public i3test::Interface3Test {
+class ButtonTest : public windowstest::WindowsTest {
  protected:
   void SetUp() override {
-    Interface3Test::SetUp();
+    WindowsTest::SetUp();
     WriteQuads("button.qvxt", {{"T_Knopka_01", 0, 0, 0, 50}, {"T_Knopka_02", 30, 0, 0, 50}});
     WriteQuads("button.qvxm",
                {{"S_Knopka_01", 0, 0, 0, 50}, {"S_SelKnopka_01", 0, 0, 0, 50}, {"S_PushKnopka_01", 0, 0, 0, 50}});
@@ -28,7 +28,7 @@ class ButtonTest : public i3test::Interface3Test {
   void TearDown() override {
     CButton::SetGameCore(nullptr);
     CButton::ResetHoverClaim();
-    Interface3Test::TearDown();
+    WindowsTest::TearDown();
   }
   // One scene frame for the button(s): claim freed, then each update.
   void Step(float x, float z, bool down, bool up, std::initializer_list<CButton*> buttons, float dt = 0.02f) {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Scene3D/GltfBuilder.h"
 #include "Levels/BaseLevel.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
 #include "Regions/BaseRegion.h"
 #include "Roliki/BaseRolik.h"
-#include "Scene3D/GltfBuilder.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Random.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../Panel/PanelTestSupport.h"
+#include "Engine/Scene3D/GltfBuilder.h"
 #include "Interface/GamePanelEpisodeLink.h"
 #include "Levels/BaseLevel.h"
 #include "Logic/ActionStep.h"
@@ -18,7 +19,6 @@
 #include "Logic/EpisodeServices.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "Regions/BaseRegion.h"
-#include "Scene3D/GltfBuilder.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/Random.h"
