@@ -2,9 +2,13 @@
 
 #include <cwctype>
 
+#include "Objects/AnimTexture3D.h"
 #include "Objects/MaxAnim.h"
+#include "Objects/ROAnimModelLoop.h"
+#include "Objects/ROAnimTextureLoop.h"
 #include "Objects/ROListopad.h"
 #include "Objects/ROLuchi.h"
+#include "Objects/SimpleFrameAnim.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxgame/ParticleSystem.h"
 #include "qvxgame/VideoObject3D.h"
@@ -14,6 +18,21 @@ namespace {
 template <class T>
 CBaseEffect* CreateEngineEffect(qvxgame::CGameCore* core) {
   return new CEngineEffect<T>(core);
+}
+
+// A keyword and the class it makes.
+struct SEffectClass {
+  const wchar_t* Keyword;
+  EffectFactory Factory;
+  const std::type_info* Class;
+};
+template <class T>
+SEffectClass EngineClass(const wchar_t* keyword) {
+  return {keyword, &CreateEngineEffect<T>, &typeid(T)};
+}
+template <class T>
+SEffectClass GameClass(const wchar_t* keyword) {
+  return {keyword, &CreateEffectOf<T>, &typeid(T)};
 }
 
 std::vector<SEffectType> BuildTable() {
@@ -54,25 +73,24 @@ std::vector<SEffectType> BuildTable() {
       {L"PARTICLE_EFFECT", L"Load object particle effecto name = %s", false, true, false, true, L"particle"},
       {L"MORFING", L"Load object morfing name = %s", true, false, false, true, L""},
   };
-  for (SEffectType& e : t) {
-    if (e.Keyword == L"PARTICLE") {
-      e.Factory = &CreateEngineEffect<qvxgame::CParticleSystem>;
-      e.Class = &typeid(qvxgame::CParticleSystem);
-    } else if (e.Keyword == L"VIDEO_OBJ") {
-      e.Factory = &CreateEngineEffect<qvxgame::CVideoObject3D>;
-      e.Class = &typeid(qvxgame::CVideoObject3D);
-    } else if (e.Keyword == L"LISTOPAD") {
-      e.Factory = &CreateEffectOf<CROListopad>;
-      e.Class = &typeid(CROListopad);
-    } else if (e.Keyword == L"LUCHI") {
-      e.Factory = &CreateEffectOf<CROLuchi>;
-      e.Class = &typeid(CROLuchi);
-    } else if (e.Keyword == L"MAX_ANIM") {
-      e.Factory = &CreateEffectOf<CMaxAnim>;
-      e.Class = &typeid(CMaxAnim);
-    } else if (e.Keyword == L"PARTICLE_EFFECT") {
-      e.Factory = &CreateEngineEffect<ParticleEngine::CParticleEffect>;
-      e.Class = &typeid(ParticleEngine::CParticleEffect);
+  // The class each keyword makes, one line a class.
+  const SEffectClass kEffectClasses[] = {
+      EngineClass<qvxgame::CParticleSystem>(L"PARTICLE"),
+      EngineClass<qvxgame::CVideoObject3D>(L"VIDEO_OBJ"),
+      EngineClass<ParticleEngine::CParticleEffect>(L"PARTICLE_EFFECT"),
+      GameClass<CROListopad>(L"LISTOPAD"),
+      GameClass<CROLuchi>(L"LUCHI"),
+      GameClass<CMaxAnim>(L"MAX_ANIM"),
+      GameClass<CAnimTexture3D>(L"ANIMTEXTURE3D"),
+      GameClass<CROAnimTextureLoop>(L"ANIM_TEXTURE_LOOP"),
+      GameClass<CROAnimModelLoop>(L"ANIM_MODEL_LOOP"),
+      GameClass<CSimpleFrameAnim>(L"FRAME_ANIM"),
+  };
+  for (const SEffectClass& c : kEffectClasses) {
+    for (SEffectType& e : t) {
+      if (e.Keyword != c.Keyword) continue;
+      e.Factory = c.Factory;
+      e.Class = c.Class;
     }
   }
   return t;
