@@ -4,6 +4,12 @@
 
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_1.h"
+#include "Levels/Level_18_MG9.h"
+#include "Levels/Level_27_MG1.h"
+#include "Levels/Level_32_MG2.h"
+#include "Levels/Level_33_MG2.h"
+#include "Levels/Level_4_MG.h"
+#include "Levels/Level_55_MG7.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
 #include "qvxcore/GltfReader.h"
@@ -35,7 +41,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_2_Hog.xml", L"CLevel_2_Hog", MakeBase<CBaseLevel>},
     {L"Back_2.xml", L"CLevel_2", MakeBase<CBaseLevel>},
     {L"Back_4_MG2.xml", L"CLevel_4_MG2", MakeBase<CBaseLevel>},
-    {L"Back_4_MG.xml", L"CLevel_4_MG", MakeBase<CBaseLevel>},
+    {L"Back_4_MG.xml", L"CLevel_4_MG", Make<CBaseLevel, CLevel_4_MG>},
     {L"Back_5.xml", L"CLevel_5", MakeBase<CBaseLevel>},
     {L"Back_6.xml", L"CLevel_6", MakeBase<CBaseLevel>},
     {L"Back_7.xml", L"CLevel_7", MakeBase<CBaseLevel>},
@@ -46,19 +52,19 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_12_MG17.xml", L"CLevel_12_MG17", MakeBase<CBaseLevel>},
     {L"Back_14_MG.xml", L"CLevel_14_MG", MakeBase<CBaseLevel>},
     {L"Back_17_MG.xml", L"CLevel_17_MG", MakeBase<CBaseLevel>},
-    {L"Back_18_MG9.xml", L"CLevel_18_MG9", MakeBase<CBaseLevel>},
+    {L"Back_18_MG9.xml", L"CLevel_18_MG9", Make<CBaseLevel, CLevel_18_MG9>},
     {L"Back_19.xml", L"CLevel_19", MakeBase<CBaseLevel>},
     {L"Back_24_MG11.xml", L"CLevel_24_MG11", MakeBase<CBaseLevel>},
     {L"Back_24_MG15.xml", L"CLevel_24_MG15", MakeBase<CBaseLevel>},
     {L"Back_25.xml", L"CLevel_25", MakeBase<CBaseLevel>},
     {L"Back_26_MG.xml", L"CLevel_26_MG", MakeBase<CBaseLevel>},
     {L"Back_26_MG2.xml", L"CLevel_26_MG2", MakeBase<CBaseLevel>},
-    {L"Back_27_MG1.xml", L"CLevel_27_MG1", MakeBase<CBaseLevel>},
+    {L"Back_27_MG1.xml", L"CLevel_27_MG1", Make<CBaseLevel, CLevel_27_MG1>},
     {L"Back_28_MG1.xml", L"CLevel_28_MG1", MakeBase<CBaseLevel>},
     {L"Back_32_MG1.xml", L"CLevel_32_MG1", MakeBase<CBaseLevel>},
-    {L"Back_32_MG2.xml", L"CLevel_32_MG2", MakeBase<CBaseLevel>},
+    {L"Back_32_MG2.xml", L"CLevel_32_MG2", Make<CBaseLevel, CLevel_32_MG2>},
     {L"Back_33_MG1.xml", L"CLevel_33_MG1", MakeBase<CBaseLevel>},
-    {L"Back_33_MG2.xml", L"CLevel_33_MG2", MakeBase<CBaseLevel>},
+    {L"Back_33_MG2.xml", L"CLevel_33_MG2", Make<CBaseLevel, CLevel_33_MG2>},
     {L"Back_34.xml", L"CLevel_34", MakeBase<CBaseLevel>},
     {L"Back_35.xml", L"CLevel_35", MakeBase<CBaseLevel>},
     {L"Back_35_MG1.xml", L"CLevel_35_MG1", MakeBase<CBaseLevel>},
@@ -71,7 +77,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_47_MG_2.xml", L"CLevel_47_MG_2", MakeBase<CBaseLevel>},
     {L"Back_48_1.xml", L"CLevel_48_1", MakeBase<CBaseLevel>},
     {L"Back_50_MG1.xml", L"CLevel_50_MG1", MakeBase<CBaseLevel>},
-    {L"Back_55_MG7.xml", L"CLevel_55_MG7", MakeBase<CBaseLevel>},
+    {L"Back_55_MG7.xml", L"CLevel_55_MG7", Make<CBaseLevel, CLevel_55_MG7>},
 };
 
 const SFactoryEntry<CBaseRegion> kRegions[] = {

@@ -3,7 +3,7 @@
 // pausing, the frame-count limits and the colour of the texture loop.
 #include <cmath>
 
-#include "EffectTestSupport.h"
+#include "FrameEffectTestSupport.h"
 #include "Objects/ROAnimModelLoop.h"
 #include "Objects/ROAnimTextureLoop.h"
 #include "qvxgame/StaticObject3D.h"

@@ -2,7 +2,7 @@
 // frame timing, and what it does with missing keys or a missing model.
 #include "Objects/AnimTexture3D.h"
 
-#include "EffectTestSupport.h"
+#include "FrameEffectTestSupport.h"
 #include "qvxgame/StaticObject3D.h"
 
 namespace effecttest {

@@ -1,71 +1,65 @@
 #pragma once
-// A small data tree for the effect classes: a model file of numbered frame
-// quads, a click-mesh file, frame textures, and a render system on the
-// recording device.
+// A render system on the recording device, a model file of small quads and
+// the render settings the effect classes bind, in a temporary data folder.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "Engine/Render/RenderTestSupport.h"
-#include "Engine/Scene3D/GltfBuilder.h"
+#include "Render/RenderTestSupport.h"
+#include "Scene3D/GltfBuilder.h"
 #include "Support/TestSupport.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Log.h"
-#include "qvxcore/Mesh.h"
 #include "qvxcore/Random.h"
 
-namespace effecttest {
+namespace fxtest {
 
-inline std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+// A quad node in the x-z plane from (x0, z0) to (x1, z1), placed at (tx, ty, tz).
+inline gltftest::SNode Quad(const char* name, float x0, float z0, float x1, float z1, float tx = 0, float ty = 0,
+                            float tz = 0) {
+  return gltftest::SNode{
+      name,
+      {gltftest::QuadXZ(x0, z0, x1, z1, 0)},
+      {},
+      "\"translation\":[" + std::to_string(tx) + "," + std::to_string(ty) + "," + std::to_string(tz) + "]"};
+}
 
-class EffectData : public ::testing::Test {
+class EffectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qvxcore::ClearRecordedDraws();
-    qvxcore::SRand(11);
-    std::vector<gltftest::SNode> models, clicks;
-    // F01..F12 frames, side by side; "Single" one quad; "Screen" the flip-book's model.
-    for (int i = 1; i <= 12; ++i) {
-      gltftest::SNode n{"F" + Two(i), {gltftest::QuadXZ(-10, -10, 10, 10, 0)}, {}, ""};
-      n.prims[0].texture = "frame.png";
-      models.push_back(n);
-      clicks.push_back({"H" + Two(i), {gltftest::QuadXZ(-10 + 40.0f * i, -10, 10 + 40.0f * i, 10, 0)}, {}, ""});
-    }
-    models.push_back({"Single", {gltftest::QuadXZ(-5, -5, 5, 5, 0)}, {}, "\"translation\":[30,0,40]"});
-    models.push_back({"Screen", {gltftest::QuadXZ(-50, -50, 50, 50, 0)}, {}, ""});
-    testsupport::WriteFile(dir / "Data/Models/fx.qvxm", gltftest::Build(models));
-    testsupport::WriteFile(dir / "Data/Models/fx.qvxt", gltftest::Build(clicks));
-    std::filesystem::create_directories(dir / "Data/Tex");
-    for (int i : {1, 2, 5})
-      rendertest::WriteImage("Data/Tex/screen" + Two(i) + ".png", 4, 4, rendertest::Solid(4, 4, 50 * i, 0, 0, 255));
-    rec = std::make_unique<rendertest::SRecording>();
+    testsupport::WriteFile(mDir / "BaseSetings.xml",
+                           "<Setings>"
+                           "<Seting Name=\"MT_FIRE\"><State Name=\"LIGHTING\" Value=\"FALSE\"/></Seting>"
+                           "<Seting Name=\"MT_STRUYA\"><State Name=\"LIGHTING\" Value=\"FALSE\"/></Seting>"
+                           "<Seting Name=\"MT_PARTICLE\"><State Name=\"LIGHTING\" Value=\"FALSE\"/></Seting>"
+                           "<Seting Name=\"MT_PARTICLE_OVERLAY\"><State Name=\"LIGHTING\" Value=\"FALSE\"/></Seting>"
+                           "<Seting Name=\"MT_CLOUD\"><State Name=\"LIGHTING\" Value=\"FALSE\"/></Seting>"
+                           "</Setings>");
+    mRec.render.LoadSetingsFromXml(L"BaseSetings.xml");
+    qvxcore::SRand(7);
+    qvxcore::ClearRecentLogEntries();
   }
-  void TearDown() override {
-    rec.reset();
-    qvxcore::ClearGltfCache();
-    qvxcore::ClearRecordedDraws();
-  }
-  // The Properties element of an effect-list entry, parsed from text.
-  const TiXmlElement* Props(const std::string& xml) {
-    docs.push_back(std::make_unique<TiXmlDocument>());
-    EXPECT_TRUE(docs.back()->Parse(xml)) << xml;
-    return docs.back()->RootElement();
-  }
-  // Names of the meshes drawn since the last call.
-  std::vector<std::wstring> Drawn() {
-    std::vector<std::wstring> out;
-    for (const auto& d : qvxcore::GetRecordedDraws()) out.push_back(d.mesh ? d.mesh->GetName() : L"");
-    qvxcore::ClearRecordedDraws();
-    return out;
-  }
+  void TearDown() override { qvxcore::ClearGltfCache(); }
 
-  testsupport::CTempDir dir{"effects"};
-  testsupport::CCurrentDirGuard cwd{dir.Path()};
-  std::unique_ptr<rendertest::SRecording> rec;
-  std::vector<std::unique_ptr<TiXmlDocument>> docs;
-  const std::wstring kModels = L"Data\\Models\\fx.qvxm";
+  void WriteModels(const std::vector<gltftest::SNode>& nodes, const std::string& file = "fx.qvxm") {
+    testsupport::WriteFile(mDir / file, gltftest::Build(nodes));
+    qvxcore::ClearGltfCache();
+  }
+  // The Properties element of an effect-list entry written as XML text.
+  const TiXmlElement* Props(const std::string& xml) {
+    mDocs.push_back(std::make_unique<TiXmlDocument>());
+    EXPECT_TRUE(mDocs.back()->Parse(xml));
+    return mDocs.back()->RootElement();
+  }
+  static bool Logged(const std::wstring& text) { return qvxcore::LogContains(qvxcore::ELogLevel::Error, text); }
+
+  testsupport::CTempDir mDir{"fx"};
+  testsupport::CCurrentDirGuard mCwd{mDir.Path()};
+  rendertest::SRecording mRec;
+  std::vector<std::unique_ptr<TiXmlDocument>> mDocs;
 };
 
-}  // namespace effecttest
+}  // namespace fxtest

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "EffectTestSupport.h"
+#include "FrameEffectTestSupport.h"
 #include "qvxgame/StaticObject3D.h"
 
 namespace effecttest {
