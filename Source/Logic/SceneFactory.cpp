@@ -12,6 +12,7 @@
 #include "Levels/Level_55_MG7.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
+#include "Regions/Region_35_2.h"
 #include "qvxcore/GltfReader.h"
 
 namespace {
@@ -86,7 +87,7 @@ const SFactoryEntry<CBaseRegion> kRegions[] = {
     {L"Back_15_reg_4.xml", L"CRegion_15_4", MakeBase<CBaseRegion>},
     {L"Back_30_reg_2.xml", L"CRegion_30_2", MakeBase<CBaseRegion>},
     {L"Back_35_reg_1.xml", L"CRegion_35_1", MakeBase<CBaseRegion>},
-    {L"Back_35_reg_2.xml", L"CRegion_35_2", MakeBase<CBaseRegion>},
+    {L"Back_35_reg_2.xml", L"CRegion_35_2", Make<CBaseRegion, CRegion_35_2>},
     {L"Back_37_reg_1.xml", L"CRegion_37_1", MakeBase<CBaseRegion>},
     {L"Back_45_reg_1.xml", L"CRegion_45_1", MakeBase<CBaseRegion>},
     {L"Back_55_reg_2.xml", L"CRegion_55_2", MakeBase<CBaseRegion>},
