@@ -8,6 +8,7 @@
 #include "Levels/Level_27_MG1.h"
 #include "Levels/Level_32_MG2.h"
 #include "Levels/Level_33_MG2.h"
+#include "Levels/Level_36_MG.h"
 #include "Levels/Level_4_MG.h"
 #include "Levels/Level_55_MG7.h"
 #include "Logic/BaseEpisod.h"
@@ -70,7 +71,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_35.xml", L"CLevel_35", MakeBase<CBaseLevel>},
     {L"Back_35_MG1.xml", L"CLevel_35_MG1", MakeBase<CBaseLevel>},
     {L"Back_35_1.xml", L"CLevel_35_1", MakeBase<CBaseLevel>},
-    {L"Back_36_MG.xml", L"CLevel_36_MG", MakeBase<CBaseLevel>},
+    {L"Back_36_MG.xml", L"CLevel_36_MG", Make<CBaseLevel, CLevel_36_MG>},
     {L"Back_37_Hog.xml", L"CLevel_37_Hog", MakeBase<CBaseLevel>},
     {L"Back_39_MG.xml", L"CLevel_39_MG", MakeBase<CBaseLevel>},
     {L"Back_41_MG25.xml", L"CLevel_41_MG25", MakeBase<CBaseLevel>},
