@@ -8,6 +8,7 @@
 #include "Levels/Level_27_MG1.h"
 #include "Levels/Level_32_MG2.h"
 #include "Levels/Level_33_MG2.h"
+#include "Levels/Level_35_MG1.h"
 #include "Levels/Level_36_MG.h"
 #include "Levels/Level_4_MG.h"
 #include "Levels/Level_55_MG7.h"
@@ -69,7 +70,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_33_MG2.xml", L"CLevel_33_MG2", Make<CBaseLevel, CLevel_33_MG2>},
     {L"Back_34.xml", L"CLevel_34", MakeBase<CBaseLevel>},
     {L"Back_35.xml", L"CLevel_35", MakeBase<CBaseLevel>},
-    {L"Back_35_MG1.xml", L"CLevel_35_MG1", MakeBase<CBaseLevel>},
+    {L"Back_35_MG1.xml", L"CLevel_35_MG1", Make<CBaseLevel, CLevel_35_MG1>},
     {L"Back_35_1.xml", L"CLevel_35_1", MakeBase<CBaseLevel>},
     {L"Back_36_MG.xml", L"CLevel_36_MG", Make<CBaseLevel, CLevel_36_MG>},
     {L"Back_37_Hog.xml", L"CLevel_37_Hog", MakeBase<CBaseLevel>},
