@@ -5,6 +5,7 @@
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_1.h"
 #include "Levels/Level_18_MG9.h"
+#include "Levels/Level_25.h"
 #include "Levels/Level_27_MG1.h"
 #include "Levels/Level_32_MG2.h"
 #include "Levels/Level_33_MG2.h"
@@ -59,7 +60,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_19.xml", L"CLevel_19", MakeBase<CBaseLevel>},
     {L"Back_24_MG11.xml", L"CLevel_24_MG11", MakeBase<CBaseLevel>},
     {L"Back_24_MG15.xml", L"CLevel_24_MG15", MakeBase<CBaseLevel>},
-    {L"Back_25.xml", L"CLevel_25", MakeBase<CBaseLevel>},
+    {L"Back_25.xml", L"CLevel_25", Make<CBaseLevel, CLevel_25>},
     {L"Back_26_MG.xml", L"CLevel_26_MG", MakeBase<CBaseLevel>},
     {L"Back_26_MG2.xml", L"CLevel_26_MG2", MakeBase<CBaseLevel>},
     {L"Back_27_MG1.xml", L"CLevel_27_MG1", Make<CBaseLevel, CLevel_27_MG1>},
