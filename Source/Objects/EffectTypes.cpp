@@ -2,9 +2,13 @@
 
 #include <cwctype>
 
+#include "Objects/Derevo.h"
+#include "Objects/Fire.h"
 #include "Objects/MaxAnim.h"
+#include "Objects/Oblaka.h"
 #include "Objects/ROListopad.h"
 #include "Objects/ROLuchi.h"
+#include "Objects/Struya.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxgame/ParticleSystem.h"
 #include "qvxgame/VideoObject3D.h"
@@ -16,18 +20,26 @@ CBaseEffect* CreateEngineEffect(qvxgame::CGameCore* core) {
   return new CEngineEffect<T>(core);
 }
 
+// A row whose class is built into this program.
+template <class T>
+SEffectType Of(SEffectType e) {
+  e.Factory = &CreateEffectOf<T>;
+  e.Class = &typeid(T);
+  return e;
+}
+
 std::vector<SEffectType> BuildTable() {
   // Keyword, failure message, model names, Render2D, video, creates, toggle.
   // The keywords and messages are the data's own words, misspellings and all.
   std::vector<SEffectType> t = {
-      {L"FIRE", L"Load object fire name = %s", false, false, false, true, L"fire"},
-      {L"DEREVO", L"Load object derevo name = %s", true, false, false, true, L""},
+      Of<CFire>({L"FIRE", L"Load object fire name = %s", false, false, false, true, L"fire"}),
+      Of<CDerevo>({L"DEREVO", L"Load object derevo name = %s", true, false, false, true, L""}),
       {L"MOLNII_ELEKTR", L"Load object molnii elektr name = %s", true, false, false, true, L""},
       {L"LUCHIPIL", L"Load object luchi pil name = %s", false, false, false, true, L"luchi_pil"},
       {L"PARTICLE", L"Load object particle name = %s", false, false, false, true, L""},
-      {L"STRUYA", L"Load object struya name = %s", false, false, false, true, L""},
+      Of<CStruya>({L"STRUYA", L"Load object struya name = %s", false, false, false, true, L""}),
       {L"MOVE_TEXTURE", L"Load object move texture name = %s", false, false, false, true, L"move_texture"},
-      {L"OBLAKA", L"Load object oblako name = %s", false, false, false, true, L""},
+      Of<COblaka>({L"OBLAKA", L"Load object oblako name = %s", false, false, false, true, L""}),
       {L"ANIMATION3D", L"Load object anim 3d name = %s", false, false, false, true, L"animation3d"},
       {L"ANIMTEXTURE3D", L"Load object anim texture 3d name = %s", false, true, false, true, L""},
       {L"LAMPA", L"Load object lampa name = %s", false, true, false, true, L""},
