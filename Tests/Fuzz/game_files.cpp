@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "Interface/BadWindowModeMenu.h"
 #include "Interface/BeyondMenu.h"
@@ -45,6 +46,7 @@
 #include "Interface/WarningMenu.h"
 #include "Interface/WinMenu.h"
 #include "Logic/DialogScript.h"
+#include "Logic/UserInfo.h"
 #include "Roliki/BaseRolik.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Mesh.h"
@@ -64,6 +66,13 @@ template <class TForm>
 void LoadForm(qvxgame::CGameCore* core) {
   auto form = std::make_unique<TForm>(core, nullptr);
   if (form->Load(L"Data\\Interface\\Form.xml", 0) >= 0) {
+    // The journal reads its page (the input again) when it opens.
+    if constexpr (std::is_same_v<TForm, CDnevnik>) {
+      mCurrentUser.JournalPages = {L"p001"};
+      mCurrentUser.JournalPage = 1;
+      form->Open(nullptr);
+      mCurrentUser = SUserInfo();
+    }
     form->Render();
     form->ReInit();
     form->ReLoadTexts();
