@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Render/RenderTestSupport.h"
+#include "Engine/Render/RenderTestSupport.h"
 #include "Scene3D/GltfBuilder.h"
 #include "Support/TestSupport.h"
 #include "TiXml/TiXml.h"
