@@ -9,6 +9,7 @@
 #include "DemoMenu.h"
 #include "DemoModels.h"
 #include "DemoPanel.h"
+#include "DemoPuzzleSymbols.h"
 #include "DemoSound.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   ok = WriteDemoMenu(folder) && ok;
   ok = WriteDemoChapter(folder) && ok;
   ok = WriteDemoJournal(folder) && ok;
+  ok = WriteDemoPuzzleSymbols(folder) && ok;
   ok = WriteDemoPanel(folder) && ok;  // after the models: adds to their cursor set
   return ok ? 0 : 1;
 }
