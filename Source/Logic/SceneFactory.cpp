@@ -8,6 +8,7 @@
 #include "Levels/Level_24_MG15.h"
 #include "Levels/Level_25.h"
 #include "Levels/Level_27_MG1.h"
+#include "Levels/Level_28_MG1.h"
 #include "Levels/Level_32_MG2.h"
 #include "Levels/Level_33_MG2.h"
 #include "Levels/Level_35_MG1.h"
@@ -65,7 +66,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_26_MG.xml", L"CLevel_26_MG", MakeBase<CBaseLevel>},
     {L"Back_26_MG2.xml", L"CLevel_26_MG2", MakeBase<CBaseLevel>},
     {L"Back_27_MG1.xml", L"CLevel_27_MG1", Make<CBaseLevel, CLevel_27_MG1>},
-    {L"Back_28_MG1.xml", L"CLevel_28_MG1", MakeBase<CBaseLevel>},
+    {L"Back_28_MG1.xml", L"CLevel_28_MG1", Make<CBaseLevel, CLevel_28_MG1>},
     {L"Back_32_MG1.xml", L"CLevel_32_MG1", MakeBase<CBaseLevel>},
     {L"Back_32_MG2.xml", L"CLevel_32_MG2", Make<CBaseLevel, CLevel_32_MG2>},
     {L"Back_33_MG1.xml", L"CLevel_33_MG1", MakeBase<CBaseLevel>},
