@@ -14,6 +14,7 @@
 #include "Levels/Level_35_MG1.h"
 #include "Levels/Level_36_MG.h"
 #include "Levels/Level_4_MG.h"
+#include "Levels/Level_50_MG1.h"
 #include "Levels/Level_55_MG7.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
@@ -82,7 +83,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_42MG1.xml", L"CLevel_42MG1", MakeBase<CBaseLevel>},
     {L"Back_47_MG_2.xml", L"CLevel_47_MG_2", MakeBase<CBaseLevel>},
     {L"Back_48_1.xml", L"CLevel_48_1", MakeBase<CBaseLevel>},
-    {L"Back_50_MG1.xml", L"CLevel_50_MG1", MakeBase<CBaseLevel>},
+    {L"Back_50_MG1.xml", L"CLevel_50_MG1", Make<CBaseLevel, CLevel_50_MG1>},
     {L"Back_55_MG7.xml", L"CLevel_55_MG7", Make<CBaseLevel, CLevel_55_MG7>},
 };
 
