@@ -19,6 +19,7 @@
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
 #include "Regions/Region_35_2.h"
+#include "Regions/Region_37_1.h"
 #include "qvxcore/GltfReader.h"
 
 namespace {
@@ -94,7 +95,7 @@ const SFactoryEntry<CBaseRegion> kRegions[] = {
     {L"Back_30_reg_2.xml", L"CRegion_30_2", MakeBase<CBaseRegion>},
     {L"Back_35_reg_1.xml", L"CRegion_35_1", MakeBase<CBaseRegion>},
     {L"Back_35_reg_2.xml", L"CRegion_35_2", Make<CBaseRegion, CRegion_35_2>},
-    {L"Back_37_reg_1.xml", L"CRegion_37_1", MakeBase<CBaseRegion>},
+    {L"Back_37_reg_1.xml", L"CRegion_37_1", Make<CBaseRegion, CRegion_37_1>},
     {L"Back_45_reg_1.xml", L"CRegion_45_1", MakeBase<CBaseRegion>},
     {L"Back_55_reg_2.xml", L"CRegion_55_2", MakeBase<CBaseRegion>},
 };
