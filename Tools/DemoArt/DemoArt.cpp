@@ -4,12 +4,18 @@
 #include <string>
 
 #include "DemoChapter.h"
+#include "DemoGallery.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
 #include "DemoModels.h"
 #include "DemoPanel.h"
 #include "DemoSound.h"
+
+// The gallery's levels, one painter a level (Tools/DemoArt/DemoPuzzle*.cpp).
+bool WriteDemoPuzzleLightning(const std::string& demoFolder);
+bool WriteDemoPuzzleRopes(const std::string& demoFolder);
+bool WriteDemoPuzzleStones(const std::string& demoFolder);
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -27,5 +33,9 @@ int main(int argc, char** argv) {
   ok = WriteDemoChapter(folder) && ok;
   ok = WriteDemoJournal(folder) && ok;
   ok = WriteDemoPanel(folder) && ok;  // after the models: adds to their cursor set
+  ok = WriteDemoGallery(folder) && ok;
+  ok = WriteDemoPuzzleLightning(folder) && ok;
+  ok = WriteDemoPuzzleRopes(folder) && ok;
+  ok = WriteDemoPuzzleStones(folder) && ok;
   return ok ? 0 : 1;
 }
