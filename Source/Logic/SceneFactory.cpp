@@ -4,6 +4,7 @@
 
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_1.h"
+#include "Levels/Level_Fx_Water.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
 #include "qvxcore/GltfReader.h"
@@ -72,6 +73,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_48_1.xml", L"CLevel_48_1", MakeBase<CBaseLevel>},
     {L"Back_50_MG1.xml", L"CLevel_50_MG1", MakeBase<CBaseLevel>},
     {L"Back_55_MG7.xml", L"CLevel_55_MG7", MakeBase<CBaseLevel>},
+    {L"Back_Fx_Water.xml", L"CLevel_Fx_Water", Make<CBaseLevel, CLevel_Fx_Water>},
 };
 
 const SFactoryEntry<CBaseRegion> kRegions[] = {

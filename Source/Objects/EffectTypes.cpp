@@ -6,6 +6,7 @@
 #include "Objects/Fire.h"
 #include "Objects/MaxAnim.h"
 #include "Objects/Oblaka.h"
+#include "Objects/ROBliki.h"
 #include "Objects/ROListopad.h"
 #include "Objects/ROLuchi.h"
 #include "Objects/Struya.h"
@@ -49,7 +50,7 @@ std::vector<SEffectType> BuildTable() {
       {L"MOVE_SPLINE", L"Load object move spline name = %s", true, false, false, true, L"move_spline"},
       {L"ANIM_TEXTURE_LOOP", L"Load object ROAnimTextureLoop name = %s", false, false, false, true,
        L"anim_texture_loop"},
-      {L"ROBLIKI", L"Load object ROBliki name = %s", false, false, false, true, L"robliki"},
+      Of<CROBliki>({L"ROBLIKI", L"Load object ROBliki name = %s", false, false, false, true, L"robliki"}),
       {L"MODEL_ANIMATOIN_LIST", L"Load object ROModelAnimatoinList name = %s", false, false, false, true,
        L"model_animation_list"},
       {L"LUCHI", L"Load object ROLuchi name = %s", false, false, false, true, L"luchi"},

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Render/RenderTestSupport.h"
-#include "Scene3D/GltfBuilder.h"
+#include "Engine/Render/RenderTestSupport.h"
+#include "Engine/Scene3D/GltfBuilder.h"
 #include "Support/TestSupport.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/GltfReader.h"
