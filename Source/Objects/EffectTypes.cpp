@@ -15,6 +15,7 @@
 #include "Objects/Oblaka.h"
 #include "Objects/ROAnimModelLoop.h"
 #include "Objects/ROAnimTextureLoop.h"
+#include "Objects/ROBliki.h"
 #include "Objects/ROListopad.h"
 #include "Objects/ROLuchi.h"
 #include "Objects/ROModelAnimatoinList.h"
@@ -74,7 +75,7 @@ std::vector<SEffectType> BuildTable() {
       {L"MOVE_SPLINE", L"Load object move spline name = %s", true, false, false, true, L"move_spline"},
       Of<CROAnimTextureLoop>({L"ANIM_TEXTURE_LOOP", L"Load object ROAnimTextureLoop name = %s", false, false, false,
                               true, L"anim_texture_loop"}),
-      {L"ROBLIKI", L"Load object ROBliki name = %s", false, false, false, true, L"robliki"},
+      Of<CROBliki>({L"ROBLIKI", L"Load object ROBliki name = %s", false, false, false, true, L"robliki"}),
       Of<CROModelAnimatoinList>({L"MODEL_ANIMATOIN_LIST", L"Load object ROModelAnimatoinList name = %s", false, false,
                                  false, true, L"model_animation_list"}),
       Of<CROLuchi>({L"LUCHI", L"Load object ROLuchi name = %s", false, false, false, true, L"luchi"}),
