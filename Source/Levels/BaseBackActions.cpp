@@ -85,16 +85,16 @@ int CBaseBack::RunBackActionBody(const std::wstring& name, int mode, const SActi
   const bool query = gNextIsRegionQuery;
   gNextIsRegionQuery = false;
   const int result = RunBackActionSteps(name, mode, filter, mask, regions);
-  if (mode == 0 && qvxcore::IsTraceOn() && (!query || HasAction(name)))
+  if (mode == ARM_RUN && qvxcore::IsTraceOn() && (!query || HasAction(name)))
     qvxcore::TraceFormat(L"action %s %s %i", mName.c_str(), name.c_str(), result);
   return result;
 }
 
 int CBaseBack::RunBackActionSteps(const std::wstring& name, int mode, const SActionStep* filter, int mask,
                                   const std::vector<CBaseBack*>* regions) {
-  const bool testFilter = mode == 1 && filter != nullptr;
-  if (filter == nullptr && mode != 1 && IsActionRunning(name)) {
-    if (mode != 2 && mode != 8)
+  const bool testFilter = mode == ARM_TEST && filter != nullptr;
+  if (filter == nullptr && mode != ARM_TEST && IsActionRunning(name)) {
+    if (mode != ARM_FLUSH && mode != ARM_FLUSH_REPEAT)
       KEST_LOG_ERROR(L"Recursive action. BackName = %s ActionName = %s", mName.c_str(), name.c_str());
     return 0;
   }
@@ -121,7 +121,7 @@ int CBaseBack::RunBackActionSteps(const std::wstring& name, int mode, const SAct
       return CallOnAction(name, mode);
     }
     if (testFilter) return 0;
-    if (mode == 4) return 1;
+    if (mode == ARM_DRY_RUN) return 1;
     return CallOnAction(name, mode);
   }
 
@@ -133,7 +133,7 @@ int CBaseBack::RunBackActionSteps(const std::wstring& name, int mode, const SAct
     if (testFilter && result != -1) return result == 1 ? 1 : 0;
     // A use is spent only when the action really ran: a test, a hint search
     // or a map query (dry run) leaves the counter as it was.
-    if (mode != 1 && mode != 4) --group->Ref;
+    if (mode != ARM_TEST && mode != ARM_DRY_RUN) --group->Ref;
     return 0;
   }
 
@@ -150,14 +150,14 @@ int CBaseBack::RunBackActionSteps(const std::wstring& name, int mode, const SAct
   if (result != -1) return 1;
 
   if (testFilter) return AnyStepMatches(group->Steps, *filter, mask) ? 1 : 0;
-  if (mode != 1) {
+  if (mode != ARM_TEST) {
     CRunningName running(RunningActions, name);
     // The steps are copied: a step may change the script's groups.
     std::vector<SActionStep> steps = group->Steps;
     for (SActionStep& step : steps) ExecuteAction(&step, mode, true);
   }
   const int ret = group->Ret;
-  if (mode != 4 || regions != nullptr) {
+  if (mode != ARM_DRY_RUN || regions != nullptr) {
     if (CallOnAction(name, mode) == 0) return 0;
   }
   return ret != 0 ? 1 : 0;
@@ -169,16 +169,16 @@ bool CBaseBack::RunActionBranch(const SActionIf& branch, SActionGroup& group, co
     if (!CheckCondition(c, group)) return false;
   result = branch.Ret;
   if (IsActionRunning(branchName)) {
-    if (mode != 2 && mode != 8)
+    if (mode != ARM_FLUSH && mode != ARM_FLUSH_REPEAT)
       KEST_LOG_ERROR(L"Recursive action. BackName = %s ActionName = %s", mName.c_str(), branchName.c_str());
     return true;
   }
-  if (mode != 1) {
+  if (mode != ARM_TEST) {
     CRunningName running(RunningActions, branchName);
     std::vector<SActionStep> steps = branch.Steps;
     for (SActionStep& step : steps) ExecuteAction(&step, mode, true);
   }
-  if (mode == 1 && filter != nullptr) result = AnyStepMatches(branch.Steps, *filter, mask) ? 1 : 0;
+  if (mode == ARM_TEST && filter != nullptr) result = AnyStepMatches(branch.Steps, *filter, mask) ? 1 : 0;
   return true;
 }
 
@@ -187,17 +187,17 @@ bool CBaseBack::RunActionBranchEx(const SActionIf& branch, SActionGroup& group, 
   for (const SActionCondition& c : branch.Conditions)
     if (!CheckObjectCondition(c, group)) return false;
   if (IsActionRunning(branchName)) {
-    if (mode != 2 && mode != 8)
+    if (mode != ARM_FLUSH && mode != ARM_FLUSH_REPEAT)
       KEST_LOG_ERROR(L"Recursive action. BackName = %s ActionName = %s", mName.c_str(), branchName.c_str());
     return true;
   }
   result = branch.Ret;
-  if (mode != 1) {
+  if (mode != ARM_TEST) {
     CRunningName running(RunningActions, branchName);
     std::vector<SActionStep> steps = branch.Steps;
     for (SActionStep& step : steps) ExecuteAction(&step, mode, true);
   }
-  if (mode == 1 && filter != nullptr) result = AnyStepMatches(branch.Steps, *filter, mask) ? 1 : 0;
+  if (mode == ARM_TEST && filter != nullptr) result = AnyStepMatches(branch.Steps, *filter, mask) ? 1 : 0;
   return true;
 }
 

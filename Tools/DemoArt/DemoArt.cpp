@@ -4,6 +4,8 @@
 #include <string>
 
 #include "DemoChapter.h"
+#include "DemoFx.h"
+#include "DemoFxLightMotion.h"
 #include "DemoGallery.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
   ok = WriteDemoMenu(folder) && ok;
   ok = WriteDemoChapter(folder) && ok;
   ok = WriteDemoJournal(folder) && ok;
+  ok = WriteDemoFxLightMotion(folder) && ok;
+  ok = WriteDemoFxFire(folder) && ok;
+  ok = WriteDemoFxWind(folder) && ok;
+  ok = WriteDemoFxWater(folder) && ok;
   ok = WriteDemoPanel(folder) && ok;  // after the models: adds to their cursor set
   ok = WriteDemoGallery(folder) && ok;
   ok = WriteDemoPuzzleLightning(folder) && ok;
