@@ -16,6 +16,7 @@
 #include "Levels/Level_4_MG.h"
 #include "Levels/Level_50_MG1.h"
 #include "Levels/Level_55_MG7.h"
+#include "Levels/Level_Fx_Water.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
 #include "Regions/Region_35_2.h"
@@ -86,6 +87,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_48_1.xml", L"CLevel_48_1", MakeBase<CBaseLevel>},
     {L"Back_50_MG1.xml", L"CLevel_50_MG1", Make<CBaseLevel, CLevel_50_MG1>},
     {L"Back_55_MG7.xml", L"CLevel_55_MG7", Make<CBaseLevel, CLevel_55_MG7>},
+    {L"Back_Fx_Water.xml", L"CLevel_Fx_Water", Make<CBaseLevel, CLevel_Fx_Water>},
 };
 
 const SFactoryEntry<CBaseRegion> kRegions[] = {

@@ -243,6 +243,8 @@ bool WriteDemoSounds(const std::string& demoFolder) {
     ok &=
         WriteBytes(dir / ("item_got_" + std::to_string(i) + ".wav"), Wav(Chime(440.0 + 60 * i, 660.0 + 90 * i, 0.35)));
 
+  ok &= WriteBytes(dir / "thunder.wav", Wav(Tone(0.9, 70, 35, 0.7)));
+  ok &= WriteBytes(dir / "spark.wav", Wav(Tone(0.05, 2400, 1800, 0.15)));
   const SSoundFile list[] = {
       {"I_Otkrytie_okna", "open.wav", 0, 0, 1.0f},
       {"I_Zakrytie_okna", "close.wav", 0, 0, 1.0f},
@@ -279,6 +281,8 @@ bool WriteDemoSounds(const std::string& demoFolder) {
       {"I_Poluchenie_obekta_5", "item_got_5.wav", 0, 0, 1.0f},
       {"55_Nazhimaem_na_knopku", "find_click.wav", 0, 0, 0.8f},
       {"55_Otpuskaem_nazhatuyu_knopku", "line_select.wav", 0, 0, 0.8f},
+      {"AS_Thunder", "thunder.wav", 0, 0, 0.9f},
+      {"AS_Spark", "spark.wav", 0, 0, 0.4f},
   };
   // The list is written on every run so that a built tree never keeps an
   // older list that misses sounds added since.
