@@ -6,12 +6,18 @@
 #include "DemoChapter.h"
 #include "DemoFx.h"
 #include "DemoFxLightMotion.h"
+#include "DemoGallery.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
 #include "DemoModels.h"
 #include "DemoPanel.h"
 #include "DemoSound.h"
+
+// The gallery's levels, one painter a level (Tools/DemoArt/DemoPuzzle*.cpp).
+bool WriteDemoPuzzleLightning(const std::string& demoFolder);
+bool WriteDemoPuzzleRopes(const std::string& demoFolder);
+bool WriteDemoPuzzleStones(const std::string& demoFolder);
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -33,5 +39,9 @@ int main(int argc, char** argv) {
   ok = WriteDemoFxWind(folder) && ok;
   ok = WriteDemoFxWater(folder) && ok;
   ok = WriteDemoPanel(folder) && ok;  // after the models: adds to their cursor set
+  ok = WriteDemoGallery(folder) && ok;
+  ok = WriteDemoPuzzleLightning(folder) && ok;
+  ok = WriteDemoPuzzleRopes(folder) && ok;
+  ok = WriteDemoPuzzleStones(folder) && ok;
   return ok ? 0 : 1;
 }
