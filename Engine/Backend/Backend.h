@@ -50,8 +50,8 @@ struct WindowDesc {
   bool fullscreen = false;
 };
 
-// Implemented by the render layer of a backend (the engine issue for the SDL
-// backend fills this in); kept opaque here so the seam stays small.
+// Implemented by the render and audio layers of each backend; kept opaque
+// here so the seam stays small.
 class IRenderDevice;
 class IAudioDevice;
 
