@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DemoChapter.h"
+#include "DemoFxBasics.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   ok = WriteDemoMenu(folder) && ok;
   ok = WriteDemoChapter(folder) && ok;
   ok = WriteDemoJournal(folder) && ok;
+  ok = WriteDemoFxBasics(folder) && ok;
   ok = WriteDemoPanel(folder) && ok;  // after the models: adds to their cursor set
   return ok ? 0 : 1;
 }
