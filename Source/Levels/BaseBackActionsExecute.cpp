@@ -11,6 +11,8 @@
 #include "Logic/UserInfo.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Objects/MaxAnim.h"
+#include "Objects/ROAnimModelLoop.h"
+#include "Objects/SimpleFrameAnim.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxcore/Log.h"
 #include "qvxgame/DialogManager.h"
@@ -208,6 +210,12 @@ bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
         case AT_PARTICLE_EFFECT:
           if (auto* pe = GetPointObject<ParticleEngine::CParticleEffect>(step.par1)) pe->Start(step.par_i1);
           break;
+        case AT_ANIM_MODEL_LOOP:
+          if (auto* loop = GetPointObject<CROAnimModelLoop>(step.par1)) loop->StartLoop(step.par_i1);
+          break;
+        case AT_FRAME_ANIM:
+          if (auto* anim = GetPointObject<CSimpleFrameAnim>(step.par1)) anim->RunByParameter(step.par_i1);
+          break;
         case AT_MAX_ANIM:
           if (auto* anim = GetPointObject<CMaxAnim>(step.par1)) {
             if (!step.par2.empty()) {
@@ -231,7 +239,6 @@ bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
           break;
         case AT_PARTICLE:
         case AT_MOVE_TEXTURE:
-        case AT_ANIM_MODEL_LOOP:
         case AT_PARTICLE_EFFECT:
         case AT_ANIMATION_LIST:
         case AT_MOVE_SPLINE:
@@ -239,6 +246,12 @@ bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
           break;
         case AT_MAX_ANIM:
           if (auto* anim = GetPointObject<CMaxAnim>(step.par1)) anim->StopAnim();
+          break;
+        case AT_ANIM_MODEL_LOOP:
+          if (auto* loop = GetPointObject<CROAnimModelLoop>(step.par1)) loop->Stop(step.par_i1);
+          break;
+        case AT_FRAME_ANIM:
+          if (auto* anim = GetPointObject<CSimpleFrameAnim>(step.par1)) anim->StopAnim(step.par_i1);
           break;
         case AT_ANIMATION:
         case AT_VIDEO_OBJ:
