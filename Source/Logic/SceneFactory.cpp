@@ -5,6 +5,7 @@
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_1.h"
 #include "Levels/Level_18_MG9.h"
+#include "Levels/Level_24_MG15.h"
 #include "Levels/Level_25.h"
 #include "Levels/Level_27_MG1.h"
 #include "Levels/Level_32_MG2.h"
@@ -14,6 +15,7 @@
 #include "Levels/Level_4_MG.h"
 #include "Levels/Level_55_MG7.h"
 #include "Levels/Level_Fx_Basics.h"
+#include "Levels/Level_Fx_Water.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
 #include "Regions/Region_35_2.h"
@@ -61,7 +63,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_18_MG9.xml", L"CLevel_18_MG9", Make<CBaseLevel, CLevel_18_MG9>},
     {L"Back_19.xml", L"CLevel_19", MakeBase<CBaseLevel>},
     {L"Back_24_MG11.xml", L"CLevel_24_MG11", MakeBase<CBaseLevel>},
-    {L"Back_24_MG15.xml", L"CLevel_24_MG15", MakeBase<CBaseLevel>},
+    {L"Back_24_MG15.xml", L"CLevel_24_MG15", Make<CBaseLevel, CLevel_24_MG15>},
     {L"Back_25.xml", L"CLevel_25", Make<CBaseLevel, CLevel_25>},
     {L"Back_26_MG.xml", L"CLevel_26_MG", MakeBase<CBaseLevel>},
     {L"Back_26_MG2.xml", L"CLevel_26_MG2", MakeBase<CBaseLevel>},
@@ -84,6 +86,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_48_1.xml", L"CLevel_48_1", MakeBase<CBaseLevel>},
     {L"Back_50_MG1.xml", L"CLevel_50_MG1", MakeBase<CBaseLevel>},
     {L"Back_55_MG7.xml", L"CLevel_55_MG7", Make<CBaseLevel, CLevel_55_MG7>},
+    {L"Back_Fx_Water.xml", L"CLevel_Fx_Water", Make<CBaseLevel, CLevel_Fx_Water>},
 };
 
 const SFactoryEntry<CBaseRegion> kRegions[] = {

@@ -5,6 +5,8 @@
 
 #include "DemoChapter.h"
 #include "DemoFxBasics.h"
+#include "DemoFx.h"
+#include "DemoFxLightMotion.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
   ok = WriteDemoChapter(folder) && ok;
   ok = WriteDemoJournal(folder) && ok;
   ok = WriteDemoFxBasics(folder) && ok;
+  ok = WriteDemoFxLightMotion(folder) && ok;
+  ok = WriteDemoFxFire(folder) && ok;
+  ok = WriteDemoFxWind(folder) && ok;
+  ok = WriteDemoFxWater(folder) && ok;
   ok = WriteDemoPanel(folder) && ok;  // after the models: adds to their cursor set
   return ok ? 0 : 1;
 }
