@@ -4,8 +4,8 @@
 #include <string>
 
 #include "DemoChapter.h"
-#include "DemoFxBasics.h"
 #include "DemoFx.h"
+#include "DemoFxBasics.h"
 #include "DemoFxLightMotion.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
