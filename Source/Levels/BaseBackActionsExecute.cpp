@@ -17,8 +17,10 @@
 #include "MiniGame/BaseMiniGame.h"
 #include "Objects/AnimObject3D.h"
 #include "Objects/MaxAnim.h"
+#include "Objects/ROAnimModelLoop.h"
 #include "Objects/ROModelAnimatoinList.h"
 #include "Objects/ROMoveTexture.h"
+#include "Objects/SimpleFrameAnim.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxcore/Log.h"
 #include "qvxgame/DialogManager.h"
@@ -443,6 +445,18 @@ struct CBaseBack::SStepCells {
   static void RunAnimationList(CBaseBack& b, SActionStep& s, int) {
     if (auto* list = b.GetPointObject<CROModelAnimatoinList>(s.par1)) list->PlayClickAnimation();
   }
+  static void RunAnimModelLoop(CBaseBack& b, SActionStep& s, int) {
+    if (auto* loop = b.GetPointObject<CROAnimModelLoop>(s.par1)) loop->StartLoop(s.par_i1);
+  }
+  static void StopAnimModelLoop(CBaseBack& b, SActionStep& s, int) {
+    if (auto* loop = b.GetPointObject<CROAnimModelLoop>(s.par1)) loop->Stop(s.par_i1);
+  }
+  static void RunFrameAnim(CBaseBack& b, SActionStep& s, int) {
+    if (auto* anim = b.GetPointObject<CSimpleFrameAnim>(s.par1)) anim->RunByParameter(s.par_i1);
+  }
+  static void StopFrameAnim(CBaseBack& b, SActionStep& s, int) {
+    if (auto* anim = b.GetPointObject<CSimpleFrameAnim>(s.par1)) anim->StopAnim(s.par_i1);
+  }
   static void StopObject(CBaseBack& b, SActionStep& s, int) {
     if (qvxgame::CBaseObject* o = b.GetObjectByName(s.par1)) o->Stop(s.par_i1);
   }
@@ -540,6 +554,8 @@ CBaseBack::SStepCells::Handler CBaseBack::SStepCells::Find(int32_t verb, int32_t
       {AV_RUN, AT_ANIMATION, &C::RunAnimation3D},
       {AV_RUN, AT_MOVE_TEXTURE, &C::RunMoveTexture},
       {AV_RUN, AT_ANIMATION_LIST, &C::RunAnimationList},
+      {AV_RUN, AT_ANIM_MODEL_LOOP, &C::RunAnimModelLoop},
+      {AV_RUN, AT_FRAME_ANIM, &C::RunFrameAnim},
       {AV_STOP, AT_DIALOG, &C::EndDialog},
       {AV_STOP, AT_MUSIC, &C::StopMusic},
       {AV_STOP, AT_GLOBAL_AMBIENT_SOUND, &C::StopGlobalAmbientSound},
@@ -548,7 +564,8 @@ CBaseBack::SStepCells::Handler CBaseBack::SStepCells::Find(int32_t verb, int32_t
       {AV_STOP, AT_PATH, &C::StopPath},
       {AV_STOP, AT_PARTICLE, &C::StopObject},
       {AV_STOP, AT_MOVE_TEXTURE, &C::StopObject},
-      {AV_STOP, AT_ANIM_MODEL_LOOP, &C::StopObject},
+      {AV_STOP, AT_ANIM_MODEL_LOOP, &C::StopAnimModelLoop},
+      {AV_STOP, AT_FRAME_ANIM, &C::StopFrameAnim},
       {AV_STOP, AT_PARTICLE_EFFECT, &C::StopObject},
       {AV_STOP, AT_ANIMATION_LIST, &C::StopObject},
       {AV_STOP, AT_MOVE_SPLINE, &C::StopObject},
