@@ -13,6 +13,7 @@
 #include "DemoMenu.h"
 #include "DemoModels.h"
 #include "DemoPanel.h"
+#include "DemoPuzzleSymbols.h"
 #include "DemoSound.h"
 
 // The gallery's levels, one painter a level (Tools/DemoArt/DemoPuzzle*.cpp).
@@ -45,5 +46,6 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleLightning(folder) && ok;
   ok = WriteDemoPuzzleRopes(folder) && ok;
   ok = WriteDemoPuzzleStones(folder) && ok;
+  ok = WriteDemoPuzzleSymbols(folder) && ok;
   return ok ? 0 : 1;
 }
