@@ -107,7 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     models.Load(L"Data\\Models.xml");
   }
   if (qvxcore::CRenderSystem* render = core.GetRender()) {
-    qvxcore::CFontManager fonts(render);
+    // One manager for the run: its fallback face is read once, the fonts
+    // of the input are added again (replacing) each time.
+    static qvxcore::CFontManager fonts(render);
     fonts.AddResourceFont(L"Data\\Fonts\\font.xml", L"Data\\Fonts\\font_metrik.xml", L"");
     fonts.AddResourceFont(L"Data\\Fonts\\face.xml", L"", L"");
     for (const wchar_t* name : {L"font", L"face"}) {
