@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Levels/SceneMode.h"
 #include "Logic/ActionStep.h"
 #include "Objects/BaseEffect.h"
 #include "qvxgame/BaseObject.h"
@@ -413,7 +414,7 @@ class CBaseBack : public qvxgame::CBaseObject {
   virtual void RefreshGroups(bool glints);
   virtual float SetObjectPulsesAlpha(float alpha);
   virtual void RenderHighlightedObject(qvxgame::CBaseGeometryObject* object);
-  virtual bool IsItemMenuOpen() const { return !ModeQueue.empty() && ModeQueue.front() == 6; }
+  virtual bool IsItemMenuOpen() const { return !ModeQueue.empty() && ModeQueue.front() == SM_ITEM_MENU; }
 
   // ==== scene13: actions, start, modes, sounds (operations) ===================
   // Run modes: 0 run, 1 test (nothing executes), 2 flush, 4 dry run,
@@ -463,7 +464,7 @@ class CBaseBack : public qvxgame::CBaseObject {
   virtual void OnTutorialClosed();
   virtual void UpdateTutorial(float dt, qvxgame::CMouseCursor* cursor);
   virtual void RenderTutorial();
-  virtual bool IsTutorialOpen() const { return GetMode() == 12; }
+  virtual bool IsTutorialOpen() const { return GetMode() == SM_TUTORIAL; }
 
   virtual bool StartZoom(const qvxmath::Vec3& point, float zoomScale, float overlayScale, float speed, int show);
   virtual bool ZoomToObject(const std::wstring& name, float zoomScale, float overlayScale, float speed, int show);
@@ -785,6 +786,8 @@ class CBaseBack : public qvxgame::CBaseObject {
   // The runner's body shared by scenes and levels.
   int RunBackActionBody(const std::wstring& name, int mode, const SActionStep* filter, int mask,
                         const std::vector<CBaseBack*>* regions);
+  int RunBackActionSteps(const std::wstring& name, int mode, const SActionStep* filter, int mask,
+                         const std::vector<CBaseBack*>* regions);
   int CallOnAction(const std::wstring& name, int mode);
   // The steps that reach the chapter, the panel or the profile; false when
   // the pair is not one of theirs.

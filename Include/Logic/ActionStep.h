@@ -8,6 +8,15 @@
 
 #include "Logic/ActionKeywords.h"
 
+// How an action is run.
+enum EActionRunMode : int {
+  ARM_RUN = 0,
+  ARM_TEST = 1,          // nothing executes; the runner only answers
+  ARM_FLUSH = 2,         // delayed steps are run at once
+  ARM_DRY_RUN = 4,       // which close-up a click would open
+  ARM_FLUSH_REPEAT = 8,  // a flush meets an action that already ran in it
+};
+
 struct SActionStep {
   int32_t Verb;  // EActionVerb
   int32_t Type;  // EActionType

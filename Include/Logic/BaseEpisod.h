@@ -54,15 +54,6 @@ enum EEpisodState : int {
   ES_LIBRARY_CLOSING = 17,
 };
 
-// How an action is run.
-enum EActionRunMode : int {
-  ARM_RUN = 0,
-  ARM_TEST = 1,          // nothing executes; the runner only answers
-  ARM_FLUSH = 2,         // delayed steps are run at once
-  ARM_DRY_RUN = 4,       // which close-up a click would open
-  ARM_FLUSH_REPEAT = 8,  // a flush meets an action that already ran in it
-};
-
 // One line of the panel's hidden-object list: pieces with the same display
 // text share a line.
 struct SHogListEntry {

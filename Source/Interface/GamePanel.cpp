@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Interface/FormHooks.h"
 #include "Interface/GamePanelEpisodeLink.h"
+#include "Levels/SceneMode.h"
 #include "Logic/EpisodeServices.h"
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
@@ -559,7 +560,7 @@ long CGamePanel::Update(float dt, qvxgame::CMouseCursor* cursor) {
 void CGamePanel::UpdateButtons(float dt, qvxgame::CMouseCursor* cursor) {
   if (!mHost) return;
   const int state = mHost->GetState();
-  const bool skipOverlays = mHost->GetLevelMode() == 3;
+  const bool skipOverlays = mHost->GetLevelMode() == SM_WAIT;
   if (!skipOverlays) {
     const bool journalAllowed = !mTutorial || mTutorialName == L"HintDnevnik";
     if (mBDnevnik && journalAllowed && (state == 1 || state == 13 || state == 16) && Pressed(mBDnevnik, dt, cursor)) {

@@ -4,6 +4,7 @@
 
 #include "AppConfig.h"
 #include "Interface/GamePanel.h"
+#include "Levels/SceneMode.h"
 #include "Logic/UserInfo.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxcore/RenderSystem.h"
@@ -95,7 +96,7 @@ void CGamePanel::UpdateHintButton(float dt, qvxgame::CMouseCursor* cursor) {
   }
   const bool journal = mForms && mForms->GetJournalProgress() > 0.01f;
   if (!mBHint || tutorial || journal || mHost->IsPredmetMenuOpen() || mHost->GetState() != 1 ||
-      mHost->GetLevelMode() == 3) {
+      mHost->GetLevelMode() == SM_WAIT) {
     mButtonActive = 0;
     return;
   }
@@ -121,8 +122,8 @@ void CGamePanel::UpdateHintButton(float dt, qvxgame::CMouseCursor* cursor) {
 void CGamePanel::UpdateSkipButton(float dt, qvxgame::CMouseCursor* cursor) {
   const bool journal = mForms && mForms->GetJournalProgress() > 0.01f;
   const int levelMode = mHost->GetLevelMode();
-  if (!mBSkip || mTutorial || journal || mHost->IsPredmetMenuOpen() || mHost->GetState() != 1 || levelMode == 5 ||
-      levelMode == 11) {
+  if (!mBSkip || mTutorial || journal || mHost->IsPredmetMenuOpen() || mHost->GetState() != 1 ||
+      levelMode == SM_REGION_CLOSING || levelMode == SM_REGION_DONE) {
     mButtonActive = 0;
     return;
   }

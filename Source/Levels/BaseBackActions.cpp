@@ -5,6 +5,7 @@
 #include "Levels/BaseBack.h"
 #include "Logic/ActionStep.h"
 #include "qvxcore/Log.h"
+#include "qvxcore/Trace.h"
 
 namespace {
 
@@ -25,6 +26,11 @@ bool AnyStepMatches(const std::vector<SActionStep>& steps, const SActionStep& fi
     if (s.Matches(filter, static_cast<uint32_t>(mask))) return true;
   return false;
 }
+
+// Set while a level asks its close-ups about an action it does not define:
+// a close-up that does not define it either only answers, and that answer
+// is not one of its actions (so it is not traced).
+bool gNextIsRegionQuery = false;
 
 }  // namespace
 
@@ -76,9 +82,19 @@ int CBaseBack::CallOnAction(const std::wstring& name, int mode) {
 // that are not counted), and the scene class is asked in a dry run too.
 int CBaseBack::RunBackActionBody(const std::wstring& name, int mode, const SActionStep* filter, int mask,
                                  const std::vector<CBaseBack*>* regions) {
-  const bool testFilter = mode == 1 && filter != nullptr;
-  if (filter == nullptr && mode != 1 && IsActionRunning(name)) {
-    if (mode != 2 && mode != 8)
+  const bool query = gNextIsRegionQuery;
+  gNextIsRegionQuery = false;
+  const int result = RunBackActionSteps(name, mode, filter, mask, regions);
+  if (mode == ARM_RUN && qvxcore::IsTraceOn() && (!query || HasAction(name)))
+    qvxcore::TraceFormat(L"action %s %s %i", mName.c_str(), name.c_str(), result);
+  return result;
+}
+
+int CBaseBack::RunBackActionSteps(const std::wstring& name, int mode, const SActionStep* filter, int mask,
+                                  const std::vector<CBaseBack*>* regions) {
+  const bool testFilter = mode == ARM_TEST && filter != nullptr;
+  if (filter == nullptr && mode != ARM_TEST && IsActionRunning(name)) {
+    if (mode != ARM_FLUSH && mode != ARM_FLUSH_REPEAT)
       KEST_LOG_ERROR(L"Recursive action. BackName = %s ActionName = %s", mName.c_str(), name.c_str());
     return 0;
   }
@@ -88,7 +104,9 @@ int CBaseBack::RunBackActionBody(const std::wstring& name, int mode, const SActi
     if (regions == nullptr) return -1;
     for (CBaseBack* region : *regions) {
       if (region == nullptr) continue;
+      gNextIsRegionQuery = true;
       const int r = region->RunAction(name, mode, filter, mask);
+      gNextIsRegionQuery = false;
       if (r == 0) return 0;
       if (testFilter) return 1;
     }
@@ -103,7 +121,7 @@ int CBaseBack::RunBackActionBody(const std::wstring& name, int mode, const SActi
       return CallOnAction(name, mode);
     }
     if (testFilter) return 0;
-    if (mode == 4) return 1;
+    if (mode == ARM_DRY_RUN) return 1;
     return CallOnAction(name, mode);
   }
 
@@ -115,7 +133,7 @@ int CBaseBack::RunBackActionBody(const std::wstring& name, int mode, const SActi
     if (testFilter && result != -1) return result == 1 ? 1 : 0;
     // A use is spent only when the action really ran: a test, a hint search
     // or a map query (dry run) leaves the counter as it was.
-    if (mode != 1 && mode != 4) --group->Ref;
+    if (mode != ARM_TEST && mode != ARM_DRY_RUN) --group->Ref;
     return 0;
   }
 
@@ -132,14 +150,14 @@ int CBaseBack::RunBackActionBody(const std::wstring& name, int mode, const SActi
   if (result != -1) return 1;
 
   if (testFilter) return AnyStepMatches(group->Steps, *filter, mask) ? 1 : 0;
-  if (mode != 1) {
+  if (mode != ARM_TEST) {
     CRunningName running(RunningActions, name);
     // The steps are copied: a step may change the script's groups.
     std::vector<SActionStep> steps = group->Steps;
     for (SActionStep& step : steps) ExecuteAction(&step, mode, true);
   }
   const int ret = group->Ret;
-  if (mode != 4 || regions != nullptr) {
+  if (mode != ARM_DRY_RUN || regions != nullptr) {
     if (CallOnAction(name, mode) == 0) return 0;
   }
   return ret != 0 ? 1 : 0;
@@ -151,16 +169,16 @@ bool CBaseBack::RunActionBranch(const SActionIf& branch, SActionGroup& group, co
     if (!CheckCondition(c, group)) return false;
   result = branch.Ret;
   if (IsActionRunning(branchName)) {
-    if (mode != 2 && mode != 8)
+    if (mode != ARM_FLUSH && mode != ARM_FLUSH_REPEAT)
       KEST_LOG_ERROR(L"Recursive action. BackName = %s ActionName = %s", mName.c_str(), branchName.c_str());
     return true;
   }
-  if (mode != 1) {
+  if (mode != ARM_TEST) {
     CRunningName running(RunningActions, branchName);
     std::vector<SActionStep> steps = branch.Steps;
     for (SActionStep& step : steps) ExecuteAction(&step, mode, true);
   }
-  if (mode == 1 && filter != nullptr) result = AnyStepMatches(branch.Steps, *filter, mask) ? 1 : 0;
+  if (mode == ARM_TEST && filter != nullptr) result = AnyStepMatches(branch.Steps, *filter, mask) ? 1 : 0;
   return true;
 }
 
@@ -169,17 +187,17 @@ bool CBaseBack::RunActionBranchEx(const SActionIf& branch, SActionGroup& group, 
   for (const SActionCondition& c : branch.Conditions)
     if (!CheckObjectCondition(c, group)) return false;
   if (IsActionRunning(branchName)) {
-    if (mode != 2 && mode != 8)
+    if (mode != ARM_FLUSH && mode != ARM_FLUSH_REPEAT)
       KEST_LOG_ERROR(L"Recursive action. BackName = %s ActionName = %s", mName.c_str(), branchName.c_str());
     return true;
   }
   result = branch.Ret;
-  if (mode != 1) {
+  if (mode != ARM_TEST) {
     CRunningName running(RunningActions, branchName);
     std::vector<SActionStep> steps = branch.Steps;
     for (SActionStep& step : steps) ExecuteAction(&step, mode, true);
   }
-  if (mode == 1 && filter != nullptr) result = AnyStepMatches(branch.Steps, *filter, mask) ? 1 : 0;
+  if (mode == ARM_TEST && filter != nullptr) result = AnyStepMatches(branch.Steps, *filter, mask) ? 1 : 0;
   return true;
 }
 

@@ -10,7 +10,10 @@
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
 #include "MiniGame/BaseMiniGame.h"
+#include "Objects/AnimObject3D.h"
 #include "Objects/MaxAnim.h"
+#include "Objects/ROModelAnimatoinList.h"
+#include "Objects/ROMoveTexture.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxcore/Log.h"
 #include "qvxgame/DialogManager.h"
@@ -27,7 +30,30 @@ float StepVolume(const SActionStep& step) { return step.par_i1 > 0 ? static_cast
 
 const wchar_t* EffectName(const std::wstring& s) { return s.empty() ? nullptr : s.c_str(); }
 
-bool IsSoundMuted(int mode) { return mode == 2 || mode == 8; }
+bool IsSoundMuted(int mode) { return mode == ARM_FLUSH || mode == ARM_FLUSH_REPEAT; }
+
+// The play call a Run step of the type "Animation" makes, by its par_i1.
+void RunAnimation(CAnimObject3D& anim, int how) {
+  switch (how) {
+    case 0:
+      anim.Play();
+      break;
+    case 1:
+      anim.PlayOnce();
+      break;
+    case 2:
+      anim.PlayLoop();
+      break;
+    case 3:
+      anim.PlayBlend();
+      break;
+    case 4:
+      anim.PlayBlendLoop();
+      break;
+    default:
+      break;
+  }
+}
 
 }  // namespace
 
@@ -36,14 +62,14 @@ void CBaseBack::DrawStepDelay(SActionStep& step) { step.Delay = step.time + Rand
 bool CBaseBack::OpenRegion(const std::wstring&, bool, bool, bool, bool) { return false; }
 
 bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
-  if (stepPtr == nullptr || mode == 1) return true;
+  if (stepPtr == nullptr || mode == ARM_TEST) return true;
   SActionStep& step = *stepPtr;
   if (randomize) DrawStepDelay(step);
-  if ((mode == 0 || mode == 2) && step.Delay > 0.0f) {
+  if ((mode == ARM_RUN || mode == ARM_FLUSH) && step.Delay > 0.0f) {
     DelayedSteps.push_back(step);
     return true;
   }
-  if (mode == 4) return true;
+  if (mode == ARM_DRY_RUN) return true;
 
   // Steps that reach outside the scene (chapter, panel, profile).
   if (ExecuteOutsideStep(step, mode)) return true;
@@ -115,9 +141,9 @@ bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
           HostedMiniGame->Load(3);
           ReturnPanelItem(1);
           const bool exclusive = HostedMiniGame->IsExclusive();
-          if (exclusive) PushMode(9, 0);
-          PushMode(1, 0);
-          if (exclusive) PushMode(10, 0);
+          if (exclusive) PushMode(SM_FADE_OUT, 0);
+          PushMode(SM_MINIGAME, 0);
+          if (exclusive) PushMode(SM_FADE_IN, 0);
           break;
         }
         case AT_END:
@@ -138,7 +164,7 @@ bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
           break;
         case AT_PAUSE:
           WaitSteps.push_back({step.par1, static_cast<float>(step.par_i1) / 1000.0f});
-          PushMode(3, 0);
+          PushMode(SM_WAIT, 0);
           break;
         case AT_CAMERA_MOVE:
           if (EqualsNoCase(step.par1, L"start")) {
@@ -151,13 +177,13 @@ bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
             move.Speed = step.par_f3 == 0.0f ? 1.0f : step.par_f3;
             move.OverlayOff = step.par_i1;
             CameraMoves.push_back(move);
-            PushMode(2, 0);
+            PushMode(SM_CAMERA_MOVE, 0);
           } else if (EqualsNoCase(step.par1, L"end")) {
             SCameraMove move;
             move.Kind = L"end";
             move.EndAction = step.par3;
             CameraMoves.push_back(move);
-            PushMode(2, 0);
+            PushMode(SM_CAMERA_MOVE, 0);
           } else if (EqualsNoCase(step.par1, L"end2")) {
             ZoomScale = 1.0f;
             OverlayScale = 1.0f;
@@ -215,6 +241,18 @@ bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
             }
             anim->PlayAnim(step.par_i1);
           }
+          break;
+        case AT_ANIMATION:
+          if (auto* anim = GetPointObject<CAnimObject3D>(step.par1)) {
+            SetObjectVisible(step.par1, 1);
+            RunAnimation(*anim, step.par_i1);
+          }
+          break;
+        case AT_MOVE_TEXTURE:
+          if (auto* scroll = GetPointObject<CROMoveTexture>(step.par1)) scroll->StartLoop(step.par_i1);
+          break;
+        case AT_ANIMATION_LIST:
+          if (auto* list = GetPointObject<CROModelAnimatoinList>(step.par1)) list->PlayClickAnimation();
           break;
         case AT_GLOBAL_AMBIENT_SOUND:
           if (step.par2.empty()) SetNamedFloat(step.par1, step.par_f1);
@@ -321,24 +359,25 @@ bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
 
 bool CBaseBack::ExecuteLevelAction(SActionStep* stepPtr, int mode, bool randomize) {
   if (stepPtr == nullptr) return true;
-  if (mode != 0 && mode != 4) return CBaseBack::ExecuteAction(stepPtr, mode, randomize);
+  if (mode != ARM_RUN && mode != ARM_DRY_RUN) return CBaseBack::ExecuteAction(stepPtr, mode, randomize);
   SActionStep& step = *stepPtr;
   if (randomize) DrawStepDelay(step);
-  if (mode == 0 && step.Delay > 0.0f) {
+  if (mode == ARM_RUN && step.Delay > 0.0f) {
     DelayedSteps.push_back(step);
     return true;
   }
   if (step.Verb == AV_RUN && step.Type == AT_REGION) {
-    if (mode == 4) {
+    if (mode == ARM_DRY_RUN) {
       DryRunRegion = step.par1;
       return true;
     }
     if (!step.par2.empty()) OpenFromObject = step.par2;
-    if (OpenRegion(step.par1, step.par_i1 == 0, step.par_i2 != 1, step.par_i3 == 1, !step.par2.empty())) PushMode(4, 0);
+    if (OpenRegion(step.par1, step.par_i1 == 0, step.par_i2 != 1, step.par_i3 == 1, !step.par2.empty()))
+      PushMode(SM_REGION, 0);
   }
   // A hint flight is shown only when the step really runs: a dry run (the
   // hint search, the map) leaves the panel and the scene as they are.
-  if (step.Verb == AV_RUN && step.Type == AT_HINT && mode == 0) {
+  if (step.Verb == AV_RUN && step.Type == AT_HINT && mode == ARM_RUN) {
     StopPanelHint();
     int entry = GetObjectIndex(step.par1);
     if (entry < 0) entry = GetTriangleIndex(step.par1);
@@ -349,7 +388,7 @@ bool CBaseBack::ExecuteLevelAction(SActionStep* stepPtr, int mode, bool randomiz
 
 bool CBaseBack::ExecuteRegionAction(SActionStep* stepPtr, int mode, bool randomize, int& result) {
   if (stepPtr == nullptr) return true;
-  if (mode != 0) return CBaseBack::ExecuteAction(stepPtr, mode, randomize);
+  if (mode != ARM_RUN) return CBaseBack::ExecuteAction(stepPtr, mode, randomize);
   SActionStep& step = *stepPtr;
   if (randomize) DrawStepDelay(step);
   if (step.Delay > 0.0f) {

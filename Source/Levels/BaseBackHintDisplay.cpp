@@ -126,8 +126,8 @@ bool CBaseLevel::HasActiveObjects() {
 
 int CBaseLevel::ShowHint(int) {
   const int front = ModeQueue.empty() ? 0 : ModeQueue.front();
-  if (front == 3) return 0;
-  if (front == 4 && CurrentRegion) {
+  if (front == SM_WAIT) return 0;
+  if (front == SM_REGION && CurrentRegion) {
     const int rc = CurrentRegion->ShowHint(0);
     if (rc != -1) return rc;
     if (!CurrentRegion->HasNoDelayedActions()) return 0;
@@ -141,7 +141,7 @@ int CBaseLevel::ShowHint(int) {
     CurrentRegion->FadeOutAmbientSounds();
     CurrentRegion->FadeOutSceneMusic();
     HideDimmer(0.0f);
-    ModeQueue.front() = 5;
+    ModeQueue.front() = SM_REGION_CLOSING;
     if (ModeQueue.size() > 1) return 0;
   }
   const std::wstring held = GetHintHeldName();
@@ -254,7 +254,7 @@ bool CBaseRegion::CountHintTargets(const wchar_t* kind) {
 }
 
 int CBaseRegion::ShowHint(int) {
-  if (!ModeQueue.empty() && ModeQueue.front() == 3) return 0;
+  if (!ModeQueue.empty() && ModeQueue.front() == SM_WAIT) return 0;
   const std::wstring held = GetHintHeldName();
   HintList list = CollectPickTargets();
   if (!list.empty()) return FlyToDrawn(*this, list, false);

@@ -19,7 +19,8 @@ namespace {
 
 // Modes that hold both counters while they are active.
 bool CountsBoth(int mode) {
-  return mode == 1 || mode == 2 || mode == 3 || mode == 6 || mode == 7 || mode == 9 || mode == 10;
+  return mode == SM_MINIGAME || mode == SM_CAMERA_MOVE || mode == SM_WAIT || mode == SM_ITEM_MENU ||
+         mode == SM_PATH_WAIT || mode == SM_FADE_OUT || mode == SM_FADE_IN;
 }
 
 float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
@@ -49,11 +50,11 @@ void CBaseBack::ActivateMode(int arg) {
   if (CountsBoth(mode)) {
     ++Busy;
     ++InputBlocked;
-  } else if (mode == 8) {
+  } else if (mode == SM_MAGNIFIER) {
     ++Busy;
   }
   switch (mode) {
-    case 1:
+    case SM_MINIGAME:
       if (arg) {
         PopMode(arg);
       } else if (HostedMiniGame == nullptr) {
@@ -64,7 +65,7 @@ void CBaseBack::ActivateMode(int arg) {
         if (HostedMiniGame->StopsSceneSounds()) FadeOutAmbientSounds();
       }
       break;
-    case 2:
+    case SM_CAMERA_MOVE:
       if (arg) {
         PopMode(arg);
       } else if (CameraMoves.empty()) {
@@ -81,13 +82,13 @@ void CBaseBack::ActivateMode(int arg) {
         }
       }
       break;
-    case 3:
+    case SM_WAIT:
       if (arg)
         PopMode(arg);
       else if (WaitSteps.empty())
         PopMode(0);
       break;
-    case 6:
+    case SM_ITEM_MENU:
       if (arg) {
         PopMode(arg);
       } else if (mEpisodePanel == nullptr || ItemMenuNames.empty() ||
@@ -97,19 +98,19 @@ void CBaseBack::ActivateMode(int arg) {
         PopMode(0);
       }
       break;
-    case 7:
+    case SM_PATH_WAIT:
       if (!StartPathWait()) PopMode(arg);
       break;
-    case 8:
+    case SM_MAGNIFIER:
       if (arg) PopMode(arg);
       break;
-    case 9:
+    case SM_FADE_OUT:
       ShowFadeScreen();
       break;
-    case 10:
+    case SM_FADE_IN:
       HideFadeScreen();
       break;
-    case 12:
+    case SM_TUTORIAL:
       break;
     default:
       if (arg) PopMode(arg);
@@ -123,25 +124,25 @@ void CBaseBack::CloseMode(int arg) {
   if (CountsBoth(mode)) {
     --Busy;
     --InputBlocked;
-  } else if (mode == 8) {
+  } else if (mode == SM_MAGNIFIER) {
     --Busy;
   }
   switch (mode) {
-    case 1:
+    case SM_MINIGAME:
       if ((arg == 0 || arg == 2) && HostedMiniGame)
         RunAction(L"close_mini_" + HostedMiniGame->GetName(), 0, nullptr, -1);
       break;
-    case 2:
+    case SM_CAMERA_MOVE:
       if (!CameraMoves.empty()) {
         const std::wstring endAction = CameraMoves.front().EndAction;
         CameraMoves.erase(CameraMoves.begin());
         if (!endAction.empty()) RunAction(endAction, arg != 0 ? 2 : 0, nullptr, -1);
       }
       break;
-    case 3:
+    case SM_WAIT:
       if (!WaitSteps.empty()) WaitSteps.erase(WaitSteps.begin());
       break;
-    case 6:
+    case SM_ITEM_MENU:
       if (!ItemMenuNames.empty()) {
         const std::wstring item = ItemMenuNames.front();
         RunChapterAction(L"a_close_pmenu_" + item);
@@ -149,10 +150,10 @@ void CBaseBack::CloseMode(int arg) {
         if (!ItemMenuNames.empty()) ItemMenuNames.erase(ItemMenuNames.begin());
       }
       break;
-    case 7:
+    case SM_PATH_WAIT:
       if (arg != 0) FinishPathGroups(false);
       break;
-    case 12:
+    case SM_TUTORIAL:
       TutorialName.clear();
       break;
     default:
@@ -163,12 +164,12 @@ void CBaseBack::CloseMode(int arg) {
 bool CBaseBack::IsIdle() const { return ModeQueue.empty() && Busy == 0; }
 
 bool CBaseBack::IsInteractive() const {
-  if (GetMode() == 1 && HostedMiniGame && HostedMiniGame->IsExclusive()) return false;
+  if (GetMode() == SM_MINIGAME && HostedMiniGame && HostedMiniGame->IsExclusive()) return false;
   return Busy == 0;
 }
 
 void CBaseBack::UpdateWaitAction(float dt) {
-  if (GetMode() != 3) return;
+  if (GetMode() != SM_WAIT) return;
   if (WaitSteps.empty()) {
     PopMode(0);
     return;
@@ -185,12 +186,12 @@ void CBaseBack::UpdateWaitAction(float dt) {
 bool CBaseBack::OpenItemMenu(const std::wstring& item) {
   if (std::find(ItemMenuNames.begin(), ItemMenuNames.end(), item) != ItemMenuNames.end()) return false;
   ItemMenuNames.push_back(item);
-  PushMode(6, 0);
+  PushMode(SM_ITEM_MENU, 0);
   return true;
 }
 
 void CBaseBack::UpdateItemMenu(float dt, qvxgame::CMouseCursor* cursor) {
-  if (GetMode() != 6) return;
+  if (GetMode() != SM_ITEM_MENU) return;
   if (mEpisodePanel == nullptr) {
     PopMode(0);  // no found-item window without the game panel
     return;
@@ -204,17 +205,17 @@ void CBaseBack::UpdateItemMenu(float dt, qvxgame::CMouseCursor* cursor) {
 }
 
 void CBaseBack::RenderItemMenu() {
-  if (GetMode() == 6 && mEpisodePanel) mEpisodePanel->RenderFoundItemWindow();
+  if (GetMode() == SM_ITEM_MENU && mEpisodePanel) mEpisodePanel->RenderFoundItemWindow();
 }
 
 int CBaseBack::OpenTutorial(const std::wstring& name) {
   TutorialName = name;
-  PushMode(12, 0);
+  PushMode(SM_TUTORIAL, 0);
   return 1;
 }
 
 void CBaseBack::CloseTutorial(const std::wstring&) {
-  if (GetMode() != 12) return;
+  if (GetMode() != SM_TUTORIAL) return;
   if (TutorialDialog) {
     // The box's check box turns the tutorial messages off for good.
     if (TutorialDialog->GetCheck()) mCurrentUser.ShowTips = 0;
@@ -224,13 +225,13 @@ void CBaseBack::CloseTutorial(const std::wstring&) {
 }
 
 void CBaseBack::OnTutorialClosed() {
-  if (GetMode() != 12) return;
+  if (GetMode() != SM_TUTORIAL) return;
   if (TutorialDialog) TutorialDialog->Close(1, 0.0f);
   CloseTutorial(TutorialName);
 }
 
 void CBaseBack::UpdateTutorial(float dt, qvxgame::CMouseCursor* cursor) {
-  if (GetMode() != 12) {
+  if (GetMode() != SM_TUTORIAL) {
     if (TutorialDialog) TutorialDialog->Update(dt, cursor);
     return;
   }
@@ -245,7 +246,7 @@ void CBaseBack::UpdateTutorial(float dt, qvxgame::CMouseCursor* cursor) {
 }
 
 void CBaseBack::RenderTutorial() {
-  if (GetMode() == 12 && TutorialDialog) TutorialDialog->Render();
+  if (GetMode() == SM_TUTORIAL && TutorialDialog) TutorialDialog->Render();
 }
 
 // ---- zoom --------------------------------------------------------------------------------
@@ -336,7 +337,7 @@ bool CBaseBack::StartZoomOut() {
 
 void CBaseBack::UpdateZoom(float dt, int force) {
   const int front = GetMode();
-  if (force != 1 && front != 2 && front != 8) return;
+  if (force != 1 && front != SM_CAMERA_MOVE && front != SM_MAGNIFIER) return;
   if (ZoomState != 1 && ZoomState != 3) return;
   if (ZoomScale < 2.0f && ZoomScale > 0.0f) dt *= 2.0f / ZoomScale;
   ZoomProgress += ZoomSpeed * dt;
@@ -355,7 +356,7 @@ void CBaseBack::UpdateZoom(float dt, int force) {
       PanNow = PanTo;
       ZoomState = 2;
       ApplyZoomView(true, true);
-      if (force == 0 && front != 8) PopMode(0);
+      if (force == 0 && front != SM_MAGNIFIER) PopMode(0);
       return;
     }
     const float e = 2.0f * ZoomProgress;
@@ -376,7 +377,7 @@ void CBaseBack::UpdateZoom(float dt, int force) {
     PanNow = qvxmath::Vec3(0.0f, 0.0f, 0.0f);
     ZoomState = 0;
     ApplyZoomView(false, true);
-    if (GetMode() != 8) PopMode(0);
+    if (GetMode() != SM_MAGNIFIER) PopMode(0);
     return;
   }
   SetZoomObjectsAlpha(std::min(1.0f, 2.0f * ZoomProgress));
@@ -399,7 +400,7 @@ void CBaseBack::RenderZoomOverlay() {
 }
 
 void CBaseBack::UpdateZoomHold(float dt) {
-  if (GetMode() != 8) return;
+  if (GetMode() != SM_MAGNIFIER) return;
   if (ZoomHoldState == 1) {
     if (ZoomState == 2) {
       ZoomHoldState = 2;

@@ -92,7 +92,7 @@ int CBaseBack::UpdateCursorObjects(float dt, qvxgame::CMouseCursor* cursor, bool
 bool CBaseBack::IsCursorOverUi(qvxgame::CMouseCursor* cursor) {
   if (HasRoadPanel() && IsRoadMouseOverPanel(cursor)) return true;
   float left = 0, top = 0, right = 0, bottom = 0;
-  if (GetMode() != 12 || !GetRoadTutorialRect(left, top, right, bottom)) return false;
+  if (GetMode() != SM_TUTORIAL || !GetRoadTutorialRect(left, top, right, bottom)) return false;
   qvxmath::Vec3 p;
   if (cursor) cursor->GetPosition2D(p, 1);
   return left <= p.x && p.x <= right && top <= p.y && p.y <= bottom;
@@ -112,7 +112,7 @@ int CBaseBack::OnObjectMouse(int index, int button, qvxgame::CMouseCursor* curso
   const SBackObject* e = GetEntry(index);
   if (button == 1 && e && e->TriangleModel.size() > 2 && e->TriangleModel[1] == L'S' && e->TriangleModel[2] == L'_')
     RunRoadSceneAction(L"mc_empty", 0, nullptr, -1);
-  if ((r & MOUSE_TAKEN) && button == 1 && GetMode() == 8) RoadEndZoomHold();
+  if ((r & MOUSE_TAKEN) && button == 1 && GetMode() == SM_MAGNIFIER) RoadEndZoomHold();
   return r;
 }
 

@@ -53,7 +53,7 @@ constexpr int kVkF1 = 112;
 // ---- hosted mini-game ----------------------------------------------------------------
 
 void CBaseBack::UpdateMiniGame(float dt, qvxgame::CMouseCursor* cursor) {
-  if (GetMode() != 1) return;
+  if (GetMode() != SM_MINIGAME) return;
   if (CBaseMiniGame* game = HostedMiniGame) {
     // Escape belongs to the game: the pause menu does not open.
     if (mInputSys && mInputSys->IsVKey(kVkEscape, qvxcore::INPUT_PRESSED)) mInputSys->ClearStateVKey();
@@ -74,7 +74,7 @@ void CBaseBack::UpdateMiniGame(float dt, qvxgame::CMouseCursor* cursor) {
 int CBaseBack::EndMiniGame(const std::wstring& name) { return RunAction(L"end_mini_" + name, 0, nullptr, -1); }
 
 void CBaseBack::RenderMiniGame() {
-  if (GetMode() == 1 && HostedMiniGame) HostedMiniGame->Render();
+  if (GetMode() == SM_MINIGAME && HostedMiniGame) HostedMiniGame->Render();
 }
 
 // ---- developer keys and words -------------------------------------------------------------
@@ -99,7 +99,7 @@ bool CBaseBack::ReadCheatKeys(std::wstring& word) {
 
 int CBaseBack::ApplyCheat(const std::wstring& word) {
   const std::wstring w = Lower(word);
-  if (w == L"win" && GetMode() == 1) {
+  if (w == L"win" && GetMode() == SM_MINIGAME) {
     // The hosted mini-game ends as won.
     if (CBaseMiniGame* game = HostedMiniGame) {
       game->Close();

@@ -176,7 +176,7 @@ bool CBaseBack::StartPathObject(const std::wstring& name, const std::wstring& en
   SPathObject& path = PathObjects[static_cast<size_t>(index)];
   if (waiting) {
     PathWaits.push_back({index, endAction});
-    PushMode(7, 0);
+    PushMode(SM_PATH_WAIT, 0);
     return true;
   }
   for (SRunningPath& r : RunningPaths) {
@@ -235,7 +235,7 @@ void CBaseBack::UpdatePathObjects(float dt) {
       RunningPaths.erase(RunningPaths.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    if (waitingSeen || GetMode() != 7) {
+    if (waitingSeen || GetMode() != SM_PATH_WAIT) {
       waitingSeen = true;
       ++i;
       continue;
@@ -276,7 +276,8 @@ void CBaseBack::FinishPathGroups(bool all) {
   for (size_t i = 0; i < RunningPaths.size(); ++i) {
     const SRunningPath record = RunningPaths[i];
     SPathObject& path = PathObjects[static_cast<size_t>(record.Path)];
-    const bool qualifies = all ? (record.Waiting || !path.Path.IsInfinity()) : (record.Waiting && GetMode() == 7);
+    const bool qualifies =
+        all ? (record.Waiting || !path.Path.IsInfinity()) : (record.Waiting && GetMode() == SM_PATH_WAIT);
     if (!qualifies) continue;
     if (path.Path.IsPlay()) path.Path.GoToEnd();
     ApplyPathEnd(path);

@@ -25,7 +25,7 @@ SEpisodInfo& Progress() { return mCurrentUser.Progress; }
 
 qvxgame::CGameSoundSystem* Sound() { return mGameCore ? mGameCore->GetSound() : mSoundSys; }
 
-bool IsRegionMode(int mode) { return mode == 4 || mode == 5 || mode == 11; }
+bool IsRegionMode(int mode) { return mode == SM_REGION || mode == SM_REGION_CLOSING || mode == SM_REGION_DONE; }
 
 // The clip's fade over the level; a clip without a positive fade time is
 // gone at once instead of dividing by zero.
@@ -147,12 +147,12 @@ int CBaseLevel::UnLoad(int flags) {
 // ---- the frame -------------------------------------------------------------------------------
 
 long CBaseLevel::Update(float dt, qvxgame::CMouseCursor* cursor) {
-  if (GetMode() == 1 && HostedMiniGame && HostedMiniGame->IsExclusive()) {
+  if (GetMode() == SM_MINIGAME && HostedMiniGame && HostedMiniGame->IsExclusive()) {
     UpdateMiniGame(dt, cursor);
     UpdateCheats();
     return 0;
   }
-  if (GetMode() == 4 && CurrentRegion && CurrentRegion->IsMiniGameRunning()) {
+  if (GetMode() == SM_REGION && CurrentRegion && CurrentRegion->IsMiniGameRunning()) {
     UpdateRegion(dt, cursor);
     return 0;
   }
@@ -215,11 +215,11 @@ void CBaseLevel::ResetCursor() {
 // ---- drawing -----------------------------------------------------------------------------
 
 long CBaseLevel::Render() {
-  if (GetMode() == 1 && HostedMiniGame && HostedMiniGame->IsExclusive()) {
+  if (GetMode() == SM_MINIGAME && HostedMiniGame && HostedMiniGame->IsExclusive()) {
     RenderMiniGame();
     return 0;
   }
-  if (GetMode() == 4 && CurrentRegion && CurrentRegion->IsMiniGameRunning()) {
+  if (GetMode() == SM_REGION && CurrentRegion && CurrentRegion->IsMiniGameRunning()) {
     RenderRegion();
     return 0;
   }
@@ -252,7 +252,7 @@ void CBaseLevel::RenderFadingClip() {
     mFadingRolik->Render();
     mFadingRolik->SetAlpha(1.0f);
   }
-  if (mGamePanel && GetMode() != 1) mGamePanel->RenderCursorItem();
+  if (mGamePanel && GetMode() != SM_MINIGAME) mGamePanel->RenderCursorItem();
 }
 
 void CBaseLevel::RenderWithoutPanel() {
@@ -307,12 +307,12 @@ bool CBaseLevel::OpenRegion(const std::wstring& name, bool openOption, bool show
 }
 
 void CBaseLevel::PushMode(int mode, int arg) {
-  if (mode == 8 && GetMode() == 8) return;
+  if (mode == SM_MAGNIFIER && GetMode() == SM_MAGNIFIER) return;
   CBaseBack::PushMode(mode, arg);
 }
 
 void CBaseLevel::ActivateMode(int arg) {
-  if (GetMode() != 4) {
+  if (GetMode() != SM_REGION) {
     CBaseBack::ActivateMode(arg);
     return;
   }
@@ -333,14 +333,14 @@ void CBaseLevel::CloseMode(int arg) {
     return;
   }
   --InputBlocked;
-  if (arg != 0 && mode == 11 && CurrentRegion && Episode)
+  if (arg != 0 && mode == SM_REGION_DONE && CurrentRegion && Episode)
     Episode->DeleteSadanieSimple(L"region", CurrentRegion->GetResultName());
   CurrentRegion = nullptr;
 }
 
 void CBaseLevel::UpdateRegion(float dt, qvxgame::CMouseCursor* cursor) {
   const int mode = GetMode();
-  if (mode == 4) {
+  if (mode == SM_REGION) {
     if (CurrentRegion == nullptr) {
       PopMode(0);
       return;
@@ -352,7 +352,7 @@ void CBaseLevel::UpdateRegion(float dt, qvxgame::CMouseCursor* cursor) {
         CurrentRegion->FadeOutAmbientSounds();
         CurrentRegion->FadeOutSceneMusic();
         HideDimmer(r == REGION_CLOSE ? 0.0f : 1.0f);
-        ModeQueue.front() = r == REGION_CLOSE ? 5 : 11;
+        ModeQueue.front() = r == REGION_CLOSE ? SM_REGION_CLOSING : SM_REGION_DONE;
       }
     } else if (r == REGION_CLOSE_NOW) {
       DimmerState = 0;
@@ -365,7 +365,7 @@ void CBaseLevel::UpdateRegion(float dt, qvxgame::CMouseCursor* cursor) {
     }
     return;
   }
-  if (mode == 5 || mode == 11) {
+  if (mode == SM_REGION_CLOSING || mode == SM_REGION_DONE) {
     if (CurrentRegion == nullptr) {
       PopMode(0);
       return;
@@ -373,7 +373,7 @@ void CBaseLevel::UpdateRegion(float dt, qvxgame::CMouseCursor* cursor) {
     if (CurrentRegion->UpdateClosing(dt, cursor)) return;
     CBaseRegion* region = CurrentRegion;
     RunBackAction(L"close_region_" + region->GetName(), 0, nullptr, -1);
-    if (mode == 11 && Episode) Episode->DeleteSadanieSimple(L"region", region->GetResultName());
+    if (mode == SM_REGION_DONE && Episode) Episode->DeleteSadanieSimple(L"region", region->GetResultName());
     region->UnLoad(3);
     CurrentRegion = nullptr;
     if (mGamePanel) mGamePanel->ClearFoundTexts();
@@ -389,8 +389,8 @@ int CBaseLevel::CloseRegion(int arg) {
     if (IsRegionMode(mode)) {
       RunBackAction(L"close_region_" + CurrentRegion->GetName(), 0, nullptr, -1);
       CurrentRegion->CloseRegion();
-      if (mode == 11 && Episode) Episode->DeleteSadanieSimple(L"region", CurrentRegion->GetResultName());
-      if (mode != 11) remembered = CurrentRegion;
+      if (mode == SM_REGION_DONE && Episode) Episode->DeleteSadanieSimple(L"region", CurrentRegion->GetResultName());
+      if (mode != SM_REGION_DONE) remembered = CurrentRegion;
     }
   }
   CBaseBack::CloseRegion();
@@ -682,7 +682,7 @@ bool CBaseLevel::IsInteractive() const {
 
 bool CBaseLevel::IsIdle() const {
   if (ModeQueue.empty()) return Busy == 0;
-  if (GetMode() == 4 && CurrentRegion) return CurrentRegion->IsIdle();
+  if (GetMode() == SM_REGION && CurrentRegion) return CurrentRegion->IsIdle();
   return false;
 }
 
@@ -698,6 +698,6 @@ int CBaseLevel::DebugCommand(const std::vector<std::wstring>& words) {
     for (auto& [n, region] : ChildRegions) region->DebugAddItems();
     DebugAddItems();
   }
-  if (GetMode() == 4 && CurrentRegion) return CurrentRegion->DebugCommand(words);
+  if (GetMode() == SM_REGION && CurrentRegion) return CurrentRegion->DebugCommand(words);
   return CBaseBack::DebugCommand(words);
 }

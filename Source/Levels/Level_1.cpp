@@ -56,7 +56,7 @@ float PanelLineShift() {
 }  // namespace
 
 bool CLevel_1::IsTutorialShown(const wchar_t* name) const {
-  return GetMode() == 12 && EqualsNoCase(TutorialName, name);
+  return GetMode() == SM_TUTORIAL && EqualsNoCase(TutorialName, name);
 }
 
 int CLevel_1::OpenTutorial(const std::wstring& name) {
@@ -75,7 +75,7 @@ int CLevel_1::OpenTutorial(const std::wstring& name) {
 }
 
 int CLevel_1::OnAction(const std::wstring& name, int mode) {
-  if (mode == 1) return 1;
+  if (mode == ARM_TEST) return 1;
   if (EqualsNoCase(name, L"a_back_start")) StartTimer = 0.0f;
 
   for (const SGate& g : kGates) {

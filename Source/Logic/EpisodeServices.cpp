@@ -23,7 +23,7 @@ class CQuietEpisodeLevel final : public IEpisodeLevel {
   std::wstring GetXmlPath() const override { return {}; }
   int DebugCommand(const std::vector<std::wstring>&) override { return 0; }
   int RunAction(const std::wstring&, int mode, const SActionStep* filter, int) override {
-    return mode == 1 && filter ? 0 : 1;
+    return mode == ARM_TEST && filter ? 0 : 1;
   }
   int RunBackAction(const std::wstring&, int, const SActionStep*, int) override { return 1; }
   int RunActionInRegion(const std::wstring&, const std::wstring&, int, const SActionStep*, int) override { return 1; }

@@ -183,7 +183,7 @@ long CBaseRegion::Update(float dt, qvxgame::CMouseCursor* cursor) {
   }
   if (OpenState != 0) return REGION_STAY;
 
-  if (GetMode() == 1 && HostedMiniGame && HostedMiniGame->IsExclusive()) {
+  if (GetMode() == SM_MINIGAME && HostedMiniGame && HostedMiniGame->IsExclusive()) {
     UpdateMiniGame(dt, cursor);
     UpdateCheats();
     return REGION_STAY;
@@ -200,7 +200,8 @@ long CBaseRegion::Update(float dt, qvxgame::CMouseCursor* cursor) {
   }
   if ((ev & 0x10) && ModeQueue.empty() && DelayedSteps.empty()) return REGION_CLOSE;
   // The tutorial message that points at the close button closes with the close-up.
-  if ((ev & 0x10) && mRegionHintMenu && GetMode() == 12 && mRegionHintMenu->GetSelectedName() == L"HintKrestik") {
+  if ((ev & 0x10) && mRegionHintMenu && GetMode() == SM_TUTORIAL &&
+      mRegionHintMenu->GetSelectedName() == L"HintKrestik") {
     CloseTutorial(L"HintKrestik");
     mRegionHintMenu->Close(1, 0.0f);
     return REGION_CLOSE;
@@ -281,7 +282,7 @@ bool CBaseRegion::UpdateClosing(float dt, qvxgame::CMouseCursor* cursor) {
 }
 
 bool CBaseRegion::IsMiniGameRunning() const {
-  return GetMode() == 1 && HostedMiniGame && HostedMiniGame->IsExclusive();
+  return GetMode() == SM_MINIGAME && HostedMiniGame && HostedMiniGame->IsExclusive();
 }
 
 bool CBaseRegion::IsInteractive() const { return OpenState == 0 && CBaseBack::IsInteractive(); }
@@ -294,7 +295,7 @@ void CBaseRegion::UpdateAmbience(float dt) {
 // ---- drawing --------------------------------------------------------------------------
 
 long CBaseRegion::Render() {
-  if (GetMode() == 1 && HostedMiniGame && HostedMiniGame->IsExclusive()) {
+  if (GetMode() == SM_MINIGAME && HostedMiniGame && HostedMiniGame->IsExclusive()) {
     RenderMiniGame();
     return 0;
   }

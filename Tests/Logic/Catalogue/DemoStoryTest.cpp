@@ -28,7 +28,7 @@ TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   EXPECT_EQ(qvxcore::GetLogCount(qvxcore::ELogLevel::Error) - errorsBefore, 0) << LogText();
 
   EXPECT_EQ(Logic.Steps.size(), 5u);
-  ASSERT_EQ(mLevels.size(), 3u);
+  ASSERT_EQ(mLevels.size(), 6u);  // the chapter's three and three effect levels
   EXPECT_STREQ(LevelClassFor(mLevels[0]->GetName()), L"CLevel_1");
   EXPECT_NE(Logic.FindRegion(L"Back_1_reg_1.xml"), nullptr);
   EXPECT_NE(Logic.FindMiniGame(L"Lock"), nullptr);
