@@ -16,6 +16,7 @@
 #include "Levels/Level_4_MG.h"
 #include "Levels/Level_50_MG1.h"
 #include "Levels/Level_55_MG7.h"
+#include "Levels/Level_Fx_Basics.h"
 #include "Levels/Level_Fx_Water.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
@@ -46,6 +47,7 @@ T* MakeBase() {
 
 const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_1.xml", L"CLevel_1", Make<CBaseLevel, CLevel_1>},
+    {L"Back_Fx_Basics.xml", L"CLevel_Fx_Basics", Make<CBaseLevel, CLevel_Fx_Basics>},
     {L"Back_2_MG.xml", L"CLevel_2_MG", MakeBase<CBaseLevel>},
     {L"Back_2_Hog.xml", L"CLevel_2_Hog", MakeBase<CBaseLevel>},
     {L"Back_2.xml", L"CLevel_2", MakeBase<CBaseLevel>},

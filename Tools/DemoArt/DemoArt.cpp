@@ -5,6 +5,7 @@
 
 #include "DemoChapter.h"
 #include "DemoFx.h"
+#include "DemoFxBasics.h"
 #include "DemoFxLightMotion.h"
 #include "DemoGallery.h"
 #include "DemoJournal.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   ok = WriteDemoMenu(folder) && ok;
   ok = WriteDemoChapter(folder) && ok;
   ok = WriteDemoJournal(folder) && ok;
+  ok = WriteDemoFxBasics(folder) && ok;
   ok = WriteDemoFxLightMotion(folder) && ok;
   ok = WriteDemoFxFire(folder) && ok;
   ok = WriteDemoFxWind(folder) && ok;
