@@ -786,6 +786,8 @@ class CBaseBack : public qvxgame::CBaseObject {
   // The runner's body shared by scenes and levels.
   int RunBackActionBody(const std::wstring& name, int mode, const SActionStep* filter, int mask,
                         const std::vector<CBaseBack*>* regions);
+  int RunBackActionSteps(const std::wstring& name, int mode, const SActionStep* filter, int mask,
+                         const std::vector<CBaseBack*>* regions);
   int CallOnAction(const std::wstring& name, int mode);
   // The steps that reach the chapter, the panel or the profile; false when
   // the pair is not one of theirs.

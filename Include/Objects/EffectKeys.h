@@ -8,6 +8,10 @@
 #include "qvxcore/Mesh.h"
 #include "qvxmath/Mat4.h"
 
+namespace qvxcore {
+class CRenderSystem;
+}
+
 namespace qvxgame {
 class CGameCore;
 class CBaseGeometryObject;
@@ -23,6 +27,12 @@ bool ReadInt(const TiXmlElement* e, const wchar_t* name, int& out);
 bool ReadText(const TiXmlElement* e, const wchar_t* name, std::wstring& out);
 // The first child element of that name (any case); null when none.
 const TiXmlElement* Child(const TiXmlElement* e, const wchar_t* name);
+
+// The game core an effect works with: its own, else the game's (scenes
+// made at start-up hand their effects none).
+qvxgame::CGameCore* CoreOf(qvxgame::CGameCore* own);
+// The render system to draw with: the core's, else the active one.
+qvxcore::CRenderSystem* RenderOf(qvxgame::CGameCore* own);
 
 // Whether two names are equal without regard to case.
 bool SameName(const std::wstring& a, const std::wstring& b);

@@ -144,6 +144,19 @@ TEST_F(AnimationList, IdleTimingAndStopModes) {
   EXPECT_EQ(list.GetCurrent(), 0);  // frozen
 }
 
+TEST_F(AnimationList, MoreThanTenAnimationsAreAllKept) {
+  std::string anims = "<Anim Name=\"Bird\" File=\"Data\\Animation\\pets.qvxm\"/>";
+  for (int i = 1; i < 12; ++i) anims += i == 11 ? "<Anim Name=\"Dog\" Click=\"1\"/>" : "<Anim Name=\"Cat\"/>";
+  CROModelAnimatoinList list(mCore.get());
+  ASSERT_EQ(list.Load(List(anims), L"fx.qvxm", 0), 0);
+  EXPECT_EQ(list.GetCount(), 12);
+  EXPECT_EQ(list.GetClickIndex(), 11);
+  list.PlayClickAnimation();
+  ASSERT_NE(list.GetAnimation(11), nullptr);
+  EXPECT_TRUE(list.GetAnimation(11)->IsPlay());
+  EXPECT_EQ(list.GetAnimationName(11), L"Dog");
+}
+
 TEST_F(AnimationList, PlacedByPosAndEmptySlotsForBadAnimations) {
   CROModelAnimatoinList list(mCore.get());
   ASSERT_EQ(

@@ -70,7 +70,9 @@ std::vector<SReference> References() {
     if (ext == ".xml") {
       const std::string text = testsupport::ReadFile(entry.path());
       for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute); it != std::sregex_iterator(); ++it) {
-        const std::string value = (*it)[2];
+        std::string value = (*it)[2];
+        // A model animation's set is named from the animation folder.
+        if ((*it)[1] == "NameAnimXml") value = "Data\\Animation\\" + value;
         if (const int kind = KindOf(value); kind != qvxfile::FT_ANY)
           out.push_back({value, rel + " " + std::string((*it)[1]), kind});
       }

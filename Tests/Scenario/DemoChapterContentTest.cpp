@@ -13,6 +13,7 @@
 #include "Levels/BaseLevel.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/Logic.h"
+#include "Objects/BaseEffect.h"
 #include "Regions/BaseRegion.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
@@ -52,8 +53,11 @@ class CDemoChapterContent : public ::testing::Test {
   }
 
   // Levels and close-ups together, each with its file name.
+  // The chapter's scenes: the levels and close-ups but the effect levels.
   std::vector<CBaseBack*> Scenes() const {
-    std::vector<CBaseBack*> all(mLevels.begin(), mLevels.end());
+    std::vector<CBaseBack*> all;
+    for (CBaseBack* level : mLevels)
+      if (level->GetName().rfind(L"Back_Fx_", 0) != 0) all.push_back(level);
     all.insert(all.end(), mRegions.begin(), mRegions.end());
     return all;
   }
@@ -80,7 +84,7 @@ void ExpectPictureExists(const SBackObject& e, const std::string& where) {
 TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
   const int errorsBefore = qvxcore::GetLogCount(qvxcore::ELogLevel::Error);
   LoadCatalogue();
-  ASSERT_EQ(mLevels.size(), 3u);
+  ASSERT_EQ(mLevels.size(), 5u);  // the chapter's three and two effect levels
   ASSERT_EQ(mRegions.size(), 2u);
 
   for (CBaseBack* scene : Scenes()) {
@@ -91,7 +95,8 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
     for (int i = 0; i < scene->GetEntryCount(); ++i) {
       const SBackObject& e = *scene->GetEntry(i);
       const std::string where = name + " entry " + std::to_string(i) + " " + Narrow(e.NameModel);
-      if (!e.NameModel.empty()) ExpectPictureExists(e, where);
+      // An effect draws itself; its class's tests check what it draws.
+      if (!e.NameModel.empty() && dynamic_cast<const CBaseEffect*>(e.Object) == nullptr) ExpectPictureExists(e, where);
       if (!e.TriangleModel.empty()) EXPECT_NE(e.Triangle, nullptr) << where;
     }
 
@@ -109,6 +114,8 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
       ASSERT_NE(e, nullptr) << Narrow(label);
       ASSERT_NE(e->Object, nullptr) << Narrow(label);
       ASSERT_NE(e->Triangle, nullptr) << Narrow(label);
+      // An effect places what it draws itself (its class's tests check where).
+      if (dynamic_cast<const CBaseEffect*>(e->Object) != nullptr) continue;
       EXPECT_FLOAT_EQ(e->Triangle->GetPosition3D().x, e->Object->GetPosition3D().x) << Narrow(label);
       EXPECT_FLOAT_EQ(e->Triangle->GetPosition3D().z, e->Object->GetPosition3D().z) << Narrow(label);
     }
@@ -118,6 +125,7 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
     const bool closeUp = std::find(mRegions.begin(), mRegions.end(), scene) != mRegions.end();
     for (const auto& [label, index] : grouped) {
       const SBackObject* e = scene->GetEntry(index);
+      if (dynamic_cast<const CBaseEffect*>(e->Object) != nullptr) continue;
       const auto* model = dynamic_cast<const qvxgame::CStaticObject3D*>(e->Object);
       ASSERT_NE(model, nullptr) << Narrow(label);
       qvxmath::Vec3 lo, hi;

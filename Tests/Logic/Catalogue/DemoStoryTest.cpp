@@ -28,7 +28,7 @@ TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   EXPECT_EQ(qvxcore::GetLogCount(qvxcore::ELogLevel::Error) - errorsBefore, 0) << LogText();
 
   EXPECT_EQ(Logic.Steps.size(), 5u);
-  ASSERT_EQ(mLevels.size(), 3u);
+  ASSERT_EQ(mLevels.size(), 5u);  // the chapter's three and two effect levels
   EXPECT_STREQ(LevelClassFor(mLevels[0]->GetName()), L"CLevel_1");
   EXPECT_NE(Logic.FindRegion(L"Back_1_reg_1.xml"), nullptr);
   EXPECT_NE(Logic.FindMiniGame(L"Lock"), nullptr);
@@ -43,7 +43,7 @@ TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   EXPECT_EQ(Logic.State, LS_ROLIK);
   Logic.Update(0.1f, nullptr);
   ASSERT_EQ(Logic.State, LS_EPISOD);
-  EXPECT_EQ(Logic.Episod->Levels.size(), 3u);
+  EXPECT_EQ(Logic.Episod->Levels.size(), 5u);
   FinishEpisod();
   EXPECT_EQ(mCurrentUser.MainStoryCompleted, 1);
   EXPECT_EQ(mNextGameState, GS_MAIN_MENU);

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "Logic/BinaryStream.h"
+#include "Logic/LogicTestSupport.h"
 #include "Logic/UserManager.h"
 #include "ProfileFixture.h"
 #include "Support/TestSupport.h"
@@ -122,24 +123,19 @@ TEST_F(UserManagerTest, SavingInAnotherCaseLeavesOneFile) {
   EXPECT_EQ(testsupport::ReadFile(Users() / "ANNA.dat"), ProfileBytes(Profile(L"ANNA", L"Step_002")));
 }
 
-TEST_F(UserManagerTest, AProfileReadFromAFileOfAnotherNameMovesToItsOwnOrIsDeletedFromIt) {
+TEST_F(UserManagerTest, TheOnlyFileOfAPlayerUnderAnotherNameMovesToItsOwnName) {
   Put("other.dat", ProfileBytes(Profile(L"Anna", L"Step_001")));
   Put("Bert.dat", ProfileBytes(Profile(L"Bert")));
-  Put("renamed.dat", ProfileBytes(Profile(L"Bert")));
   {
     CUserManager m(DataFolder());
     m.Load();
-    ASSERT_EQ(m.GetCount(), 3);
+    ASSERT_EQ(m.GetCount(), 2);
     SUserInfo anna;
-    ASSERT_EQ(m.Find(L"anna", anna), 1);  // file-name order: Bert, other, renamed
+    ASSERT_EQ(m.Find(L"anna", anna), 1);  // file-name order: Bert, other
     anna.StepName = L"Step_005";
     m.Save(anna);
     EXPECT_FALSE(fs::exists(Users() / "other.dat"));
-    // Two profiles named Bert: each delete takes the first and the file it came from.
     m.Delete(L"BERT");
-    EXPECT_FALSE(fs::exists(Users() / "Bert.dat"));
-    EXPECT_TRUE(fs::exists(Users() / "renamed.dat"));
-    m.Delete(L"Bert");
     m.Delete(L"Nobody");
   }
   EXPECT_EQ(FilesIn(Users()), (std::set<std::string>{"Anna.dat"}));
@@ -151,18 +147,68 @@ TEST_F(UserManagerTest, AProfileReadFromAFileOfAnotherNameMovesToItsOwnOrIsDelet
   EXPECT_EQ(out.StepName, L"Step_005");
 }
 
-TEST_F(UserManagerTest, SavingOverAStaleCopyReadFromTheSameFileDropsTheCopy) {
-  Put("A1.dat", ProfileBytes(Profile(L"Anna", L"Old")));  // listed before Anna.dat
-  Put("Anna.dat", ProfileBytes(Profile(L"Anna", L"Older")));
+// A player's backup beside the profile, or a file renamed by hand: two files
+// hold one player. The file named after the player is the profile; the other
+// is never saved over, renamed or deleted, and the log names both.
+struct STwoFilesCase {
+  const char* label;
+  const char* ownFile;    // the file named after the player
+  const char* otherFile;  // the second file holding the same player
+};
+
+class TwoFilesOfOnePlayer : public UserManagerTest, public ::testing::WithParamInterface<STwoFilesCase> {};
+
+TEST_P(TwoFilesOfOnePlayer, UseTheOwnFileAndLeaveTheOtherUntouched) {
+  const STwoFilesCase& c = GetParam();
+  SUserInfo newer = Profile(L"Nora", L"Step_009");
+  newer.Difficulty = 1;
+  const std::string older = ProfileBytes(Profile(L"Nora", L"Step_002"));
+  Put(c.ownFile, ProfileBytes(newer));
+  Put(c.otherFile, older);
+  logictest::CLogCapture log;
   {
     CUserManager m(DataFolder());
     m.Load();
-    ASSERT_EQ(m.GetCount(), 2);
-    m.Save(Profile(L"Anna", L"New"));
-    EXPECT_EQ(m.GetCount(), 1);
-  }  // shutdown writes what is left: the stale copy must not overwrite the save
-  EXPECT_EQ(FilesIn(Users()), (std::set<std::string>{"Anna.dat"}));
-  EXPECT_EQ(testsupport::ReadFile(Users() / "Anna.dat"), ProfileBytes(Profile(L"Anna", L"New")));
+    ASSERT_EQ(m.GetCount(), 1);
+    SUserInfo nora;
+    ASSERT_EQ(m.Find(L"Nora", nora), 0);
+    EXPECT_EQ(nora.StepName, L"Step_009");
+    EXPECT_EQ(nora.Difficulty, 1);
+    nora.StepName = L"Step_010";
+    m.Save(nora);
+  }  // shutdown writes every profile again
+  const std::string text = log.Text();
+  EXPECT_NE(text.find(c.ownFile), std::string::npos) << text;
+  EXPECT_NE(text.find(c.otherFile), std::string::npos) << text;
+  EXPECT_EQ(FilesIn(Users()), (std::set<std::string>{c.ownFile, c.otherFile}));
+  EXPECT_EQ(testsupport::ReadFile(Users() / c.otherFile), older);
+  SUserInfo saved = newer;
+  saved.StepName = L"Step_010";
+  EXPECT_EQ(testsupport::ReadFile(Users() / c.ownFile), ProfileBytes(saved));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TwoFilesOfOnePlayer,
+                         ::testing::Values(STwoFilesCase{"ACopySortedFirst", "Nora.dat", "Nora (copy).dat"},
+                                           STwoFilesCase{"AFileOfAnotherName", "Nora.dat", "Bob.dat"},
+                                           STwoFilesCase{"AnEarlierName", "Nora.dat", "A1.dat"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(UserManagerTest, AFileOfAnotherNameNeverOverwritesAnExistingFileOfTheOwnName) {
+  // Nora.dat exists but is damaged: Bob.dat's Nora cannot move there.
+  Put("Bob.dat", ProfileBytes(Profile(L"Nora", L"Step_003")));
+  Put("Nora.dat", "not a profile");
+  {
+    CUserManager m(DataFolder());
+    m.Load();
+    ASSERT_EQ(m.GetCount(), 1);
+    SUserInfo nora;
+    ASSERT_EQ(m.Find(L"Nora", nora), 0);
+    nora.StepName = L"Step_004";
+    m.Save(nora);
+    EXPECT_EQ(testsupport::ReadFile(Users() / "Nora.dat"), "not a profile");
+  }
+  EXPECT_EQ(testsupport::ReadFile(Users() / "Bob.dat"), ProfileBytes(Profile(L"Nora", L"Step_004")));
+  EXPECT_EQ(testsupport::ReadFile(Users() / "Nora.dat"), "not a profile");
 }
 
 TEST_F(UserManagerTest, NamesWithSeparatorsStayInsideTheFolder) {
