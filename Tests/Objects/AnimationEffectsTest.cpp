@@ -113,8 +113,15 @@ TEST_F(AnimationList, IdleAnimationsNeverPickTheClickOne) {
   EXPECT_EQ(list.GetCurrent(), 2);
   EXPECT_TRUE(list.GetAnimation(2)->IsPlay());
   EXPECT_FLOAT_EQ(list.GetIdleTimer(), 1.0f);
+  // The animation plays where "Pos" puts the model.
+  qvxcore::ClearRecordedDraws();
+  list.Update(0.25f, nullptr);
+  list.Render();
+  ASSERT_EQ(qvxcore::GetRecordedDraws().size(), 1u);
+  EXPECT_NEAR(qvxcore::GetRecordedDraws()[0].transform[12], 30.0f, 1e-3);
+  EXPECT_NEAR(qvxcore::GetRecordedDraws()[0].transform[14], 45.0f, 1e-3);
   // When it ends the still model shows again.
-  list.Update(0.6f, nullptr);
+  list.Update(0.35f, nullptr);
   EXPECT_EQ(list.GetCurrent(), -1);
   qvxcore::ClearRecordedDraws();
   list.Render();
