@@ -7,6 +7,7 @@
 #include "Objects/Blesk.h"
 #include "Objects/Derevo.h"
 #include "Objects/Fire.h"
+#include "Objects/FirePart.h"
 #include "Objects/Lampa.h"
 #include "Objects/LuchiPil.h"
 #include "Objects/MaxAnim.h"
@@ -15,6 +16,7 @@
 #include "Objects/Oblaka.h"
 #include "Objects/ROAnimModelLoop.h"
 #include "Objects/ROAnimTextureLoop.h"
+#include "Objects/ROBliki.h"
 #include "Objects/ROListopad.h"
 #include "Objects/ROLuchi.h"
 #include "Objects/ROModelAnimatoinList.h"
@@ -74,7 +76,7 @@ std::vector<SEffectType> BuildTable() {
       {L"MOVE_SPLINE", L"Load object move spline name = %s", true, false, false, true, L"move_spline"},
       Of<CROAnimTextureLoop>({L"ANIM_TEXTURE_LOOP", L"Load object ROAnimTextureLoop name = %s", false, false, false,
                               true, L"anim_texture_loop"}),
-      {L"ROBLIKI", L"Load object ROBliki name = %s", false, false, false, true, L"robliki"},
+      Of<CROBliki>({L"ROBLIKI", L"Load object ROBliki name = %s", false, false, false, true, L"robliki"}),
       Of<CROModelAnimatoinList>({L"MODEL_ANIMATOIN_LIST", L"Load object ROModelAnimatoinList name = %s", false, false,
                                  false, true, L"model_animation_list"}),
       Of<CROLuchi>({L"LUCHI", L"Load object ROLuchi name = %s", false, false, false, true, L"luchi"}),
@@ -85,7 +87,7 @@ std::vector<SEffectType> BuildTable() {
       Of<CROMolnia>({L"MOLNIA", L"Load object ROMolnia name = %s", true, false, false, true, L"molnia"}),
       {L"RAIN", L"Load object RORain name = %s", false, false, false, true, L"rain"},
       Of<CROOtragenie>({L"OTRAGENIE", L"Load object ROOtragenie name = %s", false, false, false, true, L"otragenie"}),
-      {L"FIRE_PART", L"Load object FirePart name = %s", false, false, false, true, L"fire_part"},
+      Of<CFirePart>({L"FIRE_PART", L"Load object FirePart name = %s", false, false, false, true, L"fire_part"}),
       Of<CROPlavaet>({L"PLAVAET", L"Load object ROPlavaet name = %s", false, false, false, true, L"plavaet"}),
       Of<CROListopad>({L"LISTOPAD", L"Load object ROListopad name = %s", false, false, false, true, L"listopad"}),
       Of<CMaxAnim>({L"MAX_ANIM", L"Load object MaxAnim name = %s", false, false, false, true, L""}),

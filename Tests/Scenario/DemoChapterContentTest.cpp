@@ -13,7 +13,6 @@
 #include "Levels/BaseLevel.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/Logic.h"
-#include "Objects/BaseEffect.h"
 #include "Regions/BaseRegion.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
@@ -53,10 +52,11 @@ class CDemoChapterContent : public ::testing::Test {
   }
 
   // Levels and close-ups together, each with its file name.
-  // The chapter's scenes: the levels and close-ups but the effect levels.
+  // The chapter's scenes and close-ups. The effect levels ("Back_Fx_...")
+  // are drawn mostly by their effects and are checked by tests of their own.
   std::vector<CBaseBack*> Scenes() const {
     std::vector<CBaseBack*> all;
-    for (CBaseBack* level : mLevels)
+    for (CBaseLevel* level : mLevels)
       if (level->GetName().rfind(L"Back_Fx_", 0) != 0) all.push_back(level);
     all.insert(all.end(), mRegions.begin(), mRegions.end());
     return all;
@@ -84,7 +84,8 @@ void ExpectPictureExists(const SBackObject& e, const std::string& where) {
 TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
   const int errorsBefore = qvxcore::GetLogCount(qvxcore::ELogLevel::Error);
   LoadCatalogue();
-  ASSERT_EQ(mLevels.size(), 5u);  // the chapter's three and two effect levels
+  // The chapter's three levels and the gallery's halls and levels.
+  ASSERT_GE(mLevels.size(), 3u);
   ASSERT_EQ(mRegions.size(), 2u);
 
   for (CBaseBack* scene : Scenes()) {
@@ -95,8 +96,7 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
     for (int i = 0; i < scene->GetEntryCount(); ++i) {
       const SBackObject& e = *scene->GetEntry(i);
       const std::string where = name + " entry " + std::to_string(i) + " " + Narrow(e.NameModel);
-      // An effect draws itself; its class's tests check what it draws.
-      if (!e.NameModel.empty() && dynamic_cast<const CBaseEffect*>(e.Object) == nullptr) ExpectPictureExists(e, where);
+      if (!e.NameModel.empty()) ExpectPictureExists(e, where);
       if (!e.TriangleModel.empty()) EXPECT_NE(e.Triangle, nullptr) << where;
     }
 
@@ -108,14 +108,15 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
     for (const auto& [tag, group] : scene->ComplexGroups)
       for (const SComplexObject& o : group)
         for (const SKusok& k : o.Pieces) grouped.emplace_back(tag + L" " + o.Name, k.Entry);
-    EXPECT_FALSE(grouped.empty());
+    // A puzzle of the gallery may take its clicks through its scene class alone.
+    const auto gallery = Logic.EpisodInfos.find(L"Gallery");
+    if (gallery == Logic.EpisodInfos.end() || !gallery->second.Backs.count(scene->GetName()))
+      EXPECT_FALSE(grouped.empty());
     for (const auto& [label, index] : grouped) {
       const SBackObject* e = scene->GetEntry(index);
       ASSERT_NE(e, nullptr) << Narrow(label);
       ASSERT_NE(e->Object, nullptr) << Narrow(label);
       ASSERT_NE(e->Triangle, nullptr) << Narrow(label);
-      // An effect places what it draws itself (its class's tests check where).
-      if (dynamic_cast<const CBaseEffect*>(e->Object) != nullptr) continue;
       EXPECT_FLOAT_EQ(e->Triangle->GetPosition3D().x, e->Object->GetPosition3D().x) << Narrow(label);
       EXPECT_FLOAT_EQ(e->Triangle->GetPosition3D().z, e->Object->GetPosition3D().z) << Narrow(label);
     }
@@ -125,7 +126,6 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
     const bool closeUp = std::find(mRegions.begin(), mRegions.end(), scene) != mRegions.end();
     for (const auto& [label, index] : grouped) {
       const SBackObject* e = scene->GetEntry(index);
-      if (dynamic_cast<const CBaseEffect*>(e->Object) != nullptr) continue;
       const auto* model = dynamic_cast<const qvxgame::CStaticObject3D*>(e->Object);
       ASSERT_NE(model, nullptr) << Narrow(label);
       qvxmath::Vec3 lo, hi;
@@ -199,7 +199,8 @@ TEST_F(CDemoChapterContent, TheChapterScriptNamesOnlyScenesAndObjectsThatExist) 
   const SEpisodInfo& chapter = Logic.EpisodInfos.at(L"Chapter1");
 
   std::set<std::wstring> levels, regions, objects;
-  for (CBaseLevel* l : mLevels) levels.insert(l->GetName());
+  for (CBaseLevel* l : mLevels)
+    if (l->GetName().rfind(L"Back_Fx_", 0) != 0) levels.insert(l->GetName());  // the chapter's own
   for (CBaseRegion* r : mRegions) regions.insert(r->GetName());
   for (CBaseBack* scene : Scenes()) {
     for (const auto& [tag, group] : scene->SimpleGroups)
@@ -212,7 +213,10 @@ TEST_F(CDemoChapterContent, TheChapterScriptNamesOnlyScenesAndObjectsThatExist) 
     EXPECT_EQ(levels.count(back), 1u) << Narrow(back);
     for (const auto& [region, end] : progress.RegionEnd) EXPECT_EQ(regions.count(region), 1u) << Narrow(region);
   }
-  EXPECT_EQ(chapter.Backs.size(), levels.size());
+  // Every level belongs to one chapter: the first or the gallery.
+  size_t backs = 0;
+  for (const auto& [name, episode] : Logic.EpisodInfos) backs += episode.Backs.size();
+  EXPECT_EQ(backs, levels.size());
 
   std::vector<const SActionGroupMap*> maps = {&chapter.Actions.Groups};
   for (const auto& [back, actions] : chapter.Actions.Backs) maps.push_back(&actions.Groups);
