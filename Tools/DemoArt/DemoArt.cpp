@@ -5,6 +5,7 @@
 
 #include "DemoChapter.h"
 #include "DemoFx.h"
+#include "DemoFxBasics.h"
 #include "DemoFxLightMotion.h"
 #include "DemoGallery.h"
 #include "DemoJournal.h"
@@ -12,6 +13,7 @@
 #include "DemoMenu.h"
 #include "DemoModels.h"
 #include "DemoPanel.h"
+#include "DemoPuzzleSymbols.h"
 #include "DemoSound.h"
 
 // The gallery's levels, one painter a level (Tools/DemoArt/DemoPuzzle*.cpp).
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
   ok = WriteDemoMenu(folder) && ok;
   ok = WriteDemoChapter(folder) && ok;
   ok = WriteDemoJournal(folder) && ok;
+  ok = WriteDemoFxBasics(folder) && ok;
   ok = WriteDemoFxLightMotion(folder) && ok;
   ok = WriteDemoFxFire(folder) && ok;
   ok = WriteDemoFxWind(folder) && ok;
@@ -43,5 +46,6 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleLightning(folder) && ok;
   ok = WriteDemoPuzzleRopes(folder) && ok;
   ok = WriteDemoPuzzleStones(folder) && ok;
+  ok = WriteDemoPuzzleSymbols(folder) && ok;
   return ok ? 0 : 1;
 }
