@@ -183,7 +183,7 @@ TEST(DemoAssetsRun, TheChapterAndItsOverlaysAskForNoUnknownSound) {
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::string log = game.ReadUserFile("log.html");
-  ASSERT_TRUE(wire::HasEntry(testsupport::LogEntries(log), "Episod Chapter1 started")) << log;
+  ASSERT_TRUE(wire::HasEntry(game.TraceLines(), "episode Chapter1 started")) << log;
   const std::string soundLog = game.ReadUserFile("soundlog.html");
   ASSERT_FALSE(soundLog.empty());
   const std::vector<std::string> unknown = UnknownSounds(soundLog);
