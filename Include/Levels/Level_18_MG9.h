@@ -43,6 +43,8 @@ class CLevel_18_MG9 : public CBaseLevel {
 
   int OnAction(const std::wstring& name, int mode) override;
   void OnUpdate(float dt, qvxgame::CMouseCursor* cursor) override;
+  // The pattern's fixed-step accumulator: no visible effect.
+  virtual void UpdateFixedStep(float dt, int arg);
   void RenderObject(SBackObject& entry) override;
 
   int PressedRuby = -1;

@@ -22,6 +22,8 @@ class CLevel_25 : public CBaseLevel {
 
   int OnAction(const std::wstring& name, int mode) override;
   void OnUpdate(float dt, qvxgame::CMouseCursor* cursor) override;
+  // The pattern's fixed-step accumulator: no visible effect.
+  virtual void UpdateFixedStep(float dt, int arg);
   void RenderObject(SBackObject& entry) override;
 
   // Index 4 x (column - 1) + (section - 1).

@@ -35,6 +35,8 @@ class CLevel_27_MG1 : public CBaseLevel {
 
   int OnAction(const std::wstring& name, int mode) override;
   void OnUpdate(float dt, qvxgame::CMouseCursor* cursor) override;
+  // The pattern's fixed-step accumulator: no visible effect.
+  virtual void UpdateFixedStep(float dt, int arg);
   void RenderObject(SBackObject& entry) override;
 
   // The point b + (a - b) t bulged sideways by k times the distance at the

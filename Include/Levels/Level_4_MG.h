@@ -32,6 +32,8 @@ class CLevel_4_MG : public CBaseLevel {
   void RenderObject(SBackObject& entry) override;
   int InitBack(CBaseEpisod* episode, CBaseBack* parent) override;
   void OnUpdate(float dt, qvxgame::CMouseCursor* cursor) override;
+  // The pattern's fixed-step accumulator: no visible effect.
+  virtual void UpdateFixedStep(float dt, int arg);
   void UpdateLevelObjects(float dt) override;
 
   // Place i holds part i + 4 and place i + 4 holds part i.

@@ -10,7 +10,10 @@
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
 #include "MiniGame/BaseMiniGame.h"
+#include "Objects/AnimObject3D.h"
 #include "Objects/MaxAnim.h"
+#include "Objects/ROModelAnimatoinList.h"
+#include "Objects/ROMoveTexture.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxcore/Log.h"
 #include "qvxgame/DialogManager.h"
@@ -28,6 +31,29 @@ float StepVolume(const SActionStep& step) { return step.par_i1 > 0 ? static_cast
 const wchar_t* EffectName(const std::wstring& s) { return s.empty() ? nullptr : s.c_str(); }
 
 bool IsSoundMuted(int mode) { return mode == ARM_FLUSH || mode == ARM_FLUSH_REPEAT; }
+
+// The play call a Run step of the type "Animation" makes, by its par_i1.
+void RunAnimation(CAnimObject3D& anim, int how) {
+  switch (how) {
+    case 0:
+      anim.Play();
+      break;
+    case 1:
+      anim.PlayOnce();
+      break;
+    case 2:
+      anim.PlayLoop();
+      break;
+    case 3:
+      anim.PlayBlend();
+      break;
+    case 4:
+      anim.PlayBlendLoop();
+      break;
+    default:
+      break;
+  }
+}
 
 }  // namespace
 
@@ -215,6 +241,18 @@ bool CBaseBack::ExecuteAction(SActionStep* stepPtr, int mode, bool randomize) {
             }
             anim->PlayAnim(step.par_i1);
           }
+          break;
+        case AT_ANIMATION:
+          if (auto* anim = GetPointObject<CAnimObject3D>(step.par1)) {
+            SetObjectVisible(step.par1, 1);
+            RunAnimation(*anim, step.par_i1);
+          }
+          break;
+        case AT_MOVE_TEXTURE:
+          if (auto* scroll = GetPointObject<CROMoveTexture>(step.par1)) scroll->StartLoop(step.par_i1);
+          break;
+        case AT_ANIMATION_LIST:
+          if (auto* list = GetPointObject<CROModelAnimatoinList>(step.par1)) list->PlayClickAnimation();
           break;
         case AT_GLOBAL_AMBIENT_SOUND:
           if (step.par2.empty()) SetNamedFloat(step.par1, step.par_f1);

@@ -6,7 +6,7 @@
 
 #include "Globals.h"
 #include "Helpers.h"
-#include "Levels/Pieces/PuzzleInput.h"
+#include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/UserInfo.h"
 #include "qvxcore/InputSystem.h"
@@ -49,13 +49,13 @@ CLevel_18_MG9::CLevel_18_MG9() {
 }
 
 int CLevel_18_MG9::OnAction(const std::wstring& name, int mode) {
-  if (mode == 1) return 1;
-  if (EqualsNoCase(name, L"a_back_start")) {
+  if (mode == ARM_TEST) return 1;
+  if (IsActionName(name, L"a_back_start")) {
     SetUp();
-  } else if (EqualsNoCase(name, L"B18_MH9_start")) {
+  } else if (IsActionName(name, L"B18_MH9_start")) {
     Active = 1;
-    puzzle::PlaySound(L"18_Mini-igra_nachalas");
-  } else if (EqualsNoCase(name, L"a_skip")) {
+    PlaySceneSound(L"18_Mini-igra_nachalas");
+  } else if (IsActionName(name, L"a_skip")) {
     if (TurningRuby == -1) {
       Skipping = 1;
       SkipStage = 0;
@@ -86,7 +86,7 @@ void CLevel_18_MG9::SetUp() {
   }
   InitState();
   Scramble();
-  if (mCurrentUser.Progress.GetSadanieSimpleState(L"find", L"B18_MG9_rubins_insert") == SADANIE_OPEN) Active = 1;
+  if (StoryFlag(L"find", L"B18_MG9_rubins_insert") == SADANIE_OPEN) Active = 1;
   SetObjectCustomRender(kAnchor, 1);
 }
 
@@ -123,26 +123,26 @@ void CLevel_18_MG9::UpdateInput(qvxgame::CMouseCursor* cursor) {
   if (!cursor || TurningRuby != -1) return;
   if (!Armed) {
     // A button still down from the click that opened the scene is not a press.
-    if (puzzle::LeftButton(qvxcore::INPUT_UP)) Armed = 1;
+    if (MouseUp(0)) Armed = 1;
     return;
   }
   for (int j = 0; j < 6; ++j) {
     SRubin& r = Rubies[j];
     if (!r.Area) continue;
     r.Pressed = 0;
-    if (!puzzle::CursorOn(r.Area, cursor)) {
+    if (!(cursor && IsHit(r.Area, cursor->GetPosition3D(1)))) {
       if (PressedRuby == j) PressedRuby = -1;
       continue;
     }
     cursor->SetCursor(L"cur_click", 0);
-    if (puzzle::LeftButton(qvxcore::INPUT_PRESSED) || puzzle::LeftButton(qvxcore::INPUT_HELD)) {
+    if (MousePressed(0) || MouseHeld(0)) {
       r.Pressed = 1;
       if (PressedRuby != j) {
-        puzzle::PlaySound(L"18_Nazhimaem_na_rubin");
+        PlaySceneSound(L"18_Nazhimaem_na_rubin");
         PressedRuby = j;
       }
     }
-    if (puzzle::LeftButton(qvxcore::INPUT_RELEASED)) {
+    if (MouseReleased(0)) {
       for (int s = 0; s < 3; ++s) {
         TurnSlots[s].Place = kRubyPlaces[j][s];
         const SFishkaPair& chip = Chips[Places.PieceAt(TurnSlots[s].Place)];
@@ -150,7 +150,7 @@ void CLevel_18_MG9::UpdateInput(qvxgame::CMouseCursor* cursor) {
       }
       TurningRuby = j;
       Turn.StartClock(kTurnRate, 0.0f, CTimedMove::EEasing::Linear, CTimedMove::EEnd::PastOne);
-      puzzle::PlaySound(L"18_Otpuskaem_kursor");
+      PlaySceneSound(L"18_Otpuskaem_kursor");
       PressedRuby = -1;
       return;  // one turn at a time
     }
@@ -251,7 +251,7 @@ void CLevel_18_MG9::Win() {
   if (RayValue == -1.0f) RayValue = 0.0f;
   Active = 0;
   Won = 1;
-  RunAction(L"B18_MG9_winning", 0, nullptr, -1);
+  RunSceneAction(*this, L"B18_MG9_winning");
 }
 
 void CLevel_18_MG9::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
@@ -267,12 +267,13 @@ void CLevel_18_MG9::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
   }
   if (Won) RayValue = std::max(RayValue - dt, -1.0f);
   UpdateGlows(dt);
+  UpdateFixedStep(dt, 0);
   CBaseLevel::OnUpdate(dt, cursor);
 }
 
 void CLevel_18_MG9::RenderObject(SBackObject& entry) {
   CBaseLevel::RenderObject(entry);
-  if (!EqualsNoCase(entry.NameModel, kAnchor)) return;
+  if (!IsEntryNamed(entry, kAnchor)) return;
   if (Active || Won) {
     for (SRubin& r : Rubies) {
       qvxgame::CStaticObject3D* m = r.Pressed ? r.PressedModel : r.Model;
@@ -296,4 +297,9 @@ void CLevel_18_MG9::RenderObject(SBackObject& entry) {
     r.Ray->SetAlpha(RayValue == -1.0f ? 0.8f + RandomUnit() * 0.2f : -RayValue);
     r.Ray->Render();
   }
+}
+
+void CLevel_18_MG9::UpdateFixedStep(float dt, int) {
+  static float accumulator = 0.0f;
+  AdvanceFixedStep(accumulator, dt);
 }

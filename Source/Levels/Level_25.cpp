@@ -1,7 +1,7 @@
 #include "Levels/Level_25.h"
 
 #include "Globals.h"
-#include "Levels/Pieces/PuzzleInput.h"
+#include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/UserInfo.h"
 #include "qvxcore/InputSystem.h"
@@ -40,8 +40,8 @@ void CLevel_25::Reset() {
 }
 
 int CLevel_25::OnAction(const std::wstring& name, int mode) {
-  if (mode == 1) return 1;
-  if (EqualsNoCase(name, L"a_back_start")) {
+  if (mode == ARM_TEST) return 1;
+  if (IsActionName(name, L"a_back_start")) {
     SetObjectCustomRender(kAnchor, 1);
     Reset();
     for (int c = 1; c <= 4; ++c) {
@@ -56,11 +56,11 @@ int CLevel_25::OnAction(const std::wstring& name, int mode) {
         Areas[k] = GetTriangleObject(buf);
       }
     }
-    if (mCurrentUser.Progress.GetSadanieSimpleState(L"find", L"B25_MG_not_complite") == SADANIE_OPEN)
+    if (StoryFlag(L"find", L"B25_MG_not_complite") == SADANIE_OPEN)
       for (int k = 0; k < 16; ++k) Sections[k].Current = Sections[k].Target = kStartFrames[k];
-  } else if (EqualsNoCase(name, L"B25_MG_start_game")) {
+  } else if (IsActionName(name, L"B25_MG_start_game")) {
     for (int& a : Active) a = 1;
-  } else if (EqualsNoCase(name, L"a_skip")) {
+  } else if (IsActionName(name, L"a_skip")) {
     Skip = 1;
   }
   return 1;
@@ -68,7 +68,7 @@ int CLevel_25::OnAction(const std::wstring& name, int mode) {
 
 void CLevel_25::Turn(int k) {
   Sections[k].StartQuarterTurn();
-  puzzle::PlaySound(kTurnSounds[k / 4]);
+  PlaySceneSound(kTurnSounds[k / 4]);
 }
 
 void CLevel_25::Tick() {
@@ -87,9 +87,9 @@ void CLevel_25::Tick() {
 void CLevel_25::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
   if (cursor && !Skip) {
     for (int k = 0; k < 16; ++k) {
-      if (!Active[k] || !Sections[k].IsIdle() || !puzzle::CursorOn(Areas[k], cursor)) continue;
+      if (!Active[k] || !Sections[k].IsIdle() || !(cursor && IsHit(Areas[k], cursor->GetPosition3D(1)))) continue;
       cursor->SetCursor(L"cur_click", 0);
-      if (puzzle::LeftButton(qvxcore::INPUT_PRESSED)) Turn(k);
+      if (MousePressed(0)) Turn(k);
     }
   }
   // What is left over a tick carries to the next, so the sections keep to
@@ -105,14 +105,20 @@ void CLevel_25::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
       done = done && Active[k] && Sections[k].IsIdle() && Sections[k].Current == 0;
     if (!done) continue;
     for (int k = 4 * c; k < 4 * c + 4; ++k) Active[k] = 0;
-    RunAction(L"B25_win_column_" + std::to_wstring(c + 1), 0, nullptr, -1);
+    RunSceneAction(*this, L"B25_win_column_" + std::to_wstring(c + 1));
   }
+  UpdateFixedStep(dt, 0);
   CBaseLevel::OnUpdate(dt, cursor);
 }
 
 void CLevel_25::RenderObject(SBackObject& entry) {
-  if (EqualsNoCase(entry.NameModel, kAnchor))
+  if (IsEntryNamed(entry, kAnchor))
     for (SColumnSection& s : Sections)
       if (qvxgame::CStaticObject3D* m = s.Frames[s.Current]) m->Render();
   CBaseLevel::RenderObject(entry);
+}
+
+void CLevel_25::UpdateFixedStep(float dt, int) {
+  static float accumulator = 0.0f;
+  AdvanceFixedStep(accumulator, dt);
 }

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "Globals.h"
-#include "Levels/Pieces/PuzzleInput.h"
+#include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/UserInfo.h"
 #include "qvxcore/InputSystem.h"
@@ -68,17 +68,17 @@ bool CLevel_27_MG1::IsSolved() const {
 }
 
 int CLevel_27_MG1::OnAction(const std::wstring& name, int mode) {
-  if (mode == 1) return 1;
-  if (EqualsNoCase(name, L"a_back_start")) {
+  if (mode == ARM_TEST) return 1;
+  if (IsActionName(name, L"a_back_start")) {
     SetUp();
-  } else if (EqualsNoCase(name, L"a_skip")) {
+  } else if (IsActionName(name, L"a_skip")) {
     if (TurningCross == -1) {
       Skipping = 1;
       SkipStage = 0;
     } else {
       SkipPending = 1;
     }
-  } else if (EqualsNoCase(name, L"B27_MG1_start")) {
+  } else if (IsActionName(name, L"B27_MG1_start")) {
     Intro = 0.0f;
   }
   return 1;
@@ -103,7 +103,7 @@ void CLevel_27_MG1::SetUp() {
   }
   InitState();
   Scramble();
-  if (mCurrentUser.Progress.GetSadanieSimpleState(L"push", L"B27ZamokPart") == SADANIE_DELETED) Active = 1;
+  if (StoryFlag(L"push", L"B27ZamokPart") == SADANIE_DELETED) Active = 1;
   SetObjectCustomRender(kAnchor, 1);
 }
 
@@ -134,9 +134,9 @@ void CLevel_27_MG1::Scramble() {
 void CLevel_27_MG1::UpdateInput(qvxgame::CMouseCursor* cursor) {
   if (!cursor) return;
   for (int c = 0; c < 3; ++c) {
-    if (!puzzle::CursorOn(Crosses[c].Area, cursor)) continue;
+    if (!(cursor && IsHit(Crosses[c].Area, cursor->GetPosition3D(1)))) continue;
     cursor->SetCursor(L"cur_click", 0);
-    if (!puzzle::LeftButton(qvxcore::INPUT_RELEASED)) continue;
+    if (!MouseReleased(0)) continue;
     int order[4];
     TurnOrder(c, order);
     for (int s = 0; s < 4; ++s) {
@@ -146,7 +146,7 @@ void CLevel_27_MG1::UpdateInput(qvxgame::CMouseCursor* cursor) {
     }
     TurningCross = c;
     Turn.StartClock(kTurnSpeed, 0.0f, CTimedMove::EEasing::Linear, CTimedMove::EEnd::PastOne);
-    puzzle::PlaySound(L"27_Prokruchivaem_krest");
+    PlaySceneSound(L"27_Prokruchivaem_krest");
     return;
   }
 }
@@ -250,7 +250,7 @@ void CLevel_27_MG1::Win() {
   Intro = 0.0f;
   Active = 0;
   Won = 1;
-  RunAction(L"B27_MG1_winning", 0, nullptr, -1);
+  RunSceneAction(*this, L"B27_MG1_winning");
 }
 
 void CLevel_27_MG1::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
@@ -274,12 +274,13 @@ void CLevel_27_MG1::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
       }
     }
   }
+  UpdateFixedStep(dt, 0);
   CBaseLevel::OnUpdate(dt, cursor);
 }
 
 void CLevel_27_MG1::RenderObject(SBackObject& entry) {
   CBaseLevel::RenderObject(entry);
-  if (!EqualsNoCase(entry.NameModel, kAnchor)) return;
+  if (!IsEntryNamed(entry, kAnchor)) return;
   for (SKrest& k : Crosses) {
     if (k.CrossShadow) k.CrossShadow->Render();
     if (k.Cross) k.Cross->Render();
@@ -303,4 +304,9 @@ void CLevel_27_MG1::RenderObject(SBackObject& entry) {
     RenderWithAlpha(Crosses[i].GearShadow, alpha);
     RenderWithAlpha(Crosses[i].Gear, alpha);
   }
+}
+
+void CLevel_27_MG1::UpdateFixedStep(float dt, int) {
+  static float accumulator = 0.0f;
+  AdvanceFixedStep(accumulator, dt);
 }

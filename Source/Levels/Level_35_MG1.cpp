@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Globals.h"
-#include "Levels/Pieces/PuzzleInput.h"
+#include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
 #include "qvxgame/StaticObject3D.h"
 
@@ -71,15 +71,15 @@ void CLevel_35_MG1::Build() {
 }
 
 int CLevel_35_MG1::OnAction(const std::wstring& name, int mode) {
-  if (mode == 1) return 1;
-  if (EqualsNoCase(name, L"a_back_start")) {
+  if (mode == ARM_TEST) return 1;
+  if (IsActionName(name, L"a_back_start")) {
     Running = 0;
     SetObjectCustomRender(kAnchor, 1);
     CButton::SetGameCore(::mGameCore);
     Build();
     for (int i = 0; i < 6; ++i) Strips[i].SetStep(kStartSteps[i]);
     Running = 1;
-  } else if (EqualsNoCase(name, L"a_skip")) {
+  } else if (IsActionName(name, L"a_skip")) {
     // The strips show step 0 but keep their steps: the scene's scripts
     // finish the skip.
     for (SOrnamentStrip& s : Strips) {
@@ -99,14 +99,14 @@ void CLevel_35_MG1::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
         std::any_of(std::begin(Strips), std::end(Strips), [](const SOrnamentStrip& s) { return s.Move.IsMoving(); });
     if (!moving) {
       if (std::all_of(std::begin(Strips), std::end(Strips), [](const SOrnamentStrip& s) { return s.Step == 0; })) {
-        RunAction(L"a_Back_35_MG1_complete", 0, nullptr, -1);
+        RunSceneAction(*this, L"a_Back_35_MG1_complete");
         Running = 0;
       } else {
         for (CMyButton& b : Buttons) {
           b.Update(dt, cursor);
-          if (b.IsPressed()) puzzle::PlaySound(L"35_Nazhimaem_na_knopku_2");
+          if (b.IsPressed()) PlaySceneSound(L"35_Nazhimaem_na_knopku_2");
           if (!b.IsReleased()) continue;
-          puzzle::PlaySound(L"35_Otpuskaem_knopku_2");
+          PlaySceneSound(L"35_Otpuskaem_knopku_2");
           if (b.StripA) b.StripA->Shift(b.Up != 0);
           if (b.StripB) b.StripB->Shift(b.Up != 0);
           break;
@@ -118,7 +118,7 @@ void CLevel_35_MG1::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
 }
 
 void CLevel_35_MG1::RenderObject(SBackObject& entry) {
-  if (!EqualsNoCase(entry.NameModel, kAnchor)) {
+  if (!IsEntryNamed(entry, kAnchor)) {
     CBaseLevel::RenderObject(entry);
     return;
   }

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "Globals.h"
-#include "Levels/Pieces/PuzzleInput.h"
+#include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/UserInfo.h"
 #include "qvxcore/InputSystem.h"
@@ -41,8 +41,8 @@ float CLevel_36_MG::SwapDifference(float a, float b) {
 }
 
 int CLevel_36_MG::OnAction(const std::wstring& name, int mode) {
-  if (mode == 1) return 1;
-  if (EqualsNoCase(name, L"a_back_start")) {
+  if (mode == ARM_TEST) return 1;
+  if (IsActionName(name, L"a_back_start")) {
     Running = 0;
     for (SRingPiece& p : Pieces) {
       p.Hover = p.Selected = 0;
@@ -54,10 +54,10 @@ int CLevel_36_MG::OnAction(const std::wstring& name, int mode) {
     Build();
     Scramble();
     SetObjectCustomRender(kBoard, 1);
-    if (mCurrentUser.Progress.GetSadanieSimpleState(L"find", L"B36MGActiveNow") == SADANIE_OPEN) Running = 1;
-  } else if (EqualsNoCase(name, L"a_start_mg_b36")) {
+    if (StoryFlag(L"find", L"B36MGActiveNow") == SADANIE_OPEN) Running = 1;
+  } else if (IsActionName(name, L"a_start_mg_b36")) {
     Running = 1;
-  } else if (EqualsNoCase(name, L"a_skip")) {
+  } else if (IsActionName(name, L"a_skip")) {
     for (SRingPiece& p : Pieces) {
       StartTurn(p, SwapDifference(p.Angle, p.HomeAngle));
       p.Angle = p.HomeAngle;
@@ -119,7 +119,7 @@ bool CLevel_36_MG::UpdateTurn(SRingPiece& p, float dt) {
     p.Turned = p.TurnTarget;
     if (p.Angle == p.HomeAngle) {
       p.Active = 0;
-      puzzle::PlaySound(L"36_Chasti_zafiksirovalis");
+      PlaySceneSound(L"36_Chasti_zafiksirovalis");
     }
   } else {
     p.Turned += std::fabs(step);
@@ -130,11 +130,11 @@ bool CLevel_36_MG::UpdateTurn(SRingPiece& p, float dt) {
 
 bool CLevel_36_MG::HoverTest(SRingPiece& p, qvxgame::CMouseCursor* cursor) {
   p.Hover = 0;
-  if (p.Active && puzzle::CursorOn(p.Area, cursor)) {
+  if (p.Active && (cursor && IsHit(p.Area, cursor->GetPosition3D(1)))) {
     p.Hover = 1;
     cursor->SetCursor(L"cur_click", 0);
   }
-  return p.Hover && puzzle::LeftButton(qvxcore::INPUT_RELEASED);
+  return p.Hover && MouseReleased(0);
 }
 
 void CLevel_36_MG::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
@@ -144,7 +144,7 @@ void CLevel_36_MG::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
       if (UpdateTurn(p, dt)) turning = true;
     if (!turning) {
       if (std::all_of(std::begin(Pieces), std::end(Pieces), [](const SRingPiece& p) { return p.IsHome(); })) {
-        RunAction(L"a_Back_36_MG_complete", 0, nullptr, -1);
+        RunSceneAction(*this, L"a_Back_36_MG_complete");
         Running = 0;
       } else if (!Selection.HasFirst()) {
         for (int r = 0; r < 3; ++r) {
@@ -154,7 +154,7 @@ void CLevel_36_MG::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
             SelectedRing = kRings[r].Code;
             Pieces[i].Selected = 1;
             Pieces[i].Hover = 0;
-            puzzle::PlaySound(L"36_Klikaem_po_chasti");
+            PlaySceneSound(L"36_Klikaem_po_chasti");
             r = 3;
             break;
           }
@@ -165,7 +165,7 @@ void CLevel_36_MG::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
             *std::find_if(std::begin(kRings), std::end(kRings), [&](const SRing& g) { return g.Code == SelectedRing; });
         for (int i = ring.First; i < ring.First + ring.Count; ++i) {
           if (i == first || !HoverTest(Pieces[i], cursor)) continue;
-          puzzle::PlaySound(L"36_Chasti_menyayutsya_mestami");
+          PlaySceneSound(L"36_Chasti_menyayutsya_mestami");
           SRingPiece& a = Pieces[first];
           SRingPiece& b = Pieces[i];
           b.Hover = 0;
@@ -196,7 +196,7 @@ void CLevel_36_MG::DrawPiece(SRingPiece& p) {
 
 void CLevel_36_MG::RenderObject(SBackObject& entry) {
   CBaseLevel::RenderObject(entry);
-  if (!EqualsNoCase(entry.NameModel, kBoard)) return;
+  if (!IsEntryNamed(entry, kBoard)) return;
   // Turning pieces, then still ones, then the hovered ones again on top;
   // each pass inner ring first.
   const int order[3] = {2, 1, 0};

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "Globals.h"
-#include "Levels/Pieces/PuzzleInput.h"
+#include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/UserInfo.h"
 #include "qvxcore/InputSystem.h"
@@ -28,10 +28,10 @@ constexpr float kSwapArc = 37.0f;
 
 void CLevel_4_MG::SCenterButton::Update(float dt, qvxgame::CMouseCursor* cursor) {
   Clicked = Hovered = 0;
-  if (puzzle::CursorOn(Area, cursor)) {
+  if ((cursor && IsHit(Area, cursor->GetPosition3D(1)))) {
     Hovered = 1;
     if (!Pressed) cursor->SetCursor(2, 0);
-    if (puzzle::LeftButton(qvxcore::INPUT_PRESSED) && !Pressed) Clicked = Pressed = 1;
+    if (MousePressed(0) && !Pressed) Clicked = Pressed = 1;
   }
   if (Pressed) {
     Timer += dt;
@@ -75,14 +75,14 @@ void CLevel_4_MG::SetupParts() {
 }
 
 int CLevel_4_MG::OnAction(const std::wstring& name, int mode) {
-  if (mode == 1) return 1;
-  if (EqualsNoCase(name, L"a_back_start")) {
+  if (mode == ARM_TEST) return 1;
+  if (IsActionName(name, L"a_back_start")) {
     SetObjectCustomRender(kButtonModel, 1);
     Places.Set({6, 7, 3, 2, 5, 4, 0, 1});
     PartChanged = false;
     SetupParts();
     // The parts stand where the scene file puts them: the solved places.
-    const bool solved = mCurrentUser.Progress.GetSadanieSimpleState(L"find", L"B4_Win_mg4_pol") == SADANIE_OPEN;
+    const bool solved = StoryFlag(L"find", L"B4_Win_mg4_pol") == SADANIE_OPEN;
     if (!solved || !PositionsRead) {
       for (int i = 0; i < 4; ++i) {
         if (Parts[i + 4]) RingPositions[i] = Parts[i + 4]->GetPosition3D();
@@ -95,9 +95,9 @@ int CLevel_4_MG::OnAction(const std::wstring& name, int mode) {
     State = STATE_WAIT;
     Move.Stop();
     Clicked = -1;
-  } else if (EqualsNoCase(name, L"a_startB4MG")) {
+  } else if (IsActionName(name, L"a_startB4MG")) {
     Active = 1;
-  } else if (EqualsNoCase(name, L"a_skipB4MG")) {
+  } else if (IsActionName(name, L"a_skipB4MG")) {
     for (int i = 0; i < 4; ++i) {
       if (Parts[i]) {
         Parts[i]->SetAlpha(0.0f);
@@ -115,7 +115,7 @@ int CLevel_4_MG::OnAction(const std::wstring& name, int mode) {
 }
 
 void CLevel_4_MG::RenderObject(SBackObject& entry) {
-  if (EqualsNoCase(entry.NameModel, kButtonModel)) {
+  if (IsEntryNamed(entry, kButtonModel)) {
     if (CentreButton) CentreButton->Render();
     return;
   }
@@ -138,7 +138,7 @@ void CLevel_4_MG::PartHome(int number) {
   wchar_t action[64];
   swprintf(action, 64, L"a_part_chage_B14MG4_0%i", number);
   PartChanged = true;
-  RunAction(action, 0, nullptr, -1);
+  RunSceneAction(*this, action);
 }
 
 // Either part of a pair swaps the pair's two places a and a + 4; the two
@@ -161,7 +161,7 @@ void CLevel_4_MG::UpdateSwap(float dt) {
   if (Places.Holds(a, a + 4)) PartHome(a + 5);
   State = STATE_WAIT;
   if (IsSolved()) {
-    RunAction(L"a_Back_4_MG_complete", 0, nullptr, -1);
+    RunSceneAction(*this, L"a_Back_4_MG_complete");
     Active = 0;
   }
 }
@@ -185,7 +185,7 @@ void CLevel_4_MG::UpdateRing(float dt) {
   }
   State = STATE_WAIT;
   if (IsSolved()) {
-    RunAction(L"a_Back_4_MG_complete", 0, nullptr, -1);
+    RunSceneAction(*this, L"a_Back_4_MG_complete");
     Active = 0;
   }
 }
@@ -193,13 +193,13 @@ void CLevel_4_MG::UpdateRing(float dt) {
 void CLevel_4_MG::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
   if (Active) {
     for (int i = 0; i < 8; ++i) {
-      if (State != STATE_WAIT || !puzzle::CursorOn(ClickMeshes[i], cursor)) continue;
+      if (State != STATE_WAIT || !(cursor && IsHit(ClickMeshes[i], cursor->GetPosition3D(1)))) continue;
       cursor->SetCursor(2, 0);
-      if (puzzle::LeftButton(qvxcore::INPUT_PRESSED)) {
+      if (MousePressed(0)) {
         State = STATE_SWAP;
         Clicked = i;
         Move.StartClock(1.0f);
-        puzzle::PlaySound(L"04_Menyayutsya_mestami_chasti_2");
+        PlaySceneSound(L"04_Menyayutsya_mestami_chasti_2");
       }
     }
     if (CentreButton) {
@@ -207,7 +207,7 @@ void CLevel_4_MG::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
       if (State == STATE_WAIT && CentreButton->TakeClicked()) {
         State = STATE_RING;
         Move.StartClock(1.0f);
-        puzzle::PlaySound(L"04_Menyayutsya_mestami_chasti_4");
+        PlaySceneSound(L"04_Menyayutsya_mestami_chasti_4");
       }
     }
     if (State == STATE_SWAP) {
@@ -224,5 +224,11 @@ void CLevel_4_MG::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
     }
     PartChanged = false;
   }
+  UpdateFixedStep(dt, 0);
   CBaseLevel::OnUpdate(dt, cursor);
+}
+
+void CLevel_4_MG::UpdateFixedStep(float dt, int) {
+  static float accumulator = 0.0f;
+  AdvanceFixedStep(accumulator, dt);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Globals.h"
-#include "Levels/Pieces/PuzzleInput.h"
+#include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/UserInfo.h"
 #include "qvxcore/InputSystem.h"
@@ -58,14 +58,14 @@ CLevel_55_MG7::CLevel_55_MG7() {
 }
 
 int CLevel_55_MG7::OnAction(const std::wstring& name, int mode) {
-  if (mode == 1) return 1;
-  if (EqualsNoCase(name, L"a_back_start")) {
+  if (mode == ARM_TEST) return 1;
+  if (IsActionName(name, L"a_back_start")) {
     SetUp();
-  } else if (EqualsNoCase(name, L"a_b55_mg7_start_mg")) {
+  } else if (IsActionName(name, L"a_b55_mg7_start_mg")) {
     Started = 1;
-  } else if (EqualsNoCase(name, L"a_b55_mg7_stop_render_symbols")) {
+  } else if (IsActionName(name, L"a_b55_mg7_stop_render_symbols")) {
     SymbolsHidden = 1;
-  } else if (EqualsNoCase(name, L"a_skip") && !Skipped) {
+  } else if (IsActionName(name, L"a_skip") && !Skipped) {
     Skipped = 1;
     for (SSymbolPiece& p : Pieces) {
       p.Move.Stop();
@@ -103,23 +103,23 @@ void CLevel_55_MG7::SetUp() {
   }
   Started = Solved = Skipped = SymbolsHidden = 0;
   AllIdle = 1;
-  if (mCurrentUser.Progress.GetSadanieSimpleState(L"push", L"B55Knopka") == SADANIE_DELETED) Started = 1;
+  if (StoryFlag(L"push", L"B55Knopka") == SADANIE_DELETED) Started = 1;
 }
 
 void CLevel_55_MG7::UpdateButton(SSymbolButton& b, float dt, qvxgame::CMouseCursor* cursor) {
   b.PrevUp = b.IsUp;
   b.IsUp = 1;
   b.Hover = 0;
-  if (Started && puzzle::CursorOn(b.Area, cursor)) {
+  if (Started && (cursor && IsHit(b.Area, cursor->GetPosition3D(1)))) {
     b.Hover = 1;
     cursor->SetCursor(L"cur_click", 0);
-    if (puzzle::LeftButton(qvxcore::INPUT_PRESSED) || puzzle::LeftButton(qvxcore::INPUT_HELD)) {
+    if (MousePressed(0) || MouseHeld(0)) {
       b.IsUp = 0;
-      if (puzzle::LeftButton(qvxcore::INPUT_PRESSED)) puzzle::PlaySound(L"55_Nazhimaem_na_knopku");
+      if (MousePressed(0)) PlaySceneSound(L"55_Nazhimaem_na_knopku");
     }
   }
   b.Glow = std::clamp(b.Glow + (b.Hover ? dt * 6.0f : -dt * 6.0f), 0.0f, 1.0f);
-  if (b.PrevUp == 0 && b.IsUp == 1) puzzle::PlaySound(L"55_Otpuskaem_nazhatuyu_knopku");
+  if (b.PrevUp == 0 && b.IsUp == 1) PlaySceneSound(L"55_Otpuskaem_nazhatuyu_knopku");
 }
 
 void CLevel_55_MG7::UpdatePiece(SSymbolPiece& piece, float dt) {
@@ -168,13 +168,13 @@ void CLevel_55_MG7::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
   }
   if (!Solved && AllOnGoals()) {
     Solved = 1;
-    RunAction(L"a_Back_55_MG7_complete", 0, nullptr, -1);
+    RunSceneAction(*this, L"a_Back_55_MG7_complete");
   }
   CBaseLevel::OnUpdate(dt, cursor);
 }
 
 void CLevel_55_MG7::RenderObject(SBackObject& entry) {
-  if (!EqualsNoCase(entry.NameModel, kBoard)) {
+  if (!IsEntryNamed(entry, kBoard)) {
     CBaseLevel::RenderObject(entry);
     return;
   }

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Globals.h"
-#include "Levels/Pieces/PuzzleInput.h"
+#include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/UserInfo.h"
 #include "qvxcore/InputSystem.h"
@@ -114,8 +114,8 @@ void CSectorRingLevel::Deselect(SPazlSector& s) {
 }
 
 int CSectorRingLevel::OnAction(const std::wstring& name, int mode) {
-  if (mode == 1) return 1;
-  if (EqualsNoCase(name, L"a_back_start")) {
+  if (mode == ARM_TEST) return 1;
+  if (IsActionName(name, L"a_back_start")) {
     Solved = SkipMode = FixedSoundPlayed = 0;
     SetObjectCustomRender(Twin.Board, 1);
     for (int n = 1; n <= kSectors; ++n) {
@@ -133,15 +133,15 @@ int CSectorRingLevel::OnAction(const std::wstring& name, int mode) {
     for (const auto& pair : kScramble) SwapSectorsInstant(pair[0], pair[1]);
     for (auto& s : Sectors)
       if (s) UpdateSector(*s, 0.0f, nullptr);
-    if (mCurrentUser.Progress.GetSadanieSimpleState(L"find", Twin.CompletedFlag) == SADANIE_OPEN) Solved = 1;
-    Active = mCurrentUser.Progress.GetSadanieSimpleState(L"find", Twin.ActiveFlag) == SADANIE_OPEN ? 1 : 0;
-  } else if (EqualsNoCase(name, L"a_skip")) {
+    if (StoryFlag(L"find", Twin.CompletedFlag) == SADANIE_OPEN) Solved = 1;
+    Active = StoryFlag(L"find", Twin.ActiveFlag) == SADANIE_OPEN ? 1 : 0;
+  } else if (IsActionName(name, L"a_skip")) {
     SkipMode = 1;
     if (Twin.SkipReplaysFixedSound) FixedSoundPlayed = 0;
     if (!Solved)
       for (auto& s : Sectors)
         if (s) s->StartRotation(kHome);
-  } else if (EqualsNoCase(name, Twin.StartAction)) {
+  } else if (IsActionName(name, Twin.StartAction)) {
     Active = 1;
   }
   return 1;
@@ -178,10 +178,10 @@ void CSectorRingLevel::UpdateSector(SPazlSector& s, float dt, qvxgame::CMouseCur
       s.Angle = s.ToAngle;
       Deselect(s);
       if (!SkipMode) {
-        puzzle::PlaySound(L"32_Sektora_zafiksirovalis");
+        PlaySceneSound(L"32_Sektora_zafiksirovalis");
       } else if (!FixedSoundPlayed) {
         FixedSoundPlayed = 1;
-        puzzle::PlaySound(L"32_Sektora_zafiksirovalis");
+        PlaySceneSound(L"32_Sektora_zafiksirovalis");
       }
     }
   }
@@ -193,14 +193,14 @@ void CSectorRingLevel::UpdateSector(SPazlSector& s, float dt, qvxgame::CMouseCur
     s.ClickArea->SetDirection3D(d);
   }
   s.Hover = 0;
-  if (!Solved && !s.Placed && puzzle::CursorOn(s.ClickArea, cursor) && !s.IsRotating()) {
+  if (!Solved && !s.Placed && (cursor && IsHit(s.ClickArea, cursor->GetPosition3D(1))) && !s.IsRotating()) {
     s.Hover = 1;
-    if (puzzle::LeftButton(qvxcore::INPUT_PRESSED)) {
+    if (MousePressed(0)) {
       if (s.Selected)
         Deselect(s);
       else
         Select(s);
-      puzzle::PlaySound(ClickSoundToggle == 0 ? L"32_Klikaem_po_sektoru" : L"32_Sektora_menyayutsya_mestami");
+      PlaySceneSound(ClickSoundToggle == 0 ? L"32_Klikaem_po_sektoru" : L"32_Sektora_menyayutsya_mestami");
       ClickSoundToggle = !ClickSoundToggle;
     }
   }
@@ -228,7 +228,7 @@ void CSectorRingLevel::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
       }
       if (count == kSectors) {
         Solved = 1;
-        RunAction(Twin.WinAction, 0, nullptr, -1);
+        RunSceneAction(*this, Twin.WinAction);
       }
     }
   }
@@ -237,7 +237,7 @@ void CSectorRingLevel::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
 
 void CSectorRingLevel::RenderObject(SBackObject& entry) {
   CBaseLevel::RenderObject(entry);
-  if (!EqualsNoCase(entry.NameModel, Twin.Board)) return;
+  if (!IsEntryNamed(entry, Twin.Board)) return;
   for (auto& s : Sectors)
     if (s) s->Render();
   for (auto& s : Sectors)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Globals.h"
-#include "Levels/Pieces/PuzzleInput.h"
+#include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/UserInfo.h"
 #include "qvxgame/StaticObject3D.h"
@@ -29,13 +29,13 @@ bool CRegion_35_2::IsSolved() const {
 }
 
 int CRegion_35_2::OnAction(const std::wstring& name, int mode) {
-  if (mode == 1) return 1;
-  if (EqualsNoCase(name, L"a_back_start")) {
+  if (mode == ARM_TEST) return 1;
+  if (IsActionName(name, L"a_back_start")) {
     SetUp();
-  } else if (EqualsNoCase(name, L"a_start_b35r2_mg")) {
+  } else if (IsActionName(name, L"a_start_b35r2_mg")) {
     SetObjectCustomRender(kFurniture, 1);
     Running = 1;
-  } else if (EqualsNoCase(name, L"a_final_b35r2_mg")) {
+  } else if (IsActionName(name, L"a_final_b35r2_mg")) {
     SetObjectCustomRender(kFurniture, 0);
     Running = 0;
   }
@@ -66,7 +66,7 @@ void CRegion_35_2::SetUp() {
     for (int p : {pair.first, pair.second})
       if (auto* m = Chips[Places.PieceAt(p)].Model) m->SetPosition3D(PlacePositions[p]);
   }
-  if (mCurrentUser.Progress.GetSadanieSimpleState(L"find", L"B35R2ActiveMG") == SADANIE_OPEN) {
+  if (StoryFlag(L"find", L"B35R2ActiveMG") == SADANIE_OPEN) {
     SetObjectCustomRender(kFurniture, 1);
     Running = 1;
   }
@@ -103,14 +103,14 @@ void CRegion_35_2::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
     if (!moving) {
       if (IsSolved()) {
         Running = 0;
-        RunAction(L"a_final_b35r2_mg", 0, nullptr, -1);
+        RunSceneAction(*this, L"a_final_b35r2_mg");
       } else {
         CButton::ResetHoverClaim();
         for (int b = 0; b < 2; ++b) {
           Buttons[b].Update(dt, cursor);
-          if (Buttons[b].IsPressed()) puzzle::PlaySound(L"35_Nazhimaem_na_knopku_1");
+          if (Buttons[b].IsPressed()) PlaySceneSound(L"35_Nazhimaem_na_knopku_1");
           if (!Buttons[b].IsReleased()) continue;
-          puzzle::PlaySound(L"35_Otpuskaem_knopku_1");
+          PlaySceneSound(L"35_Otpuskaem_knopku_1");
           Turn(b == 0 ? 0 : 2, b == 1);
           break;
         }
@@ -121,7 +121,7 @@ void CRegion_35_2::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
 }
 
 void CRegion_35_2::RenderObject(SBackObject& entry) {
-  if (EqualsNoCase(entry.NameModel, kFurniture))
+  if (IsEntryNamed(entry, kFurniture))
     for (CButton& b : Buttons) b.Render();
   CBaseRegion::RenderObject(entry);
 }

@@ -84,7 +84,11 @@ void ExpectPictureExists(const SBackObject& e, const std::string& where) {
 TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
   const int errorsBefore = qvxcore::GetLogCount(qvxcore::ELogLevel::Error);
   LoadCatalogue();
-  ASSERT_EQ(mLevels.size(), 6u);  // the chapter's three and three effect levels
+  // The chapter's three levels; the gallery's effect levels come after them.
+  const auto chapterLevels = std::count_if(mLevels.begin(), mLevels.end(),
+                                           [](CBaseLevel* l) { return l->GetName().rfind(L"Back_Fx_", 0) != 0; });
+  ASSERT_EQ(chapterLevels, 3);
+  ASSERT_GE(mLevels.size(), 3u);
   ASSERT_EQ(mRegions.size(), 2u);
 
   for (CBaseBack* scene : Scenes()) {
@@ -195,8 +199,7 @@ TEST_F(CDemoChapterContent, TheChapterScriptNamesOnlyScenesAndObjectsThatExist) 
   const SEpisodInfo& chapter = Logic.EpisodInfos.at(L"Chapter1");
 
   std::set<std::wstring> levels, regions, objects;
-  for (CBaseLevel* l : mLevels)
-    if (l->GetName().rfind(L"Back_Fx_", 0) != 0) levels.insert(l->GetName());  // the chapter's own
+  for (CBaseLevel* l : mLevels) levels.insert(l->GetName());
   for (CBaseRegion* r : mRegions) regions.insert(r->GetName());
   for (CBaseBack* scene : Scenes()) {
     for (const auto& [tag, group] : scene->SimpleGroups)

@@ -61,10 +61,13 @@ class PuzzleTest : public ::testing::Test {
     mCursor = std::make_unique<qvxgame::CMouseCursor>(mCore.get());
     mSavedCore = mGameCore;
     mGameCore = mCore.get();
+    mSavedInput = mInputSys;
+    mInputSys = mCore->GetInput();
     mCurrentUser = SUserInfo();
   }
   void TearDown() override {
     mGameCore = mSavedCore;
+    mInputSys = mSavedInput;
     mCurrentUser = SUserInfo();
     qvxcore::ClearGltfCache();
   }
@@ -131,7 +134,10 @@ class PuzzleTest : public ::testing::Test {
   // with it coming up, then the scene waits "settle" seconds.
   template <class L>
   void Click(L& level, const std::string& name, float settle = 1.5f, float dt = 1.0f / 60.0f) {
-    const qvxmath::Vec3 p = PointOf(name);
+    ClickAt(level, PointOf(name), settle, dt);
+  }
+  template <class L>
+  void ClickAt(L& level, const qvxmath::Vec3& p, float settle = 1.5f, float dt = 1.0f / 60.0f) {
     Mouse(p);
     level.OnUpdate(dt, mCursor.get());
     Mouse(p, true);
@@ -156,6 +162,7 @@ class PuzzleTest : public ::testing::Test {
   std::unique_ptr<qvxgame::CGameCore> mCore;
   std::unique_ptr<qvxgame::CMouseCursor> mCursor;
   qvxgame::CGameCore* mSavedCore = nullptr;
+  qvxcore::CInputSystem* mSavedInput = nullptr;
   std::vector<SObj> mObjects;
 };
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Scene3D/GltfBuilder.h"
 #include "Globals.h"
 #include "Levels/BaseBack.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
-#include "Scene3D/GltfBuilder.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/InputSystem.h"

@@ -5,6 +5,7 @@
 
 #include "DemoChapter.h"
 #include "DemoFx.h"
+#include "DemoFxLightMotion.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   ok = WriteDemoMenu(folder) && ok;
   ok = WriteDemoChapter(folder) && ok;
   ok = WriteDemoJournal(folder) && ok;
+  ok = WriteDemoFxLightMotion(folder) && ok;
   ok = WriteDemoFxFire(folder) && ok;
   ok = WriteDemoFxWind(folder) && ok;
   ok = WriteDemoFxWater(folder) && ok;

@@ -10,7 +10,6 @@
 #include <set>
 
 #include "Backend/Backend.h"
-#include "Backend/Null/NullRender.h"
 #include "Backend/Render.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Log.h"
@@ -356,7 +355,7 @@ void CRenderSystem::EnsureDevice() {
   kest::backend::IBackend& backend = kest::backend::GetBackend();
   kest::backend::IRenderDevice* dev = backend.HasWindow() ? backend.Render() : nullptr;
   if (!dev) {
-    if (!mOwnDevice) mOwnDevice = std::make_unique<kest::backend::NullRender>();
+    if (!mOwnDevice) mOwnDevice = kest::backend::CreateRecordingRenderDevice();
     dev = mOwnDevice.get();
   }
   mDevice = dev;

@@ -1,13 +1,6 @@
 #include "Levels/Pieces/TimedMove.h"
 
-#include <cmath>
-#include <numbers>
-
-namespace {
-
-float EaseCos(float t) { return (1.0f - std::cos(std::numbers::pi_v<float> * t)) * 0.5f; }
-
-}  // namespace
+#include "Levels/Pieces/SceneMath.h"
 
 void CTimedMove::Start(const qvxmath::Vec3& from, const qvxmath::Vec3& to, float rate, float head, EEasing easing,
                        EEnd end) {
@@ -29,6 +22,6 @@ bool CTimedMove::Advance(float dt) {
   return true;
 }
 
-float CTimedMove::Eased() const { return mEasing == EEasing::EaseInOutCos ? EaseCos(mT) : mT; }
+float CTimedMove::Eased() const { return mEasing == EEasing::EaseInOutCos ? EaseInOutCos(mT) : mT; }
 
 qvxmath::Vec3 CTimedMove::Position() const { return IsMoving() ? mFrom + (mTo - mFrom) * Eased() : mTo; }

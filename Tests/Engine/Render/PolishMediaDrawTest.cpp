@@ -186,7 +186,7 @@ intptr_t Proc(void* w, unsigned m, uintptr_t wp, intptr_t lp) { return qvxcore::
 
 void PinGlDriver() {
   for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "swrast_dri.so", "libLLVM-15.so.1", "libGLdispatch.so.0",
-                          "libglapi.so.0", "libgbm.so.1", "libGLX.so.0", "libGL.so.1"})
+                          "libglapi.so.0", "libgbm.so.1", "libGLX.so.0", "libGL.so.1", "libelf.so.1"})
     dlopen(lib, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 }  // namespace

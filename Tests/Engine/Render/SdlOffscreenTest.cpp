@@ -40,10 +40,11 @@ const char* kSetings = R"(<RenderSetings>
 
 // The leak checker walks the process once more at exit; a GL driver unloaded
 // before that (SDL unloads it with the last GL window) can make that walk
-// crash. Keeping the driver's libraries mapped until exit avoids it.
+// crash. Keeping the driver's libraries (and what they bring in) mapped until
+// exit avoids it.
 void PinGlDriver() {
   for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "swrast_dri.so", "libLLVM-15.so.1", "libGLdispatch.so.0",
-                          "libglapi.so.0", "libgbm.so.1", "libGLX.so.0", "libGL.so.1"})
+                          "libglapi.so.0", "libgbm.so.1", "libGLX.so.0", "libGL.so.1", "libelf.so.1"})
     dlopen(lib, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 

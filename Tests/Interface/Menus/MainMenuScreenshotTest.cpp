@@ -59,7 +59,7 @@ class MainMenuScreenshot : public MenuTest {
     qvxcore::CRenderSystem* render = mCore->GetRender();
     ASSERT_EQ(render->Init(mCore->GetWindow()->GetHandle(), p), 0);
     for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "swrast_dri.so", "libLLVM-15.so.1", "libGLdispatch.so.0",
-                            "libglapi.so.0", "libgbm.so.1", "libGLX.so.0", "libGL.so.1"})
+                            "libglapi.so.0", "libgbm.so.1", "libGLX.so.0", "libGL.so.1", "libelf.so.1"})
       dlopen(lib, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     ASSERT_NE(dynamic_cast<kest::backend::SdlRender*>(render->GetDevice()), nullptr) << "drawn by GL";
     render->Set2DSizeInfo(1280, 960);

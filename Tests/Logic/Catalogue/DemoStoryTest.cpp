@@ -2,6 +2,8 @@
 // main story from the opening clip through the chapter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Levels/BaseLevel.h"
 #include "Logic/SceneFactory.h"
 #include "LogicFixture.h"
@@ -28,7 +30,11 @@ TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   EXPECT_EQ(qvxcore::GetLogCount(qvxcore::ELogLevel::Error) - errorsBefore, 0) << LogText();
 
   EXPECT_EQ(Logic.Steps.size(), 5u);
-  ASSERT_EQ(mLevels.size(), 6u);  // the chapter's three and three effect levels
+  // The chapter's three levels; the gallery's effect levels come after them.
+  const auto chapterLevels = std::count_if(mLevels.begin(), mLevels.end(),
+                                           [](CBaseLevel* l) { return l->GetName().rfind(L"Back_Fx_", 0) != 0; });
+  ASSERT_EQ(chapterLevels, 3);
+  ASSERT_GE(mLevels.size(), 3u);
   EXPECT_STREQ(LevelClassFor(mLevels[0]->GetName()), L"CLevel_1");
   EXPECT_NE(Logic.FindRegion(L"Back_1_reg_1.xml"), nullptr);
   EXPECT_NE(Logic.FindMiniGame(L"Lock"), nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // Encodes RGBA frames and float sound into an Ogg Theora clip with a Vorbis
-// track, in memory. Used by the build tools to make the demo clip and by the
-// benchmarks to make large clips; it depends on nothing else of the engine.
+// track, in memory. A small library of its own (kestTheoraWriter), linked by
+// the build tools to make the demo clip and by the tests and benchmarks to
+// make clips; the engine itself only decodes.
 #include <cstdint>
 #include <memory>
 #include <vector>
