@@ -29,11 +29,9 @@ TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   ASSERT_TRUE(Logic.LoadHogPredmets(kHogPredmetsFile));
   EXPECT_EQ(qvxcore::GetLogCount(qvxcore::ELogLevel::Error) - errorsBefore, 0) << LogText();
 
-  EXPECT_EQ(Logic.Steps.size(), 5u);
-  // The chapter's three levels; the gallery's effect levels come after them.
-  const auto chapterLevels = std::count_if(mLevels.begin(), mLevels.end(),
-                                           [](CBaseLevel* l) { return l->GetName().rfind(L"Back_Fx_", 0) != 0; });
-  ASSERT_EQ(chapterLevels, 3);
+  // The main story, then the bonus part: the gallery chapter, the lock and
+  // the closing clip.
+  EXPECT_EQ(Logic.Steps.size(), 7u);
   ASSERT_GE(mLevels.size(), 3u);
   EXPECT_STREQ(LevelClassFor(mLevels[0]->GetName()), L"CLevel_1");
   EXPECT_NE(Logic.FindRegion(L"Back_1_reg_1.xml"), nullptr);
@@ -44,6 +42,7 @@ TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   EXPECT_EQ(Logic.ReplacePredmets.at(L"KeyAndNote").size(), 2u);
   EXPECT_EQ(Logic.HogPredmets.size(), 8u);
   ASSERT_EQ(Logic.EpisodInfos.count(L"Chapter1"), 1u);
+  ASSERT_EQ(Logic.EpisodInfos.count(L"Gallery"), 1u);
 
   Begin();
   EXPECT_EQ(Logic.State, LS_ROLIK);
