@@ -4,8 +4,10 @@
 #include <string>
 
 #include "DemoChapter.h"
+#include "DemoForms.h"
 #include "DemoFx.h"
 #include "DemoFxLightMotion.h"
+#include "DemoGlints.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
@@ -33,5 +35,7 @@ int main(int argc, char** argv) {
   ok = WriteDemoFxWind(folder) && ok;
   ok = WriteDemoFxWater(folder) && ok;
   ok = WriteDemoPanel(folder) && ok;  // after the models: adds to their cursor set
+  ok = WriteDemoGlints(folder) && ok;
+  ok = WriteDemoForms(folder) && ok;
   return ok ? 0 : 1;
 }
