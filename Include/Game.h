@@ -48,8 +48,8 @@ int SoundLoadProgress(int index, int count);
 extern qvxcore::CTimer mGameTimer;
 extern int mSoundLoadCount;
 
-// The interface forms, null until LoadInterface made them. Each is a plain
-// layout form until its own class exists.
+// The interface forms, null until LoadInterface made them; each form's
+// header declares its global.
 using CShellForm = qvxgame::CBaseObject;
 #include "Interface/BadWindowModeMenu.h"
 #include "Interface/BeyondMenu.h"

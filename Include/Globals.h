@@ -60,6 +60,8 @@ extern qvxcore::CWindowSystem* mWindowSys;
 extern qvxcore::CInputSystem* mInputSys;
 extern qvxcore::CRenderSystem* mRenderSys;
 extern qvxgame::CGameSoundSystem* mSoundSys;
+// The sound system of that engine core, else the game's; null without either.
+qvxgame::CGameSoundSystem* SoundOf(qvxgame::CGameCore* core);
 extern qvxgame::CAnimModelManager* mAnimModelManager;
 extern qvxgame::CTextManager* mTextManager;
 extern qvxvideo::CVideoPlayer* mVideoPlayer;

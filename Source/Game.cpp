@@ -43,22 +43,6 @@ namespace {
 // the "Game" section hold values worth writing back.
 bool mGameSettingsChosen = false;
 
-// A form read from its layout file; stands in for the forms whose own class
-// is not there yet, so the files, flags and failure rules already hold.
-class CLayoutForm : public qvxgame::CBaseObject {
- public:
-  explicit CLayoutForm(qvxgame::CGameCore* core) : qvxgame::CBaseObject(core) { mVisible = 0; }
-  long LoadFile(const std::wstring& file, int flags) {
-    mFlags = flags;
-    TiXmlDocument doc(file);
-    if (!doc.LoadFile() || !doc.RootElement()) return -1;
-    return 0;
-  }
-
- private:
-  int mFlags = 0;
-};
-
 // --- the forms' operations the controller uses -------------------------------
 CShellForm* Shell(CShellForm* form) { return form; }
 void ShowForm(CShellForm* form) {
@@ -72,9 +56,8 @@ void UpdateForm(CShellForm* form, float dt) {
 void RenderForm(CShellForm* form) {
   if (form) form->Render();
 }
-long ReInitForm(CShellForm* form) {
+void ReInitForm(CShellForm* form) {
   if (auto* gui = dynamic_cast<qvxgame::CGUIBaseObject*>(form)) gui->ReInit();
-  return 0;
 }
 void ReLoadFormTexts(CShellForm* form) {
   if (auto* gui = dynamic_cast<qvxgame::CGUIBaseObject*>(form)) gui->ReLoadTexts();
@@ -235,11 +218,7 @@ bool LoadForm(TForm*& global, const wchar_t* file, int flags, const wchar_t* fai
     return true;
   }
   long loaded = -1;
-  if constexpr (std::is_same_v<TForm, CShellForm>) {
-    auto* form = new CLayoutForm(mGameCore);
-    global = form;
-    loaded = form->LoadFile(path, flags);
-  } else if constexpr (std::is_same_v<TForm, CHintMenu>) {
+  if constexpr (std::is_same_v<TForm, CHintMenu>) {
     // The hint boxes read their message file; they take no load flags.
     global = new CHintMenu(mGameCore);
     loaded = global->Load(path) ? 0 : -1;
@@ -289,6 +268,80 @@ void DeleteForm(T*& form) {
   delete form;
   form = nullptr;
 }
+
+// One form of the interface: how it is loaded, whether a display change and
+// a change of language lay it out again, and how it is released.
+struct SFormEntry {
+  bool (*load)(const wchar_t* file, int flags, const wchar_t* failure);
+  const wchar_t* file;
+  int flags;
+  const wchar_t* failure;  // null: optional
+  int steps;               // loading-screen steps once it is loaded
+  void (*reInit)();        // null: nothing to lay out again
+  void (*reLoadTexts)();
+  void (*release)();
+};
+
+// A hint box is no engine form: it lays itself out again.
+void LayOutAgain(CShellForm* form) { ReInitForm(form); }
+void LayOutAgain(CHintMenu* box) { box->ReInit(); }
+void ReadTextsAgain(CShellForm* form) { ReLoadFormTexts(form); }
+void ReadTextsAgain(CHintMenu* box) { box->ReLoadTexts(); }
+
+// A form kept in Global and made as its own class.
+template <auto& Global>
+constexpr SFormEntry Form(const wchar_t* file, int flags, const wchar_t* failure, int steps) {
+  return {&LoadFormEntry<Global>,
+          file,
+          flags,
+          failure,
+          steps,
+          [] {
+            if (Global) LayOutAgain(Global);
+          },
+          [] {
+            if (Global) ReadTextsAgain(Global);
+          },
+          [] { DeleteForm(Global); }};
+}
+
+// Every form of the interface in load order: the one list that loading, a
+// display change, a change of language and the release walk. A new form is
+// one line here.
+const SFormEntry kForms[] = {
+    Form<mMainMenu>(L"MainMenu.xml", 3, L"Load main menu.", 1),
+    Form<mUserMenu>(L"UserMenu.xml", 9, L"Load user menu.", 1),
+    Form<mUserNameMenu>(L"UserNameMenu.xml", 9, L"Load user name menu.", 1),
+    Form<mUserDeleteMenu>(L"UserDeleteMenu.xml", 9, L"Load user delete menu.", 1),
+    Form<mUserExistMenu>(L"UserExistMenu.xml", 9, L"Load user exist menu.", 1),
+    Form<mUserNameMenuMnogo>(L"UserNameMenuMnogo.xml", 9, L"Load user exist menu.", 1),
+    Form<mOptionsMenu>(L"OptionsMenu.xml", 9, L"Load options menu.", 1),
+    Form<mSaveOptionsMenu>(L"SaveOptionsMenu.xml", 9, L"Load save options menu.", 1),
+    Form<mSelectDifficultyMenu>(L"SelectDifficultyMenu.xml", 9, L"Load save options menu.", 1),
+    Form<mEscMenu>(L"EscMenu.xml", 9, L"Load esc menu.", 2),
+    Form<mExitMenu>(L"ExitMenu.xml", 9, L"Load exit menu.", 1),
+    Form<mGamePanel>(L"GamePanel.xml", 9, L"Load game panel.", 1),
+    {&LoadFoundItemWindow, L"PredmetMenu.xml", 3, L"Load predmet menu.", 0, nullptr, nullptr,
+     [] { DeleteForm(mGamePanelForms); }},
+    Form<mHintMenu>(L"HintMenu.xml", 0, L"Load hint menu", 1),
+    Form<mRegionHintMenu>(L"HintMenu.xml", 0, L"Load hint menu", 1),
+    Form<mMiniGameHintMenu>(L"HintMenu.xml", 0, L"Load hint menu", 1),
+    Form<mDnevnik>(L"Dnevnik.xml", 9, L"Load Dnevnik menu", 1),
+    Form<mLibrary>(L"Library.xml", 9, L"Load Library menu", 1),
+    Form<mMap>(L"Map.xml", 9, L"Load Map menu", 1),
+    Form<mRolikInterfaceMenu>(L"RolikInterfaceMenu.xml", 1, L"Load RolikInterfaceMenu", 1),
+    Form<mUserDestroyMenu>(L"UserDestroyMenu.xml", 9, L"Load UserDestroyMenu", 1),
+    Form<mNoSoundMenu>(L"NoSound.xml", 9, L"Load NoSoundMenu", 1),
+    Form<mBeyondMenu>(L"BeyondMenu.xml", 9, L"Load BeyondMenu", 1),
+    Form<mBonusDisableMenu>(L"BonusDisable.xml", 9, L"Load BonusDisableMenu", 1),
+    Form<mExtrasMenu>(L"ExtrasMenu.xml", 9, L"Load Extras menu", 1),
+    Form<mPlayMenu>(L"PlayMenu.xml", 9, L"Load PlayMenu", 1),
+    Form<mWarningMenu>(L"WarningMenu.xml", 9, L"Load WarningMenu", 0),
+    Form<mWinMenu>(L"WinMenu.xml", 9, L"Load WinMenu", 1),
+    Form<mWallpaperMenu>(L"WallpaperOkMenu.xml", 9, L"Load WallpaperMenu", 1),
+    Form<mDataWindow>(L"DataWindow.xml", 9, nullptr, 0),
+    Form<mBadWindowModeMenu>(L"BadWindowMode.xml", 9, nullptr, 1),
+};
 
 }  // namespace
 
@@ -430,47 +483,7 @@ bool CGame::LoadParticles() {
 }
 
 bool CGame::LoadInterface() {
-  struct SForm {
-    bool (*load)(const wchar_t*, int, const wchar_t*);
-    const wchar_t* file;
-    int flags;
-    const wchar_t* failure;  // null: optional
-    int steps;
-  };
-  const SForm forms[] = {
-      {&LoadFormEntry<mMainMenu>, L"MainMenu.xml", 3, L"Load main menu.", 1},
-      {&LoadFormEntry<mUserMenu>, L"UserMenu.xml", 9, L"Load user menu.", 1},
-      {&LoadFormEntry<mUserNameMenu>, L"UserNameMenu.xml", 9, L"Load user name menu.", 1},
-      {&LoadFormEntry<mUserDeleteMenu>, L"UserDeleteMenu.xml", 9, L"Load user delete menu.", 1},
-      {&LoadFormEntry<mUserExistMenu>, L"UserExistMenu.xml", 9, L"Load user exist menu.", 1},
-      {&LoadFormEntry<mUserNameMenuMnogo>, L"UserNameMenuMnogo.xml", 9, L"Load user exist menu.", 1},
-      {&LoadFormEntry<mOptionsMenu>, L"OptionsMenu.xml", 9, L"Load options menu.", 1},
-      {&LoadFormEntry<mSaveOptionsMenu>, L"SaveOptionsMenu.xml", 9, L"Load save options menu.", 1},
-      {&LoadFormEntry<mSelectDifficultyMenu>, L"SelectDifficultyMenu.xml", 9, L"Load save options menu.", 1},
-      {&LoadFormEntry<mEscMenu>, L"EscMenu.xml", 9, L"Load esc menu.", 2},
-      {&LoadFormEntry<mExitMenu>, L"ExitMenu.xml", 9, L"Load exit menu.", 1},
-      {&LoadFormEntry<mGamePanel>, L"GamePanel.xml", 9, L"Load game panel.", 1},
-      {&LoadFoundItemWindow, L"PredmetMenu.xml", 3, L"Load predmet menu.", 0},
-      {&LoadFormEntry<mHintMenu>, L"HintMenu.xml", 0, L"Load hint menu", 1},
-      {&LoadFormEntry<mRegionHintMenu>, L"HintMenu.xml", 0, L"Load hint menu", 1},
-      {&LoadFormEntry<mMiniGameHintMenu>, L"HintMenu.xml", 0, L"Load hint menu", 1},
-      {&LoadFormEntry<mDnevnik>, L"Dnevnik.xml", 9, L"Load Dnevnik menu", 1},
-      {&LoadFormEntry<mLibrary>, L"Library.xml", 9, L"Load Library menu", 1},
-      {&LoadFormEntry<mMap>, L"Map.xml", 9, L"Load Map menu", 1},
-      {&LoadFormEntry<mRolikInterfaceMenu>, L"RolikInterfaceMenu.xml", 1, L"Load RolikInterfaceMenu", 1},
-      {&LoadFormEntry<mUserDestroyMenu>, L"UserDestroyMenu.xml", 9, L"Load UserDestroyMenu", 1},
-      {&LoadFormEntry<mNoSoundMenu>, L"NoSound.xml", 9, L"Load NoSoundMenu", 1},
-      {&LoadFormEntry<mBeyondMenu>, L"BeyondMenu.xml", 9, L"Load BeyondMenu", 1},
-      {&LoadFormEntry<mBonusDisableMenu>, L"BonusDisable.xml", 9, L"Load BonusDisableMenu", 1},
-      {&LoadFormEntry<mExtrasMenu>, L"ExtrasMenu.xml", 9, L"Load Extras menu", 1},
-      {&LoadFormEntry<mPlayMenu>, L"PlayMenu.xml", 9, L"Load PlayMenu", 1},
-      {&LoadFormEntry<mWarningMenu>, L"WarningMenu.xml", 9, L"Load WarningMenu", 0},
-      {&LoadFormEntry<mWinMenu>, L"WinMenu.xml", 9, L"Load WinMenu", 1},
-      {&LoadFormEntry<mWallpaperMenu>, L"WallpaperOkMenu.xml", 9, L"Load WallpaperMenu", 1},
-      {&LoadFormEntry<mDataWindow>, L"DataWindow.xml", 9, nullptr, 0},
-      {&LoadFormEntry<mBadWindowModeMenu>, L"BadWindowMode.xml", 9, nullptr, 1},
-  };
-  for (const SForm& f : forms) {
+  for (const SFormEntry& f : kForms) {
     if (!f.load(f.file, f.flags, f.failure)) return false;
     if (f.load == &LoadFormEntry<mMainMenu>) UpdatePlayerName();
     if (!Steps(f.steps)) return false;
@@ -905,77 +918,15 @@ bool CGame::Render() {
 
 bool CGame::ReInit() {
   if (LogicExists() && !LogicReInit()) KEST_LOG_ERROR(L"Logic ReInit.");
-  const struct {
-    CShellForm* form;
-    const wchar_t* failure;
-  } forms[] = {
-      {mGamePanel, L"GamePanel ReInit"},
-      {mMainMenu, L"MainMenu ReInit."},
-      {mUserMenu, L"UserMenu ReInit."},
-      {mUserNameMenu, L"UserNameMenu ReInit."},
-      {mUserDeleteMenu, L"UserDeleteMenu ReInit."},
-      {mUserExistMenu, L"UserExistMenu ReInit."},
-      {mUserNameMenuMnogo, L"UserNameMenuMnogo ReInit."},
-      {mOptionsMenu, L"OptionsMenu ReInit."},
-      {mSaveOptionsMenu, L"SaveOptionsMenu ReInit."},
-      {mSelectDifficultyMenu, L"SelectDifficultyMenu ReInit."},
-      {mEscMenu, L"EscMenu ReInit."},
-      {mExitMenu, L"ExitMenu ReInit."},
-      {mDnevnik, L"Dnevnik ReInit."},
-      {mLibrary, L"Library ReInit."},
-      {mMap, L"Map ReInit."},
-      {mRolikInterfaceMenu, L"RolikInterfaceMenu ReInit."},
-      {mUserDestroyMenu, L"UserDestroyMenu ReInit."},
-      {mBadWindowModeMenu, L"BadWindowModeMenu ReInit."},
-      {mNoSoundMenu, L"NoSoundMenu ReInit."},
-      {mBeyondMenu, L"BeyondMenu ReInit."},
-      {mExtrasMenu, L"ExtrasMenu ReInit."},
-      {mPlayMenu, L"PlayMenu ReInit."},
-      {mWarningMenu, L"WarningMenu ReInit."},
-      {mWinMenu, L"WinMenu ReInit."},
-      {mDataWindow, L"DataWindow ReInit."},
-      {mWallpaperMenu, L"WallpaperMenu ReInit."},
-      {mBonusDisableMenu, L"BonusDisableMenu ReInit."},
-  };
-  for (const auto& f : forms)
-    if (f.form && ReInitForm(f.form) < 0) KEST_LOG_ERROR(L"%s", f.failure);
-  for (CHintMenu* hint : {mHintMenu, mRegionHintMenu, mMiniGameHintMenu})
-    if (hint) hint->ReInit();
+  for (const SFormEntry& f : kForms)
+    if (f.reInit) f.reInit();
   return true;
 }
 
 void CGame::ReLoadTexts() {
   if (LogicExists()) LogicReLoadTexts();
-  for (CShellForm* form : std::initializer_list<CShellForm*>{mGamePanel,
-                                                             mMainMenu,
-                                                             mUserMenu,
-                                                             mUserNameMenu,
-                                                             mUserDeleteMenu,
-                                                             mUserExistMenu,
-                                                             mUserNameMenuMnogo,
-                                                             mOptionsMenu,
-                                                             mSaveOptionsMenu,
-                                                             mSelectDifficultyMenu,
-                                                             mEscMenu,
-                                                             mExitMenu,
-                                                             mDnevnik,
-                                                             mLibrary,
-                                                             mMap,
-                                                             mRolikInterfaceMenu,
-                                                             mUserDestroyMenu,
-                                                             mBadWindowModeMenu,
-                                                             mNoSoundMenu,
-                                                             mBeyondMenu,
-                                                             mExtrasMenu,
-                                                             mPlayMenu,
-                                                             mWarningMenu,
-                                                             mWinMenu,
-                                                             mDataWindow,
-                                                             mWallpaperMenu,
-                                                             mBonusDisableMenu})
-    if (form) ReLoadFormTexts(form);
-  for (CHintMenu* hint : {mHintMenu, mRegionHintMenu, mMiniGameHintMenu})
-    if (hint) hint->ReLoadTexts();
+  for (const SFormEntry& f : kForms)
+    if (f.reLoadTexts) f.reLoadTexts();
 }
 
 void CGame::Pause() {
@@ -1000,40 +951,10 @@ bool CGame::OnClose() {
 
 bool CGame::Release() {
   SaveCurrentProfile();
-  DeleteForm(mGamePanel);
-  DeleteForm(mGamePanelForms);
-  DeleteForm(mMainMenu);
-  DeleteForm(mUserMenu);
-  DeleteForm(mUserNameMenu);
-  DeleteForm(mUserDeleteMenu);
-  DeleteForm(mUserExistMenu);
-  DeleteForm(mUserNameMenuMnogo);
-  DeleteForm(mOptionsMenu);
-  DeleteForm(mEscMenu);
-  DeleteForm(mMiniGameHintMenu);
-  DeleteForm(mHintMenu);
-  DeleteForm(mRegionHintMenu);
-  DeleteForm(mSaveOptionsMenu);
-  DeleteForm(mSelectDifficultyMenu);
-  DeleteForm(mExitMenu);
-  DeleteForm(mDnevnik);
-  DeleteForm(mLibrary);
-  DeleteForm(mMap);
-  DeleteForm(mRolikInterfaceMenu);
-  DeleteForm(mUserDestroyMenu);
-  DeleteForm(mBadWindowModeMenu);
-  DeleteForm(mNoSoundMenu);
-  DeleteForm(mBeyondMenu);
+  for (const SFormEntry& f : kForms) f.release();
   LogicDelete();
   delete mUserManager;
   mUserManager = nullptr;
-  DeleteForm(mExtrasMenu);
-  DeleteForm(mBonusDisableMenu);
-  DeleteForm(mPlayMenu);
-  DeleteForm(mWarningMenu);
-  DeleteForm(mWinMenu);
-  DeleteForm(mDataWindow);
-  DeleteForm(mWallpaperMenu);
 
   // A start that ended before it chose the volumes and the profile keeps
   // the stored ones; the player's name is written only for a real profile.

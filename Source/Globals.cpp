@@ -1,5 +1,7 @@
 #include "Globals.h"
 
+#include "qvxgame/GameCore.h"
+
 std::wstring mWindowTitle;
 int mStartupLoading = 0;
 std::wstring mGameFolder;
@@ -103,4 +105,9 @@ void ResetGlobals() {
   mDisplayModes = nullptr;
   mConsoleCommand.clear();
   mLanguage.clear();
+}
+
+qvxgame::CGameSoundSystem* SoundOf(qvxgame::CGameCore* core) {
+  if (core && core->GetSound()) return core->GetSound();
+  return mSoundSys;
 }

@@ -789,9 +789,15 @@ class CBaseBack : public qvxgame::CBaseObject {
   int RunBackActionSteps(const std::wstring& name, int mode, const SActionStep* filter, int mask,
                          const std::vector<CBaseBack*>* regions);
   int CallOnAction(const std::wstring& name, int mode);
-  // The steps that reach the chapter, the panel or the profile; false when
-  // the pair is not one of theirs.
-  bool ExecuteOutsideStep(SActionStep& step, int mode);
+  // The body of both branch runners: the conditions tested by "holds"; with
+  // resultWhenRunning the branch's result is stored even when its name is
+  // already running.
+  using BranchTest = bool (CBaseBack::*)(const SActionCondition&, const SActionGroup&);
+  bool RunBranchIf(BranchTest holds, bool resultWhenRunning, const SActionIf& branch, SActionGroup& group,
+                   const std::wstring& branchName, int& result, int mode, const SActionStep* filter, int mask);
+  // The executor's handlers, one for each verb and type pair of a step; a
+  // new step kind is one row in its table and one handler.
+  struct SStepCells;
   // Conditions that ask the chapter or the panel; false when not one of
   // theirs, else "out" holds the positive answer.
   bool CheckOutsideCondition(const SActionCondition& condition, bool& out);

@@ -152,6 +152,10 @@ class CBaseEpisod {
                                  int& result, int mode, const SActionStep* filter, int mask);
   virtual bool EvaluateCondition(const SActionCondition& condition, const SActionGroup& group);
   virtual bool CompareObjectCondition(const SActionCondition& condition, const SActionGroup& group);
+  // The body of both branch runners, with the conditions tested by "holds".
+  using BranchTest = bool (CBaseEpisod::*)(const SActionCondition&, const SActionGroup&);
+  bool RunBranchIf(BranchTest holds, const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
+                   int& result, int mode, const SActionStep* filter, int mask);
   virtual int OnAction(const std::wstring& name, int mode);
   virtual void UpdateDelayedActions(float dt);
   virtual void FlushDelayedActions();

@@ -4,8 +4,7 @@
 // journal, map and library overlays and on the scroll text window. Each is a small interface; the real
 // classes implement it and register themselves in the globals below, and
 // tests put stand-ins there. A missing panel or overlay (null) makes every
-// call on it do nothing; a level that does not implement IEpisodeLevel is
-// driven through a quiet default whose start always succeeds.
+// call on it do nothing.
 #include <string>
 #include <vector>
 
@@ -21,101 +20,110 @@ namespace qvxmath {
 class Vec3;
 }
 
-// The scene operations a chapter calls on one of its levels.
+// The scene operations a chapter calls on one of its levels. Each has the
+// quiet answer of a level that cannot do it: it starts, answers every action
+// without objection and changes nothing; a stand-in overrides only what it
+// watches.
 class IEpisodeLevel {
  public:
   virtual ~IEpisodeLevel() = default;
 
   // Life of the level inside the chapter.
-  virtual bool InitBack(CBaseEpisod* episode, CBaseLevel* parent) = 0;
-  virtual bool ResetBack(CBaseEpisod* episode) = 0;
-  virtual int StartBack(int flags) = 0;
-  virtual void StopAll() = 0;
-  virtual std::wstring GetXmlPath() const = 0;
-  virtual int DebugCommand(const std::vector<std::wstring>& words) = 0;
+  virtual bool InitBack(CBaseEpisod* /*episode*/, CBaseLevel* /*parent*/) { return true; }
+  virtual bool ResetBack(CBaseEpisod* /*episode*/) { return true; }
+  virtual int StartBack(int /*flags*/) { return 1; }
+  virtual void StopAll() {}
+  virtual std::wstring GetXmlPath() const { return {}; }
+  virtual int DebugCommand(const std::vector<std::wstring>& /*words*/) { return 0; }
 
   // Actions.
-  virtual int RunAction(const std::wstring& name, int mode, const SActionStep* filter, int mask) = 0;
-  virtual int RunBackAction(const std::wstring& name, int mode, const SActionStep* filter, int mask) = 0;
-  virtual int RunActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
-                                const SActionStep* filter, int mask) = 0;
-  virtual int RunBackActionInRegion(const std::wstring& region, const std::wstring& name, int mode,
-                                    const SActionStep* filter, int mask) = 0;
-  virtual bool HasAction(const std::wstring& name) = 0;
+  virtual int RunAction(const std::wstring& name, int mode, const SActionStep* filter, int mask);
+  virtual int RunBackAction(const std::wstring& /*name*/, int /*mode*/, const SActionStep* /*filter*/, int /*mask*/) {
+    return 1;
+  }
+  virtual int RunActionInRegion(const std::wstring& /*region*/, const std::wstring& /*name*/, int /*mode*/,
+                                const SActionStep* /*filter*/, int /*mask*/) {
+    return 1;
+  }
+  virtual int RunBackActionInRegion(const std::wstring& /*region*/, const std::wstring& /*name*/, int /*mode*/,
+                                    const SActionStep* /*filter*/, int /*mask*/) {
+    return 1;
+  }
+  virtual bool HasAction(const std::wstring& /*name*/) { return false; }
 
   // Per frame and drawing.
-  virtual void UpdateLevelObjects(float dt) = 0;
-  virtual void UpdatePassive(float dt, qvxgame::CMouseCursor* cursor) = 0;
-  virtual void RenderRegionExtra() = 0;
-  virtual void RenderObjectsAndPanel() = 0;
-  virtual void RenderWithoutPanel() = 0;
-  virtual bool GetShowEpisodeOverlay() = 0;
-  virtual void CloseRegion(const std::wstring& episode) = 0;
+  virtual void UpdateLevelObjects(float /*dt*/) {}
+  virtual void UpdatePassive(float /*dt*/, qvxgame::CMouseCursor* /*cursor*/) {}
+  virtual void RenderRegionExtra() {}
+  virtual void RenderObjectsAndPanel() {}
+  virtual void RenderWithoutPanel() {}
+  virtual bool GetShowEpisodeOverlay() { return true; }
+  virtual void CloseRegion(const std::wstring& /*episode*/) {}
 
   // Sounds of the scene.
-  virtual void FadeOutAmbientSounds() = 0;
-  virtual void FadeOutSceneMusic() = 0;
-  virtual void StopAmbientSoundsNow() = 0;
-  virtual void StopSceneMusicNow() = 0;
-  virtual void RestartAmbientSounds() = 0;
-  virtual void RestartSceneMusic() = 0;
-  virtual void UpdateAmbientSounds(float dt) = 0;
-  virtual void UpdateAmbience(float dt) = 0;
-  virtual void PauseSoundEffects() = 0;
-  virtual void ResumeSoundEffects() = 0;
-  virtual void StopSoundEffects() = 0;
-  virtual void PauseVideos() = 0;
-  virtual void ResumeVideos() = 0;
-  virtual float GetNamedFloat(const std::wstring& name) = 0;
-  virtual void SetNamedFloat(const std::wstring& name, float value) = 0;
-  virtual void RemoveNamedFloat(const std::wstring& name) = 0;
+  virtual void FadeOutAmbientSounds() {}
+  virtual void FadeOutSceneMusic() {}
+  virtual void StopAmbientSoundsNow() {}
+  virtual void StopSceneMusicNow() {}
+  virtual void RestartAmbientSounds() {}
+  virtual void RestartSceneMusic() {}
+  virtual void UpdateAmbientSounds(float /*dt*/) {}
+  virtual void UpdateAmbience(float /*dt*/) {}
+  virtual void PauseSoundEffects() {}
+  virtual void ResumeSoundEffects() {}
+  virtual void StopSoundEffects() {}
+  virtual void PauseVideos() {}
+  virtual void ResumeVideos() {}
+  virtual float GetNamedFloat(const std::wstring& /*name*/) { return 0.0f; }
+  virtual void SetNamedFloat(const std::wstring& /*name*/, float /*value*/) {}
+  virtual void RemoveNamedFloat(const std::wstring& /*name*/) {}
 
   // Tasks shown by the scene.
-  virtual void ShowObject(const std::wstring& tag, const std::wstring& name, const std::wstring& effect,
-                          int alwaysPick) = 0;
-  virtual void HideObject(const std::wstring& tag, const std::wstring& name) = 0;
-  virtual void HideComplexObject(const std::wstring& tag, const std::wstring& name) = 0;
-  virtual void SetSimpleObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
-                                      const std::wstring& effect, int value) = 0;
-  virtual void SetComplexObjectVisible(const std::wstring& tag, const std::wstring& name, int on,
-                                       const std::wstring& effect, int value) = 0;
+  virtual void ShowObject(const std::wstring& /*tag*/, const std::wstring& /*name*/, const std::wstring& /*effect*/,
+                          int /*alwaysPick*/) {}
+  virtual void HideObject(const std::wstring& /*tag*/, const std::wstring& /*name*/) {}
+  virtual void HideComplexObject(const std::wstring& /*tag*/, const std::wstring& /*name*/) {}
+  virtual void SetSimpleObjectVisible(const std::wstring& /*tag*/, const std::wstring& /*name*/, int /*on*/,
+                                      const std::wstring& /*effect*/, int /*value*/) {}
+  virtual void SetComplexObjectVisible(const std::wstring& /*tag*/, const std::wstring& /*name*/, int /*on*/,
+                                       const std::wstring& /*effect*/, int /*value*/) {}
   // Appends the pieces the scene defines for the object; true when it had any.
-  virtual bool CollectComplexPieces(const std::wstring& tag, SSadanieComplex& entry) = 0;
-  virtual void ActivateGroup(const std::wstring& tag, const std::wstring& name, const std::wstring& effect,
-                             int alwaysPick) = 0;
-  virtual void SetObjectUpdateEverywhere(const std::wstring& name, int on) = 0;
+  virtual bool CollectComplexPieces(const std::wstring& /*tag*/, SSadanieComplex& /*entry*/) { return false; }
+  virtual void ActivateGroup(const std::wstring& /*tag*/, const std::wstring& /*name*/, const std::wstring& /*effect*/,
+                             int /*alwaysPick*/) {}
+  virtual void SetObjectUpdateEverywhere(const std::wstring& /*name*/, int /*on*/) {}
 
   // Objects addressed in the level (empty region) or one of its close-ups.
-  virtual void SetObjectUpdateInRegion(const std::wstring& region, const std::wstring& name, int on) = 0;
-  virtual void SetObjectRender2DInRegion(const std::wstring& region, const std::wstring& name, int on) = 0;
-  virtual void SetObjectTopRenderInRegion(const std::wstring& region, const std::wstring& name, int on) = 0;
-  virtual void SetObjectVisibleInRegion(const std::wstring& region, const std::wstring& name, int on,
-                                        const std::wstring& effect, int value) = 0;
-  virtual void SetTriangleVisibleInRegion(const std::wstring& region, const std::wstring& name, int on) = 0;
-  virtual void SetSeriesVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int i1,
-                                        const std::wstring& effect, int i2, int i3, int i4) = 0;
-  virtual void SetSeriesTriangleVisibleInRegion(const std::wstring& region, const std::wstring& prefix, int i1, int i2,
-                                                int i3) = 0;
-  virtual bool IsObjectUpdateInRegion(const std::wstring& region, const std::wstring& name) = 0;
-  virtual bool IsObjectVisibleInRegion(const std::wstring& region, const std::wstring& name) = 0;
-  virtual bool IsTriangleVisibleInRegion(const std::wstring& region, const std::wstring& name) = 0;
-  virtual int IsTriangleVisibleAnywhere(const std::wstring& name) = 0;
-  virtual void DecrementRegionBeg(const std::wstring& region) = 0;
-  virtual void DecrementRegionEnd(const std::wstring& region) = 0;
+  virtual void SetObjectUpdateInRegion(const std::wstring& /*region*/, const std::wstring& /*name*/, int /*on*/) {}
+  virtual void SetObjectRender2DInRegion(const std::wstring& /*region*/, const std::wstring& /*name*/, int /*on*/) {}
+  virtual void SetObjectTopRenderInRegion(const std::wstring& /*region*/, const std::wstring& /*name*/, int /*on*/) {}
+  virtual void SetObjectVisibleInRegion(const std::wstring& /*region*/, const std::wstring& /*name*/, int /*on*/,
+                                        const std::wstring& /*effect*/, int /*value*/) {}
+  virtual void SetTriangleVisibleInRegion(const std::wstring& /*region*/, const std::wstring& /*name*/, int /*on*/) {}
+  virtual void SetSeriesVisibleInRegion(const std::wstring& /*region*/, const std::wstring& /*prefix*/, int /*i1*/,
+                                        const std::wstring& /*effect*/, int /*i2*/, int /*i3*/, int /*i4*/) {}
+  virtual void SetSeriesTriangleVisibleInRegion(const std::wstring& /*region*/, const std::wstring& /*prefix*/,
+                                                int /*i1*/, int /*i2*/, int /*i3*/) {}
+  virtual bool IsObjectUpdateInRegion(const std::wstring& /*region*/, const std::wstring& /*name*/) { return false; }
+  virtual bool IsObjectVisibleInRegion(const std::wstring& /*region*/, const std::wstring& /*name*/) { return false; }
+  virtual bool IsTriangleVisibleInRegion(const std::wstring& /*region*/, const std::wstring& /*name*/) { return false; }
+  virtual int IsTriangleVisibleAnywhere(const std::wstring& /*name*/) { return 0; }
+  virtual void DecrementRegionBeg(const std::wstring& /*region*/) {}
+  virtual void DecrementRegionEnd(const std::wstring& /*region*/) {}
 
   // Questions of the panel and the hint.
-  virtual bool HasActiveObjects() = 0;
-  virtual int ShowHint(int flags) = 0;
-  virtual int IsIdle() = 0;
-  virtual bool IsInteractive() = 0;
-  virtual bool PositionHeldItem(const std::wstring& item, const qvxmath::Vec3& point) = 0;
-  virtual int GetMode() = 0;
-  virtual bool IsItemMenuOpen() = 0;
-  virtual bool OpenItemMenu(const std::wstring& item) = 0;
-  virtual void OnPanelItemCleared(const std::wstring& item) = 0;
+  virtual bool HasActiveObjects() { return false; }
+  virtual int ShowHint(int /*flags*/) { return 0; }
+  virtual int IsIdle() { return 0; }
+  virtual bool IsInteractive() { return false; }
+  virtual bool PositionHeldItem(const std::wstring& /*item*/, const qvxmath::Vec3& /*point*/) { return false; }
+  virtual int GetMode() { return 0; }
+  virtual bool IsItemMenuOpen() { return false; }
+  virtual bool OpenItemMenu(const std::wstring& /*item*/) { return false; }
+  virtual void OnPanelItemCleared(const std::wstring& /*item*/) {}
 };
 
-// The level's chapter operations; a level without them gets a quiet default.
+// The level's chapter operations; a null level answers quietly.
 IEpisodeLevel& EpisodeLevelOf(CBaseLevel* level);
 
 // The in-game panel's operations a chapter calls.

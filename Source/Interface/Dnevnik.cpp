@@ -55,7 +55,7 @@ std::wstring CDnevnik::PagePath(const std::wstring& name) {
 
 void CDnevnik::PlayJournalSound(const wchar_t* name) {
   qvxgame::CGameCore* core = GetGameCore();
-  qvxgame::CGameSoundSystem* sound = core ? core->GetSound() : mSoundSys;
+  qvxgame::CGameSoundSystem* sound = SoundOf(core);
   if (sound) sound->PlaySound(name, 0.0f, 1);
 }
 

@@ -88,17 +88,11 @@ CGamePanel::~CGamePanel() {
 // ---- seams -------------------------------------------------------------------
 
 void CGamePanel::PlayPanelSound(const wchar_t* name) {
-  qvxgame::CGameCore* core = Core();
-  if (core && core->GetSound()) core->GetSound()->PlaySound(name, 0.0f, 1);
+  if (qvxgame::CGameSoundSystem* sound = SoundOf(Core())) sound->PlaySound(name, 0.0f, 1);
 }
 
 void CGamePanel::PlayInterfaceSound(const wchar_t* name) {
-  if (mSoundSys) {
-    mSoundSys->PlaySound(name, 0.0f, 0);
-    return;
-  }
-  qvxgame::CGameCore* core = Core();
-  if (core && core->GetSound()) core->GetSound()->PlaySound(name, 0.0f, 0);
+  if (qvxgame::CGameSoundSystem* sound = SoundOf(Core())) sound->PlaySound(name, 0.0f, 0);
 }
 
 bool CGamePanel::IsEscapeKey() const {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Globals.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Log.h"
@@ -218,8 +219,8 @@ const SHintText* CHintMenu::FindHint(const std::wstring& name) const {
 }
 
 void CHintMenu::PlaySound(const std::wstring& name) const {
-  if (name.empty() || !mCore || !mCore->GetSound()) return;
-  mCore->GetSound()->PlaySound(name, 0.0f, 1);
+  qvxgame::CGameSoundSystem* sound = SoundOf(mCore);
+  if (!name.empty() && sound) sound->PlaySound(name, 0.0f, 1);
 }
 
 int CHintMenu::ShowAt(const qvxmath::Vec3& target, int clearQueue, int arrow, int automatic, float distance,

@@ -1,6 +1,7 @@
 #include "Interface/InterfaceForm.h"
 
 #include "GameStates.h"
+#include "Globals.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxgame/GameCore.h"
@@ -44,8 +45,7 @@ void CInterfaceForm::Release(int flags) {
 }
 
 void CInterfaceForm::PlayFormSound(const wchar_t* name) const {
-  qvxgame::CGameCore* core = GetGameCore();
-  if (core && core->GetSound()) core->GetSound()->PlaySound(name, 0.0f, 1);
+  if (qvxgame::CGameSoundSystem* sound = SoundOf(GetGameCore())) sound->PlaySound(name, 0.0f, 1);
 }
 
 bool CInterfaceForm::IsKeyDown(int key) const {

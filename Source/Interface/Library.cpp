@@ -53,7 +53,7 @@ CLibrary::~CLibrary() {
 
 void CLibrary::PlayLibrarySound(const wchar_t* name) {
   qvxgame::CGameCore* core = GetGameCore();
-  qvxgame::CGameSoundSystem* sound = core ? core->GetSound() : mSoundSys;
+  qvxgame::CGameSoundSystem* sound = SoundOf(core);
   if (sound) sound->PlaySound(name, 0.0f, 0);
 }
 

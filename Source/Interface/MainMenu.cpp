@@ -210,7 +210,7 @@ int CMainMenu::UpdateStartScreen(float dt, qvxgame::CMouseCursor* cursor) {
     mFirstFrame = 0;
     dt = 0.0f;
   }
-  qvxgame::CGameSoundSystem* sound = GetGameCore() ? GetGameCore()->GetSound() : nullptr;
+  qvxgame::CGameSoundSystem* sound = SoundOf(GetGameCore());
   if (mStartPhase == 1) {
     mElapsed += dt;
     if (LeftPressed() && mElapsed > 0.5f) {
@@ -276,7 +276,7 @@ void CMainMenu::Open() {
   mAmbienceStage = 0;
   if (mFirstOpen) {
     mFirstOpen = false;
-    qvxgame::CGameSoundSystem* sound = GetGameCore() ? GetGameCore()->GetSound() : nullptr;
+    qvxgame::CGameSoundSystem* sound = SoundOf(GetGameCore());
     if (mNoSoundMenu && sound && sound->IsNoSound()) mNoSoundMenu->Show();
   }
 }

@@ -112,7 +112,7 @@ int CMap::LevelMorphCount(CBaseLevel* level) { return level ? level->CountActive
 
 void CMap::PlayMapSound(const wchar_t* name) {
   qvxgame::CGameCore* core = GetGameCore();
-  qvxgame::CGameSoundSystem* sound = core ? core->GetSound() : mSoundSys;
+  qvxgame::CGameSoundSystem* sound = SoundOf(core);
   if (sound) sound->PlaySound(name, 0.0f, 1);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Globals.h"
 #include "Logic/Logic.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/InputSystem.h"
@@ -36,7 +37,7 @@ bool GetPlaceTransform(const std::wstring& file, const std::wstring& name, qvxma
 }
 
 void Play(qvxgame::CGameCore* core, const std::wstring& name) {
-  if (core && core->GetSound()) core->GetSound()->PlaySound(name, 0.0f, 1);
+  if (qvxgame::CGameSoundSystem* sound = SoundOf(core)) sound->PlaySound(name, 0.0f, 1);
 }
 
 }  // namespace

@@ -165,27 +165,22 @@ int CBaseBack::RunBackActionSteps(const std::wstring& name, int mode, const SAct
 
 bool CBaseBack::RunActionBranch(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
                                 int& result, int mode, const SActionStep* filter, int mask) {
-  for (const SActionCondition& c : branch.Conditions)
-    if (!CheckCondition(c, group)) return false;
-  result = branch.Ret;
-  if (IsActionRunning(branchName)) {
-    if (mode != ARM_FLUSH && mode != ARM_FLUSH_REPEAT)
-      KEST_LOG_ERROR(L"Recursive action. BackName = %s ActionName = %s", mName.c_str(), branchName.c_str());
-    return true;
-  }
-  if (mode != ARM_TEST) {
-    CRunningName running(RunningActions, branchName);
-    std::vector<SActionStep> steps = branch.Steps;
-    for (SActionStep& step : steps) ExecuteAction(&step, mode, true);
-  }
-  if (mode == ARM_TEST && filter != nullptr) result = AnyStepMatches(branch.Steps, *filter, mask) ? 1 : 0;
-  return true;
+  return RunBranchIf(&CBaseBack::CheckCondition, true, branch, group, branchName, result, mode, filter, mask);
 }
 
+// A counted action's branch tests only the counter and leaves the result
+// untouched when its name is already running.
 bool CBaseBack::RunActionBranchEx(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
                                   int& result, int mode, const SActionStep* filter, int mask) {
+  return RunBranchIf(&CBaseBack::CheckObjectCondition, false, branch, group, branchName, result, mode, filter, mask);
+}
+
+bool CBaseBack::RunBranchIf(BranchTest holds, bool resultWhenRunning, const SActionIf& branch, SActionGroup& group,
+                            const std::wstring& branchName, int& result, int mode, const SActionStep* filter,
+                            int mask) {
   for (const SActionCondition& c : branch.Conditions)
-    if (!CheckObjectCondition(c, group)) return false;
+    if (!(this->*holds)(c, group)) return false;
+  if (resultWhenRunning) result = branch.Ret;
   if (IsActionRunning(branchName)) {
     if (mode != ARM_FLUSH && mode != ARM_FLUSH_REPEAT)
       KEST_LOG_ERROR(L"Recursive action. BackName = %s ActionName = %s", mName.c_str(), branchName.c_str());

@@ -23,7 +23,7 @@ namespace {
 
 SEpisodInfo& Progress() { return mCurrentUser.Progress; }
 
-qvxgame::CGameSoundSystem* Sound() { return mGameCore ? mGameCore->GetSound() : mSoundSys; }
+qvxgame::CGameSoundSystem* Sound() { return SoundOf(mGameCore); }
 
 bool IsRegionMode(int mode) { return mode == SM_REGION || mode == SM_REGION_CLOSING || mode == SM_REGION_DONE; }
 

@@ -36,10 +36,7 @@ qvxgame::CGameCore* CBaseEpisod::Core() const {
   return mGameCore;
 }
 
-qvxgame::CGameSoundSystem* CBaseEpisod::Sound() const {
-  if (qvxgame::CGameCore* core = Core(); core && core->GetSound()) return core->GetSound();
-  return mSoundSys;
-}
+qvxgame::CGameSoundSystem* CBaseEpisod::Sound() const { return SoundOf(Core()); }
 
 void CBaseEpisod::ZTestOff() {
   qvxgame::CGameCore* core = Core();

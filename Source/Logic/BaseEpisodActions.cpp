@@ -344,29 +344,20 @@ int CBaseEpisod::RunActionE(const std::wstring& name, int mode, const SActionSte
 
 bool CBaseEpisod::RunActionBranch(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
                                   int& result, int mode, const SActionStep* filter, int mask) {
-  for (const SActionCondition& condition : branch.Conditions)
-    if (!EvaluateCondition(condition, group)) return false;
-  result = branch.Ret;
-  if (IsActionRunning(branchName)) {
-    if (!IsFlushMode(mode)) LogRecursion(Name, branchName);
-    return true;
-  }
-  if (mode != ARM_TEST) {
-    std::vector<SActionStep> steps = branch.Steps;
-    CRunningGuard guard(RunningActions, branchName);
-    for (SActionStep& step : steps) ExecuteAction(step, mode, true);
-  } else if (filter) {
-    result = 0;
-    for (const SActionStep& step : branch.Steps)
-      if (step.Matches(*filter, static_cast<uint32_t>(mask))) result = 1;
-  }
-  return true;
+  return RunBranchIf(&CBaseEpisod::EvaluateCondition, branch, group, branchName, result, mode, filter, mask);
 }
 
+// A counted action's branch tests only the counter.
 bool CBaseEpisod::RunActionBranchEx(const SActionIf& branch, SActionGroup& group, const std::wstring& branchName,
                                     int& result, int mode, const SActionStep* filter, int mask) {
+  return RunBranchIf(&CBaseEpisod::CompareObjectCondition, branch, group, branchName, result, mode, filter, mask);
+}
+
+bool CBaseEpisod::RunBranchIf(BranchTest holds, const SActionIf& branch, SActionGroup& group,
+                              const std::wstring& branchName, int& result, int mode, const SActionStep* filter,
+                              int mask) {
   for (const SActionCondition& condition : branch.Conditions)
-    if (!CompareObjectCondition(condition, group)) return false;
+    if (!(this->*holds)(condition, group)) return false;
   result = branch.Ret;
   if (IsActionRunning(branchName)) {
     if (!IsFlushMode(mode)) LogRecursion(Name, branchName);

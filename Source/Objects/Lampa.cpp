@@ -4,7 +4,6 @@
 
 #include "Helpers.h"
 #include "Objects/EffectKeys.h"
-#include "qvxcore/RenderSystem.h"
 #include "qvxgame/GameCore.h"
 
 using namespace effectkeys;
@@ -25,14 +24,6 @@ void CLampa::ResetNumbers() {
   mSceneAlpha = 1;
 }
 
-namespace {
-// The render system the lamp draws with: its core's, else the active one
-// (a scene's effects may be loaded through a core that has none of its own).
-bool HaveRender(qvxgame::CGameCore* core) {
-  return (core && core->GetRender()) || qvxcore::CRenderSystem::Active() != nullptr;
-}
-}  // namespace
-
 void CLampa::Release(int flags) {
   mMesh.Release();
   ResetNumbers();
@@ -41,7 +32,7 @@ void CLampa::Release(int flags) {
 
 long CLampa::Load(const TiXmlElement* properties, const std::wstring& sceneFile, int flags) {
   Release(0);
-  if (!HaveRender(GetGameCore())) {
+  if (RenderSystemFor(GetGameCore()) == nullptr) {
     LogError(__FILE__, __LINE__, L"Null render system");
     return kEffectFail;
   }
@@ -187,7 +178,7 @@ long CLampa::Update(float dt, qvxgame::CMouseCursor*) {
 }
 
 long CLampa::Render() {
-  if (!HaveRender(GetGameCore()) || mMesh.IsEmpty()) return 0;
+  if (RenderSystemFor(GetGameCore()) == nullptr || mMesh.IsEmpty()) return 0;
   SubmitMesh(this, mMesh, GetTempMatrix(), mModelAlpha, GetRender2D());
   return 0;
 }

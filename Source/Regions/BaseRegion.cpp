@@ -24,7 +24,7 @@ constexpr float kHalfPi = 1.5707964f;
 constexpr float kRestZ = 50.0f;
 
 void PlayInterfaceSound(const wchar_t* name) {
-  qvxgame::CGameSoundSystem* sound = mGameCore ? mGameCore->GetSound() : mSoundSys;
+  qvxgame::CGameSoundSystem* sound = SoundOf(mGameCore);
   if (sound) sound->PlaySound(name, 0.0f, 1);
 }
 

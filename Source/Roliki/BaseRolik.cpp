@@ -60,11 +60,6 @@ void CBaseRolik::DeleteVideo() {
   Video = nullptr;
 }
 
-static qvxgame::CGameSoundSystem* SoundOf(qvxgame::CGameCore* core) {
-  if (core && core->GetSound()) return core->GetSound();
-  return mSoundSys;
-}
-
 static qvxgame::CTextManager* TextsOf(qvxgame::CGameCore* core) {
   if (core && core->GetTextManager()) return core->GetTextManager();
   return mTextManager;
