@@ -20,6 +20,11 @@
 #include "Support/GameRun.h"
 #include "Support/TestSupport.h"
 #include "qvxfile/FileSystem.h"
+#include "qvxgame/BaseParamInitEmiter.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
 
 namespace {
 
@@ -130,6 +135,32 @@ TEST_F(CDemoAssets, EveryFileTheDataNamesIsInTheBuiltTree) {
   for (int kind : {qvxfile::FT_TEXTURE, qvxfile::FT_MODEL, qvxfile::FT_SOUND, qvxfile::FT_VIDEO})
     EXPECT_GT(kinds[kind], 0) << "no file of kind " << kind << " named: the scan found nothing to check";
   for (const SReference& r : refs) EXPECT_TRUE(Found(r)) << r.where << " names " << r.name;
+}
+
+// The textures the engine's emitters fall back on are in the demo, and are
+// glints: nothing at their edges, bright in the middle. A particle drawn
+// with a missing or square texture shows as a white square.
+TEST_F(CDemoAssets, TheEmittersDefaultTexturesAreSoftGlints) {
+  const qvxgame::CBaseParamInitEmiter defaults[] = {
+      qvxgame::CBaseParamInitEmiter::ClickAreaGlint({}, {}),
+      qvxgame::CBaseParamInitEmiter::TakeSparkle({}, qvxmath::Rect2(-1.0f, -1.0f, 1.0f, 1.0f))};
+  for (const auto& emitter : defaults) {
+    const std::string name(emitter.mTextureFile.begin(), emitter.mTextureFile.end());
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(mFiles.FileExist(emitter.mTextureFile, qvxfile::FT_TEXTURE));
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load((kDemo / "Data/Textures" / name).c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    int edge = 0;
+    for (int i = 0; i < w; ++i)
+      edge = std::max({edge, int(px[(0 * w + i) * 4 + 3]), int(px[((h - 1) * w + i) * 4 + 3]),
+                       int(px[(i % h * w) * 4 + 3]), int(px[(i % h * w + w - 1) * 4 + 3])});
+    const unsigned char* centre = &px[((h / 2) * w + w / 2) * 4];
+    EXPECT_EQ(edge, 0) << "the edge of the particle's square shows";
+    EXPECT_GT(centre[3], 200);
+    EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 180) << "a glint is bright";
+    stbi_image_free(px);
+  }
 }
 
 TEST_F(CDemoAssets, EverySoundAFormNamesIsInTheSoundList) {
