@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 
 #include "Platform/Folders.h"
 #include "Platform/Utf8.h"
@@ -141,6 +143,29 @@ bool WriteFileAtomically(const std::string& path, std::string_view data) {
     close(dir);
   }
   return true;
+}
+
+std::vector<std::string> RemoveUnfinishedWrites(const std::string& path) {
+  std::vector<std::string> removed;
+  if (path.empty() || path.back() == '/') return removed;
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  // WriteFileAtomically's temporary: "." + base + "." and six characters of mkostemp's alphabet.
+  const std::string prefix = "." + base + ".";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    bool random = true;
+    for (size_t k = prefix.size(); k < name.size(); ++k)
+      random = random && std::isalnum(static_cast<unsigned char>(name[k]));
+    std::error_code typeError;
+    if (!random || !it->is_regular_file(typeError)) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(it->path(), removeError)) removed.push_back(name);
+  }
+  return removed;
 }
 
 CIniFile::CIniFile(std::wstring path) : mPath(std::move(path)) {}

@@ -20,6 +20,7 @@
 // The file is UTF-8; a byte-order mark at its start is skipped.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -59,5 +60,12 @@ bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key,
 // and renamed over the old file. False (the old file untouched, no
 // temporary left behind) on any failure. Shared by everything that saves.
 bool WriteFileAtomically(const std::string& nativePath, std::string_view data);
+
+// Removes what WriteFileAtomically left beside path when the process was
+// killed between creating its temporary file and renaming it. Only files
+// of exactly that temporary shape for this path are touched. Returns the
+// names removed (for the log). Call it while no other write to path runs
+// (at start-up, under the single-instance lock).
+std::vector<std::string> RemoveUnfinishedWrites(const std::string& path);
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #include "Platform/VirtualTime.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <mutex>
+
+#include "Platform/Environment.h"
 
 namespace platform {
 namespace {
@@ -15,15 +15,15 @@ struct SState {
 SState& State() {
   static SState state = [] {
     SState s;
-    const char* backend = std::getenv("KEST_BACKEND");
-    const char* dt = std::getenv("KEST_FIXED_DT");
-    if (dt && *dt) {
+    const SRunEnvironment& env = RunEnvironment();
+    if (!env.fixedDt.empty()) {
+      const char* dt = env.fixedDt.c_str();
       char* end = nullptr;
       double v = std::strtod(dt, &end);
       if (end != dt && v > 0.0 && v < 10.0) s.frameTime = v;
       s.virtualTime = true;
     }
-    if (backend && std::strcmp(backend, "null") == 0) s.virtualTime = true;
+    if (env.backend == "null") s.virtualTime = true;
     return s;
   }();
   return state;

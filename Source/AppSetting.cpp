@@ -1,8 +1,10 @@
 #include "AppSetting.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include "Globals.h"
+#include "qvxcore/Log.h"
 
 namespace {
 
@@ -56,14 +58,38 @@ bool CIniFile::WriteString(const wchar_t* section, const wchar_t* key, const std
   return mIni.WriteString(section, key, text);
 }
 
+namespace {
+
+// The largest display side any mode list holds, with room to spare.
+constexpr int kMaxDisplaySide = 16384;
+
+// A value outside what it can mean (a hand-edited or damaged file) is
+// logged and replaced by the key's default, as a missing key would be.
+int ReadIntIn(const CIniFile& ini, const wchar_t* section, const wchar_t* key, int def, int lo, int hi) {
+  const int v = ini.ReadInt(section, key, def);
+  if (v >= lo && v <= hi) return v;
+  KEST_LOG_WARNING(L"game.ini: %s %s=%d is out of range (%d to %d); %d is used", section, key, v, lo, hi, def);
+  return def;
+}
+
+float ReadVolume(const CIniFile& ini, const wchar_t* key) {
+  const float v = ini.ReadFloat(L"Game", key, 1.0f);
+  if (std::isfinite(v) && v >= 0.0f && v <= 1.0f) return v;
+  KEST_LOG_WARNING(L"game.ini: Game %s=%s is out of range (0 to 1); 1 is used", key,
+                   ini.ReadString(L"Game", key, L"").c_str());
+  return 1.0f;
+}
+
+}  // namespace
+
 void ReadVideoSettings() {
   CIniFile ini;
   mRenderParams = ZeroRenderParams();
-  mRenderParams.antialiasing = ini.ReadInt(L"Video", L"Antialising", 0);
-  mRenderParams.fullScreen = ini.ReadInt(L"Video", L"FullScreen", 1);
-  mRenderParams.width = ini.ReadInt(L"Video", L"Width", mDesktopWidth);
-  mRenderParams.height = ini.ReadInt(L"Video", L"Height", mDesktopHeight);
-  mRenderParams.wide = ini.ReadInt(L"Video", L"Wide", 0);
+  mRenderParams.antialiasing = ReadIntIn(ini, L"Video", L"Antialising", 0, 0, 16);
+  mRenderParams.fullScreen = ReadIntIn(ini, L"Video", L"FullScreen", 1, 0, 1);
+  mRenderParams.width = ReadIntIn(ini, L"Video", L"Width", mDesktopWidth, 1, kMaxDisplaySide);
+  mRenderParams.height = ReadIntIn(ini, L"Video", L"Height", mDesktopHeight, 1, kMaxDisplaySide);
+  mRenderParams.wide = ReadIntIn(ini, L"Video", L"Wide", 0, 0, 1);
   mRenderParams.adapter = 1;
   mRenderParams.format = 22;
   mRenderParams.reserved = 0;
@@ -81,9 +107,9 @@ void WriteVideoSettings() {
 
 void ReadGameSettings(std::wstring& playerName) {
   CIniFile ini;
-  mSoundVolume = ini.ReadFloat(L"Game", L"SoundVolume", 1.0f);
-  mMusikVolume = ini.ReadFloat(L"Game", L"MusikVolume", 1.0f);
-  mEffectVolume = ini.ReadFloat(L"Game", L"EffectVolume", 1.0f);
+  mSoundVolume = ReadVolume(ini, L"SoundVolume");
+  mMusikVolume = ReadVolume(ini, L"MusikVolume");
+  mEffectVolume = ReadVolume(ini, L"EffectVolume");
   playerName = ini.ReadString(L"Game", L"PlayerName", L"");
 }
 

@@ -10,6 +10,7 @@
 #include "LoadProgress.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/Thread.h"
+#include "SceneObjectLocator.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
@@ -111,6 +112,7 @@ bool CGameApp::InitWindow() {
     return false;
   }
   if (mInputSys) mInputSys->UpdateVisibleSysCursor(0);
+  InstallSceneObjectLocator();
   KEST_LOG_INFO(L"Init window [OK].");
   return true;
 }

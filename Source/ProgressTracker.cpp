@@ -1,5 +1,6 @@
 #include "ProgressTracker.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -29,7 +30,18 @@ bool CProgressTracker::ReadFile(const std::wstring& file) {
   std::ifstream in(platform::ToUtf8(file), std::ios::binary);
   if (!in) return false;
   unsigned char b[4];
-  while (in.read(reinterpret_cast<char*>(b), 4)) mStored.push_back(FromLittleEndian(b));
+  bool reported = false;
+  while (in.read(reinterpret_cast<char*>(b), 4)) {
+    float v = FromLittleEndian(b);
+    // A damaged file must not stretch or break the bar: a time that is not
+    // a finite, non-negative number of seconds counts as the start.
+    if (!std::isfinite(v) || v < 0.0f) {
+      if (!reported) KEST_LOG_WARNING(L"Load timing %s holds a value that is not a time; 0 is used", file.c_str());
+      reported = true;
+      v = 0.0f;
+    }
+    mStored.push_back(v);
+  }
   return true;
 }
 

@@ -10,8 +10,10 @@
 #include "Globals.h"
 #include "LoadProgress.h"
 #include "Platform/Folders.h"
+#include "Platform/IniFile.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/Thread.h"
+#include "Platform/Utf8.h"
 #include "WinMain.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/Random.h"
@@ -107,6 +109,12 @@ int WinMain() {
   KEST_LOG_INFO(L"WinMain. Beg.");
   if (!rejectedSaveDir.empty())
     KEST_LOG_WARNING(L"Save folder ignored (not a plain folder name): %s", rejectedSaveDir.c_str());
+  // A save cut short by a kill leaves its temporary file beside the target;
+  // the profiles' own are cleared when they load.
+  for (const wchar_t* target : {L"game.ini", L"progressInfo"}) {
+    for (const std::string& name : platform::RemoveUnfinishedWrites(platform::ToUtf8(mUserDataFolder + L"/" + target)))
+      KEST_LOG_INFO(L"Removed the unfinished save %s", platform::FromUtf8(name).c_str());
+  }
 
   CreateEngineObjects();
   qvxcore::SRand(static_cast<unsigned int>(std::time(nullptr)));

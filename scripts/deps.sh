@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libepoxy-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libepoxy-dev libsdl2-mixer-dev libfreetype-dev fonts-dejavu-core
   libstb-dev libtinygltf-dev nlohmann-json3-dev libpugixml-dev libphysfs-dev
   libtheora-dev libvorbis-dev libogg-dev libsimpleini-dev
   libegl-mesa0 libgl1-mesa-dri xvfb xauth

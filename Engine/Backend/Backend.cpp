@@ -1,10 +1,14 @@
 #include "Backend/Backend.h"
 
-#include <cstdlib>
 #include <mutex>
 
+#include "Backend/Audio.h"
+#include "Backend/Null/NullAudio.h"
 #include "Backend/Null/NullBackend.h"
+#include "Backend/Null/NullRender.h"
+#include "Backend/Sdl/SdlAudio.h"
 #include "Backend/Sdl/SdlBackend.h"
+#include "Platform/Environment.h"
 #include "Platform/VirtualTime.h"
 #include "qvxcore/Log.h"
 
@@ -30,8 +34,8 @@ std::unique_ptr<IBackend> CreateBackend(const std::string& name) {
 IBackend& GetBackend() {
   std::lock_guard lock(g_backendMutex);
   if (!g_backend) {
-    const char* name = std::getenv("KEST_BACKEND");
-    g_backend = CreateBackend(name && *name ? name : "sdl");
+    const std::string& name = platform::RunEnvironment().backend;
+    g_backend = CreateBackend(name.empty() ? "sdl" : name);
   }
   return *g_backend;
 }
@@ -39,6 +43,18 @@ IBackend& GetBackend() {
 void SetBackend(std::unique_ptr<IBackend> backend) {
   std::lock_guard lock(g_backendMutex);
   g_backend = std::move(backend);
+}
+
+std::unique_ptr<IRenderDevice> CreateRecordingRenderDevice() { return std::make_unique<NullRender>(); }
+
+std::unique_ptr<IAudioDevice> CreateAudioDevice(const std::string& name) {
+  if (name == "null") return std::make_unique<NullAudio>();
+  return std::make_unique<SdlAudio>();
+}
+
+std::unique_ptr<IAudioDevice> CreateAudioDevice() {
+  const platform::SRunEnvironment& env = platform::RunEnvironment();
+  return CreateAudioDevice(env.backend == "null" || env.audioDriver == "dummy" ? "null" : "sdl");
 }
 
 DisplayMode StandInDesktopMode() { return DisplayMode{1920, 1080, 32, 60}; }

@@ -50,8 +50,7 @@ struct WindowDesc {
   bool fullscreen = false;
 };
 
-// Implemented by the render and audio layers of each backend; kept opaque
-// here so the seam stays small.
+// The devices (Render.h, Audio.h); kept opaque here so the seam stays small.
 class IRenderDevice;
 class IAudioDevice;
 
@@ -93,8 +92,10 @@ class IBackend {
   // Drawing.
   virtual void Present() = 0;
   virtual bool SaveScreenshot(const std::string& pngFile) = 0;
-  virtual IRenderDevice* Render() = 0;  // may be null until the render layer exists
-  virtual IAudioDevice* Audio() = 0;    // may be null when no audio device opens
+  virtual IRenderDevice* Render() = 0;  // null while no window is open
+  // Sound is not a window's: CreateAudioDevice (Audio.h) makes the device;
+  // both backends answer null here.
+  virtual IAudioDevice* Audio() = 0;
 };
 
 // The desktop and mode list of a machine without a real display: the null
@@ -105,6 +106,13 @@ std::vector<DisplayMode> StandInDisplayModes();
 // Creates the backend the environment asks for: KEST_BACKEND=null or sdl
 // (default sdl; falls back to null with a log entry when no video driver opens).
 std::unique_ptr<IBackend> CreateBackend(const std::string& name);
+
+// This file's implementation is the one place that names the concrete
+// backends and devices; the engine asks for them through these calls.
+
+// A render device that draws nothing and records every draw: what a render
+// system draws on while the backend has no window.
+std::unique_ptr<IRenderDevice> CreateRecordingRenderDevice();
 
 // The process-wide backend, created on first use from KEST_BACKEND.
 IBackend& GetBackend();

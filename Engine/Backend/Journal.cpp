@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "qvxcore/Log.h"
+#include "qvxcore/Trace.h"
 #include "qvxcore/VirtualKeys.h"
 
 namespace kest::backend {
@@ -235,6 +236,21 @@ class CParser {
       AddButton(EventType::MouseDown, button);
       AddFrames(1);
       AddButton(EventType::MouseUp, button);
+    } else if (command == "move-object" || command == "click-object") {
+      const bool click = command == "click-object";
+      int button = click ? 0 : -1;
+      if (click ? (args != 1 && args != 2) : !arity(1))
+        return click ? "click-object needs an object name and an optional left or right"
+                     : "move-object needs an object name";
+      if (tokens[1].text.empty()) return command + " needs an object name";
+      if (args == 2 && !ParseButton(tokens[2], button)) return "click-object's button is left or right";
+      JournalStep step;
+      step.kind = JournalStep::Kind::Object;
+      step.object = tokens[1].text;
+      step.button = button;
+      Add(std::move(step));
+      // The release comes a frame later, as with "click".
+      if (click) AddFrames(1);
     } else if (command == "key" || command == "keydown" || command == "keyup") {
       if (!arity(1) || tokens[1].quoted) return command + " needs a key name";
       int key = qvxcore::VirtualKeyFromName(tokens[1].text);
@@ -383,6 +399,8 @@ void CEventSource::StartReplay(std::vector<JournalStep> steps) {
   m_deadline = 0.0;
   m_endReached = false;
   m_finished = false;
+  m_pointerX = m_pointerY = 0;
+  m_pendingRelease = -1;
 }
 
 const std::vector<Event>& CEventSource::Pump() {
@@ -416,11 +434,33 @@ void CEventSource::PlayFrame() {
     if (m_backend.Now() < m_deadline) return;
     m_waitingForTime = false;
   }
+  if (m_pendingRelease >= 0) {
+    Event up;
+    up.type = EventType::MouseUp;
+    up.button = m_pendingRelease;
+    up.x = m_pointerX;
+    up.y = m_pointerY;
+    m_events.push_back(up);
+    m_pendingRelease = -1;
+  }
   while (m_next < m_steps.size()) {
     const JournalStep& step = m_steps[m_next++];
     switch (step.kind) {
-      case JournalStep::Kind::Event:
-        m_events.push_back(step.event);
+      case JournalStep::Kind::Event: {
+        Event event = step.event;
+        if (event.type == EventType::MouseMove) {
+          m_pointerX = event.x;
+          m_pointerY = event.y;
+        } else if (event.type == EventType::MouseDown || event.type == EventType::MouseUp) {
+          // A button acts where the pointer is, wherever the last move took it.
+          event.x = m_pointerX;
+          event.y = m_pointerY;
+        }
+        m_events.push_back(std::move(event));
+        break;
+      }
+      case JournalStep::Kind::Object:
+        PlayObjectStep(step);
         break;
       case JournalStep::Kind::Frames:
         if (step.frames > 0) {
@@ -450,6 +490,32 @@ void CEventSource::PlayFrame() {
   }
   m_finished = true;
   m_events.push_back(close);
+}
+
+bool CEventSource::PlayObjectStep(const JournalStep& step) {
+  int x = 0;
+  int y = 0;
+  if (!m_locator || !m_locator(step.object, x, y)) {
+    KEST_LOG_WARNING(L"Journal line %d: no object %hs is visible in the scene in front; the line is passed over",
+                     step.line, step.object.c_str());
+    qvxcore::TraceFormat(L"journal line %d: no object %hs", step.line, step.object.c_str());
+    return false;
+  }
+  Event move;
+  move.type = EventType::MouseMove;
+  move.x = m_pointerX = x;
+  move.y = m_pointerY = y;
+  m_events.push_back(move);
+  if (step.button >= 0) {
+    Event down;
+    down.type = EventType::MouseDown;
+    down.button = step.button;
+    down.x = x;
+    down.y = y;
+    m_events.push_back(down);
+    m_pendingRelease = step.button;
+  }
+  return true;
 }
 
 bool CEventSource::StartRecording(const std::string& file) {

@@ -7,6 +7,7 @@
 // docs/formats.md ("Event journal").
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +19,21 @@ namespace kest::backend {
 // One step of a parsed journal. Commands that span two frames (click, key)
 // are stored as their parts with a one-frame step between them.
 struct JournalStep {
-  enum class Kind { Event, Frames, Wait };
+  // Object: the pointer goes to a scene object found by name when the step
+  // plays (and, with a button, presses it there and releases it a frame later).
+  enum class Kind { Event, Frames, Wait, Object };
   Kind kind = Kind::Event;
   Event event;              // Kind::Event
   std::int64_t frames = 0;  // Kind::Frames
   double seconds = 0.0;     // Kind::Wait, game time
+  std::string object;       // Kind::Object: the object's name
+  int button = -1;          // Kind::Object: -1 only move, else 0 left, 1 right
   int line = 0;             // source line, for messages
 };
+
+// Finds the window point (pixels) over a scene object by name; false when
+// no object of that name is visible in the scene in front.
+using ObjectLocator = std::function<bool(const std::string& name, int& x, int& y)>;
 
 // Parses journal text. A malformed line is logged with "name" and its line
 // number and skipped; the rest is still read.
@@ -62,6 +71,10 @@ class CEventSource {
   // valid until the next call.
   const std::vector<Event>& Pump();
 
+  // Who answers "move-object" and "click-object" (the game, which knows its
+  // scenes). Without one every such line is reported and passed over.
+  void SetObjectLocator(ObjectLocator locator) { m_locator = std::move(locator); }
+
   bool IsReplaying() const { return m_replaying; }
   bool IsRecording() const { return m_record.is_open(); }
   // True once the journal is played out and Close is being sent each frame.
@@ -72,6 +85,8 @@ class CEventSource {
  private:
   void StartReplay(std::vector<JournalStep> steps);
   void PlayFrame();
+  // False when the object is not to be found (reported; the journal goes on).
+  bool PlayObjectStep(const JournalStep& step);
   void RecordFrame();
 
   IBackend& m_backend;
@@ -88,6 +103,12 @@ class CEventSource {
   double m_deadline = 0.0;
   bool m_endReached = false;
   bool m_finished = false;
+  ObjectLocator m_locator;
+  // Where replayed input last left the pointer: buttons act there.
+  int m_pointerX = 0;
+  int m_pointerY = 0;
+  // The button a click-object pressed, released in the next played frame.
+  int m_pendingRelease = -1;
 
   // Recording.
   std::ofstream m_record;

@@ -786,6 +786,8 @@ class CBaseBack : public qvxgame::CBaseObject {
   // The runner's body shared by scenes and levels.
   int RunBackActionBody(const std::wstring& name, int mode, const SActionStep* filter, int mask,
                         const std::vector<CBaseBack*>* regions);
+  int RunBackActionSteps(const std::wstring& name, int mode, const SActionStep* filter, int mask,
+                         const std::vector<CBaseBack*>* regions);
   int CallOnAction(const std::wstring& name, int mode);
   // The body of both branch runners: the conditions tested by "holds"; with
   // resultWhenRunning the branch's result is stored even when its name is

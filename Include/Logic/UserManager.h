@@ -29,6 +29,8 @@ class CUserManager {
   bool Load();
   // Reads every "*.dat" file of the folder (in file-name order). A file that
   // opens but does not read is listed as damaged. A missing folder is made.
+  // When two files hold profiles of one name, the file named after the
+  // player is used (else the first); the other is logged and left untouched.
   void LoadAll();
 
   int GetCount() const;
@@ -41,8 +43,10 @@ class CUserManager {
   void Save(const SUserInfo& profile);
   // Writes the file of one profile. When the profile was read from or last
   // written to a file of another name (another case of the same name, or a
-  // renamed file), that file is removed once the new one is in place, so one
-  // profile has one file.
+  // renamed file), it moves to its own name only when no file of that name
+  // exists; the old file is removed once the new one is in place, so one
+  // profile has one file. An existing file of the own name is never
+  // overwritten from another: the profile then stays where it was.
   void WriteUserFile(const SUserInfo& profile);
   // Writes every profile's file, each the same safe way.
   void WriteAll();
@@ -70,6 +74,8 @@ class CUserManager {
   // Writes profile to its file; index is its entry in Users or -1.
   bool WriteEntry(const SUserInfo& profile, int index, bool moveToOwnName);
   bool FileUsedByOther(const std::filesystem::path& file, int index) const;
+  // Whether file carries the name ProfileFileNameFor gives the player.
+  bool IsOwnFile(const std::filesystem::path& file, const std::wstring& name) const;
 
   std::filesystem::path mUsersFolder;
   std::vector<SUserInfo> Users;

@@ -5,6 +5,7 @@
 #include "Levels/BaseBack.h"
 #include "Logic/ActionStep.h"
 #include "qvxcore/Log.h"
+#include "qvxcore/Trace.h"
 
 namespace {
 
@@ -25,6 +26,11 @@ bool AnyStepMatches(const std::vector<SActionStep>& steps, const SActionStep& fi
     if (s.Matches(filter, static_cast<uint32_t>(mask))) return true;
   return false;
 }
+
+// Set while a level asks its close-ups about an action it does not define:
+// a close-up that does not define it either only answers, and that answer
+// is not one of its actions (so it is not traced).
+bool gNextIsRegionQuery = false;
 
 }  // namespace
 
@@ -76,6 +82,16 @@ int CBaseBack::CallOnAction(const std::wstring& name, int mode) {
 // that are not counted), and the scene class is asked in a dry run too.
 int CBaseBack::RunBackActionBody(const std::wstring& name, int mode, const SActionStep* filter, int mask,
                                  const std::vector<CBaseBack*>* regions) {
+  const bool query = gNextIsRegionQuery;
+  gNextIsRegionQuery = false;
+  const int result = RunBackActionSteps(name, mode, filter, mask, regions);
+  if (mode == ARM_RUN && qvxcore::IsTraceOn() && (!query || HasAction(name)))
+    qvxcore::TraceFormat(L"action %s %s %i", mName.c_str(), name.c_str(), result);
+  return result;
+}
+
+int CBaseBack::RunBackActionSteps(const std::wstring& name, int mode, const SActionStep* filter, int mask,
+                                  const std::vector<CBaseBack*>* regions) {
   const bool testFilter = mode == ARM_TEST && filter != nullptr;
   if (filter == nullptr && mode != ARM_TEST && IsActionRunning(name)) {
     if (mode != ARM_FLUSH && mode != ARM_FLUSH_REPEAT)
@@ -88,7 +104,9 @@ int CBaseBack::RunBackActionBody(const std::wstring& name, int mode, const SActi
     if (regions == nullptr) return -1;
     for (CBaseBack* region : *regions) {
       if (region == nullptr) continue;
+      gNextIsRegionQuery = true;
       const int r = region->RunAction(name, mode, filter, mask);
+      gNextIsRegionQuery = false;
       if (r == 0) return 0;
       if (testFilter) return 1;
     }

@@ -15,7 +15,10 @@
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
 #include "MiniGame/BaseMiniGame.h"
+#include "Objects/AnimObject3D.h"
 #include "Objects/MaxAnim.h"
+#include "Objects/ROModelAnimatoinList.h"
+#include "Objects/ROMoveTexture.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxcore/Log.h"
 #include "qvxgame/DialogManager.h"
@@ -36,6 +39,29 @@ bool IsSoundMuted(int mode) { return mode == ARM_FLUSH || mode == ARM_FLUSH_REPE
 
 bool Contains(const std::vector<std::wstring>& list, const std::wstring& name) {
   return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// The play call a Run step of the type "Animation" makes, by its par_i1.
+void RunAnimation(CAnimObject3D& anim, int how) {
+  switch (how) {
+    case 0:
+      anim.Play();
+      break;
+    case 1:
+      anim.PlayOnce();
+      break;
+    case 2:
+      anim.PlayLoop();
+      break;
+    case 3:
+      anim.PlayBlend();
+      break;
+    case 4:
+      anim.PlayBlendLoop();
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace
@@ -392,6 +418,19 @@ struct CBaseBack::SStepCells {
     anim->PlayAnim(s.par_i1);
   }
 
+  static void RunAnimationObject(CBaseBack& b, SActionStep& s, int) {
+    if (auto* anim = b.GetPointObject<CAnimObject3D>(s.par1)) {
+      b.SetObjectVisible(s.par1, 1);
+      RunAnimation(*anim, s.par_i1);
+    }
+  }
+  static void RunMoveTexture(CBaseBack& b, SActionStep& s, int) {
+    if (auto* scroll = b.GetPointObject<CROMoveTexture>(s.par1)) scroll->StartLoop(s.par_i1);
+  }
+  static void RunAnimationList(CBaseBack& b, SActionStep& s, int) {
+    if (auto* list = b.GetPointObject<CROModelAnimatoinList>(s.par1)) list->PlayClickAnimation();
+  }
+
   // ---- Stop ----
 
   static void StopMusic(CBaseBack& b, SActionStep& s, int) {
@@ -499,6 +538,9 @@ CBaseBack::SStepCells::Handler CBaseBack::SStepCells::Find(int32_t verb, int32_t
       {AV_RUN, AT_VIDEO_OBJ, &C::RunVideoObj},
       {AV_RUN, AT_PARTICLE_EFFECT, &C::RunParticleEffect},
       {AV_RUN, AT_MAX_ANIM, &C::RunMaxAnim},
+      {AV_RUN, AT_ANIMATION, &C::RunAnimationObject},
+      {AV_RUN, AT_MOVE_TEXTURE, &C::RunMoveTexture},
+      {AV_RUN, AT_ANIMATION_LIST, &C::RunAnimationList},
       {AV_STOP, AT_DIALOG, &C::EndDialog},
       {AV_STOP, AT_MUSIC, &C::StopMusic},
       {AV_STOP, AT_GLOBAL_AMBIENT_SOUND, &C::StopGlobalAmbientSound},

@@ -3,6 +3,7 @@
 // (StartBack, every visit).
 #include "Levels/BaseBack.h"
 #include "Logic/UserInfo.h"
+#include "qvxcore/Trace.h"
 #include "qvxgame/GManagerAmbientSound.h"
 #include "qvxgame/GManagerSound.h"
 
@@ -88,6 +89,8 @@ int CBaseBack::StartBack(int flags) {
   if (SoundEffectManager) SoundEffectManager->Start();
   NamedFloats.clear();
 
+  // Flag 1 is an entry (a level's close-ups are only reset with it).
+  if (flags & 1) qvxcore::TraceFormat(L"scene %s", mName.c_str());
   RunBackAction(L"a_global_ambient", 0, nullptr, -1);
   if (flags & 4)
     for (SBackObject& e : ObjectTable)

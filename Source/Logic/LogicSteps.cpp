@@ -11,6 +11,7 @@
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
+#include "qvxcore/Trace.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/StaticObject3D.h"
 
@@ -99,6 +100,7 @@ void CLogic::StartStep() {
     StepStarted = 0;
     return;
   }
+  qvxcore::TraceFormat(L"step %s", step.NameStep.c_str());
   const std::wstring value = step.Value;
   switch (step.Type) {
     case STEP_LEVEL:

@@ -4,8 +4,20 @@
 
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_1.h"
+#include "Levels/Level_18_MG9.h"
+#include "Levels/Level_24_MG15.h"
+#include "Levels/Level_25.h"
+#include "Levels/Level_27_MG1.h"
+#include "Levels/Level_32_MG2.h"
+#include "Levels/Level_33_MG2.h"
+#include "Levels/Level_35_MG1.h"
+#include "Levels/Level_36_MG.h"
+#include "Levels/Level_4_MG.h"
+#include "Levels/Level_55_MG7.h"
+#include "Levels/Level_Fx_Water.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
+#include "Regions/Region_35_2.h"
 #include "qvxcore/GltfReader.h"
 
 namespace {
@@ -35,7 +47,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_2_Hog.xml", L"CLevel_2_Hog", MakeBase<CBaseLevel>},
     {L"Back_2.xml", L"CLevel_2", MakeBase<CBaseLevel>},
     {L"Back_4_MG2.xml", L"CLevel_4_MG2", MakeBase<CBaseLevel>},
-    {L"Back_4_MG.xml", L"CLevel_4_MG", MakeBase<CBaseLevel>},
+    {L"Back_4_MG.xml", L"CLevel_4_MG", Make<CBaseLevel, CLevel_4_MG>},
     {L"Back_5.xml", L"CLevel_5", MakeBase<CBaseLevel>},
     {L"Back_6.xml", L"CLevel_6", MakeBase<CBaseLevel>},
     {L"Back_7.xml", L"CLevel_7", MakeBase<CBaseLevel>},
@@ -46,24 +58,24 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_12_MG17.xml", L"CLevel_12_MG17", MakeBase<CBaseLevel>},
     {L"Back_14_MG.xml", L"CLevel_14_MG", MakeBase<CBaseLevel>},
     {L"Back_17_MG.xml", L"CLevel_17_MG", MakeBase<CBaseLevel>},
-    {L"Back_18_MG9.xml", L"CLevel_18_MG9", MakeBase<CBaseLevel>},
+    {L"Back_18_MG9.xml", L"CLevel_18_MG9", Make<CBaseLevel, CLevel_18_MG9>},
     {L"Back_19.xml", L"CLevel_19", MakeBase<CBaseLevel>},
     {L"Back_24_MG11.xml", L"CLevel_24_MG11", MakeBase<CBaseLevel>},
-    {L"Back_24_MG15.xml", L"CLevel_24_MG15", MakeBase<CBaseLevel>},
-    {L"Back_25.xml", L"CLevel_25", MakeBase<CBaseLevel>},
+    {L"Back_24_MG15.xml", L"CLevel_24_MG15", Make<CBaseLevel, CLevel_24_MG15>},
+    {L"Back_25.xml", L"CLevel_25", Make<CBaseLevel, CLevel_25>},
     {L"Back_26_MG.xml", L"CLevel_26_MG", MakeBase<CBaseLevel>},
     {L"Back_26_MG2.xml", L"CLevel_26_MG2", MakeBase<CBaseLevel>},
-    {L"Back_27_MG1.xml", L"CLevel_27_MG1", MakeBase<CBaseLevel>},
+    {L"Back_27_MG1.xml", L"CLevel_27_MG1", Make<CBaseLevel, CLevel_27_MG1>},
     {L"Back_28_MG1.xml", L"CLevel_28_MG1", MakeBase<CBaseLevel>},
     {L"Back_32_MG1.xml", L"CLevel_32_MG1", MakeBase<CBaseLevel>},
-    {L"Back_32_MG2.xml", L"CLevel_32_MG2", MakeBase<CBaseLevel>},
+    {L"Back_32_MG2.xml", L"CLevel_32_MG2", Make<CBaseLevel, CLevel_32_MG2>},
     {L"Back_33_MG1.xml", L"CLevel_33_MG1", MakeBase<CBaseLevel>},
-    {L"Back_33_MG2.xml", L"CLevel_33_MG2", MakeBase<CBaseLevel>},
+    {L"Back_33_MG2.xml", L"CLevel_33_MG2", Make<CBaseLevel, CLevel_33_MG2>},
     {L"Back_34.xml", L"CLevel_34", MakeBase<CBaseLevel>},
     {L"Back_35.xml", L"CLevel_35", MakeBase<CBaseLevel>},
-    {L"Back_35_MG1.xml", L"CLevel_35_MG1", MakeBase<CBaseLevel>},
+    {L"Back_35_MG1.xml", L"CLevel_35_MG1", Make<CBaseLevel, CLevel_35_MG1>},
     {L"Back_35_1.xml", L"CLevel_35_1", MakeBase<CBaseLevel>},
-    {L"Back_36_MG.xml", L"CLevel_36_MG", MakeBase<CBaseLevel>},
+    {L"Back_36_MG.xml", L"CLevel_36_MG", Make<CBaseLevel, CLevel_36_MG>},
     {L"Back_37_Hog.xml", L"CLevel_37_Hog", MakeBase<CBaseLevel>},
     {L"Back_39_MG.xml", L"CLevel_39_MG", MakeBase<CBaseLevel>},
     {L"Back_41_MG25.xml", L"CLevel_41_MG25", MakeBase<CBaseLevel>},
@@ -71,7 +83,8 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_47_MG_2.xml", L"CLevel_47_MG_2", MakeBase<CBaseLevel>},
     {L"Back_48_1.xml", L"CLevel_48_1", MakeBase<CBaseLevel>},
     {L"Back_50_MG1.xml", L"CLevel_50_MG1", MakeBase<CBaseLevel>},
-    {L"Back_55_MG7.xml", L"CLevel_55_MG7", MakeBase<CBaseLevel>},
+    {L"Back_55_MG7.xml", L"CLevel_55_MG7", Make<CBaseLevel, CLevel_55_MG7>},
+    {L"Back_Fx_Water.xml", L"CLevel_Fx_Water", Make<CBaseLevel, CLevel_Fx_Water>},
 };
 
 const SFactoryEntry<CBaseRegion> kRegions[] = {
@@ -80,7 +93,7 @@ const SFactoryEntry<CBaseRegion> kRegions[] = {
     {L"Back_15_reg_4.xml", L"CRegion_15_4", MakeBase<CBaseRegion>},
     {L"Back_30_reg_2.xml", L"CRegion_30_2", MakeBase<CBaseRegion>},
     {L"Back_35_reg_1.xml", L"CRegion_35_1", MakeBase<CBaseRegion>},
-    {L"Back_35_reg_2.xml", L"CRegion_35_2", MakeBase<CBaseRegion>},
+    {L"Back_35_reg_2.xml", L"CRegion_35_2", Make<CBaseRegion, CRegion_35_2>},
     {L"Back_37_reg_1.xml", L"CRegion_37_1", MakeBase<CBaseRegion>},
     {L"Back_45_reg_1.xml", L"CRegion_45_1", MakeBase<CBaseRegion>},
     {L"Back_55_reg_2.xml", L"CRegion_55_2", MakeBase<CBaseRegion>},

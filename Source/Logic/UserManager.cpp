@@ -170,9 +170,34 @@ void CUserManager::LoadAll() {
       BadFilePaths.push_back(file);
       continue;
     }
+    // Two files of one player (a backup copy beside the profile, a file
+    // renamed by hand): only one of them is the player's profile. The file
+    // named after the player wins; otherwise the first in file-name order
+    // stays. The other file is left exactly as it is, never saved over and
+    // never deleted, because it may hold progress the player wants back.
+    const int same = FindIndex(profile.Name);
+    if (same >= 0) {
+      const size_t k = static_cast<size_t>(same);
+      const bool newIsOwn = IsOwnFile(file, profile.Name) && !IsOwnFile(UserFiles[k], Users[k].Name);
+      const fs::path& used = newIsOwn ? file : UserFiles[k];
+      const fs::path& kept = newIsOwn ? UserFiles[k] : file;
+      KEST_LOG_WARNING(L"Profile files %s and %s hold the same player %s: %s is used, %s is left untouched",
+                       FileNameText(UserFiles[k]).c_str(), FileNameText(file).c_str(), profile.Name.c_str(),
+                       FileNameText(used).c_str(), FileNameText(kept).c_str());
+      if (newIsOwn) {
+        Users[k] = std::move(profile);
+        UserFiles[k] = file;
+      }
+      continue;
+    }
     Users.push_back(std::move(profile));
     UserFiles.push_back(file);
   }
+}
+
+bool CUserManager::IsOwnFile(const fs::path& file, const std::wstring& name) const {
+  const std::string own = ProfileFileNameFor(name);
+  return !own.empty() && !file.empty() && file.filename() == own;
 }
 
 int CUserManager::GetCount() const { return static_cast<int>(Users.size()); }
@@ -241,6 +266,19 @@ bool CUserManager::WriteEntry(const SUserInfo& profile, int index, bool moveToOw
   }
   if (!EnsureFolder()) return false;
 
+  // A profile read from a file of another name moves to its own name only
+  // when no file of that name exists: whatever such a file holds (a damaged
+  // profile, a copy put there later) is not this manager's to overwrite.
+  const bool moving = !previous.empty() && !SameFile(previous, target);
+  if (moving) {
+    std::error_code ec;
+    if (fs::exists(target, ec)) {
+      KEST_LOG_WARNING(L"Profile %s stays in %s: %s exists and is left untouched", profile.Name.c_str(),
+                       FileNameText(previous).c_str(), FileNameText(target).c_str());
+      target = previous;
+    }
+  }
+
   CBinaryWriter writer;
   profile.Write(writer);
   std::string why;
@@ -250,19 +288,16 @@ bool CUserManager::WriteEntry(const SUserInfo& profile, int index, bool moveToOw
   }
   if (index < 0) return true;
 
-  // The profile now lives in target: a file of another name that held it
-  // goes, and so does a stale copy of the profile that was read from target.
+  // The profile now lives whole in target, which did not exist before: the
+  // file of another name it came from goes, so the move is a rename that
+  // leaves one complete copy at every moment.
   if (!previous.empty() && !SameFile(previous, target) && !FileUsedByOther(previous, index)) {
     std::error_code ec;
     fs::remove(previous, ec);
+    KEST_LOG_INFO(L"Profile %s moved from %s to %s", profile.Name.c_str(), FileNameText(previous).c_str(),
+                  FileNameText(target).c_str());
   }
   UserFiles[static_cast<size_t>(index)] = target;
-  for (size_t j = Users.size(); j-- > 0;) {
-    if (static_cast<int>(j) == index || UserFiles[j].empty() || !SameFile(UserFiles[j], target)) continue;
-    Users.erase(Users.begin() + static_cast<std::ptrdiff_t>(j));
-    UserFiles.erase(UserFiles.begin() + static_cast<std::ptrdiff_t>(j));
-    if (static_cast<int>(j) < index) --index;
-  }
   return true;
 }
 

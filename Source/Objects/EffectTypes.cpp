@@ -2,9 +2,30 @@
 
 #include <cwctype>
 
+#include "Objects/AnimObject3D.h"
+#include "Objects/AnimTexture3D.h"
+#include "Objects/Blesk.h"
+#include "Objects/Derevo.h"
+#include "Objects/Fire.h"
+#include "Objects/Lampa.h"
+#include "Objects/LuchiPil.h"
 #include "Objects/MaxAnim.h"
+#include "Objects/MolniiElektr.h"
+#include "Objects/Morfing.h"
+#include "Objects/Oblaka.h"
+#include "Objects/ROAnimModelLoop.h"
+#include "Objects/ROAnimTextureLoop.h"
+#include "Objects/ROBliki.h"
 #include "Objects/ROListopad.h"
 #include "Objects/ROLuchi.h"
+#include "Objects/ROModelAnimatoinList.h"
+#include "Objects/ROMolnia.h"
+#include "Objects/ROMoveTexture.h"
+#include "Objects/ROOtragenie.h"
+#include "Objects/ROPlavaet.h"
+#include "Objects/ROSimpleDerevo.h"
+#include "Objects/SimpleFrameAnim.h"
+#include "Objects/Struya.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxgame/ParticleSystem.h"
 #include "qvxgame/VideoObject3D.h"
@@ -16,65 +37,64 @@ CBaseEffect* CreateEngineEffect(qvxgame::CGameCore* core) {
   return new CEngineEffect<T>(core);
 }
 
+// A row whose class is built into this program.
+template <class T>
+SEffectType Of(SEffectType e) {
+  e.Factory = &CreateEffectOf<T>;
+  e.Class = &typeid(T);
+  return e;
+}
+// A row whose class is an engine class standing in an entry.
+template <class T>
+SEffectType EngineOf(SEffectType e) {
+  e.Factory = &CreateEngineEffect<T>;
+  e.Class = &typeid(T);
+  return e;
+}
+
 std::vector<SEffectType> BuildTable() {
   // Keyword, failure message, model names, Render2D, video, creates, toggle.
   // The keywords and messages are the data's own words, misspellings and all.
   std::vector<SEffectType> t = {
-      {L"FIRE", L"Load object fire name = %s", false, false, false, true, L"fire"},
-      {L"DEREVO", L"Load object derevo name = %s", true, false, false, true, L""},
-      {L"MOLNII_ELEKTR", L"Load object molnii elektr name = %s", true, false, false, true, L""},
-      {L"LUCHIPIL", L"Load object luchi pil name = %s", false, false, false, true, L"luchi_pil"},
-      {L"PARTICLE", L"Load object particle name = %s", false, false, false, true, L""},
-      {L"STRUYA", L"Load object struya name = %s", false, false, false, true, L""},
-      {L"MOVE_TEXTURE", L"Load object move texture name = %s", false, false, false, true, L"move_texture"},
-      {L"OBLAKA", L"Load object oblako name = %s", false, false, false, true, L""},
-      {L"ANIMATION3D", L"Load object anim 3d name = %s", false, false, false, true, L"animation3d"},
-      {L"ANIMTEXTURE3D", L"Load object anim texture 3d name = %s", false, true, false, true, L""},
-      {L"LAMPA", L"Load object lampa name = %s", false, true, false, true, L""},
-      {L"BLESK", L"Load object blesk name = %s", false, false, false, true, L""},
+      Of<CFire>({L"FIRE", L"Load object fire name = %s", false, false, false, true, L"fire"}),
+      Of<CDerevo>({L"DEREVO", L"Load object derevo name = %s", true, false, false, true, L""}),
+      Of<CMolniiElektr>({L"MOLNII_ELEKTR", L"Load object molnii elektr name = %s", true, false, false, true, L""}),
+      Of<CLuchiPil>({L"LUCHIPIL", L"Load object luchi pil name = %s", false, false, false, true, L"luchi_pil"}),
+      EngineOf<qvxgame::CParticleSystem>(
+          {L"PARTICLE", L"Load object particle name = %s", false, false, false, true, L""}),
+      Of<CStruya>({L"STRUYA", L"Load object struya name = %s", false, false, false, true, L""}),
+      Of<CROMoveTexture>(
+          {L"MOVE_TEXTURE", L"Load object move texture name = %s", false, false, false, true, L"move_texture"}),
+      Of<COblaka>({L"OBLAKA", L"Load object oblako name = %s", false, false, false, true, L""}),
+      Of<CAnimObject3D>({L"ANIMATION3D", L"Load object anim 3d name = %s", false, false, false, true, L"animation3d"}),
+      Of<CAnimTexture3D>({L"ANIMTEXTURE3D", L"Load object anim texture 3d name = %s", false, true, false, true, L""}),
+      Of<CLampa>({L"LAMPA", L"Load object lampa name = %s", false, true, false, true, L""}),
+      Of<CBlesk>({L"BLESK", L"Load object blesk name = %s", false, false, false, true, L""}),
       {L"ROTATE", L"", false, false, false, false, L""},
-      {L"KACHANIE", L"Load object kachanie name = %s", false, false, false, true, L"kachanie"},
+      Of<CROSimpleDerevo>({L"KACHANIE", L"Load object kachanie name = %s", false, false, false, true, L"kachanie"}),
       {L"MOVE_SPLINE", L"Load object move spline name = %s", true, false, false, true, L"move_spline"},
-      {L"ANIM_TEXTURE_LOOP", L"Load object ROAnimTextureLoop name = %s", false, false, false, true,
-       L"anim_texture_loop"},
-      {L"ROBLIKI", L"Load object ROBliki name = %s", false, false, false, true, L"robliki"},
-      {L"MODEL_ANIMATOIN_LIST", L"Load object ROModelAnimatoinList name = %s", false, false, false, true,
-       L"model_animation_list"},
-      {L"LUCHI", L"Load object ROLuchi name = %s", false, false, false, true, L"luchi"},
-      {L"ANIM_MODEL_LOOP", L"Load object ROAnimModelLoop name = %s", true, false, false, true, L"anim_model_loop"},
-      {L"FRAME_ANIM", L"Load object CSimpleFrameAnim name = %s", true, false, false, true, L"frame_anim"},
-      {L"MOLNIA", L"Load object ROMolnia name = %s", true, false, false, true, L"molnia"},
+      Of<CROAnimTextureLoop>({L"ANIM_TEXTURE_LOOP", L"Load object ROAnimTextureLoop name = %s", false, false, false,
+                              true, L"anim_texture_loop"}),
+      Of<CROBliki>({L"ROBLIKI", L"Load object ROBliki name = %s", false, false, false, true, L"robliki"}),
+      Of<CROModelAnimatoinList>({L"MODEL_ANIMATOIN_LIST", L"Load object ROModelAnimatoinList name = %s", false, false,
+                                 false, true, L"model_animation_list"}),
+      Of<CROLuchi>({L"LUCHI", L"Load object ROLuchi name = %s", false, false, false, true, L"luchi"}),
+      Of<CROAnimModelLoop>(
+          {L"ANIM_MODEL_LOOP", L"Load object ROAnimModelLoop name = %s", true, false, false, true, L"anim_model_loop"}),
+      Of<CSimpleFrameAnim>(
+          {L"FRAME_ANIM", L"Load object CSimpleFrameAnim name = %s", true, false, false, true, L"frame_anim"}),
+      Of<CROMolnia>({L"MOLNIA", L"Load object ROMolnia name = %s", true, false, false, true, L"molnia"}),
       {L"RAIN", L"Load object RORain name = %s", false, false, false, true, L"rain"},
-      {L"OTRAGENIE", L"Load object ROOtragenie name = %s", false, false, false, true, L"otragenie"},
+      Of<CROOtragenie>({L"OTRAGENIE", L"Load object ROOtragenie name = %s", false, false, false, true, L"otragenie"}),
       {L"FIRE_PART", L"Load object FirePart name = %s", false, false, false, true, L"fire_part"},
-      {L"PLAVAET", L"Load object ROPlavaet name = %s", false, false, false, true, L"plavaet"},
-      {L"LISTOPAD", L"Load object ROListopad name = %s", false, false, false, true, L"listopad"},
-      {L"MAX_ANIM", L"Load object MaxAnim name = %s", false, false, false, true, L""},
-      {L"VIDEO_OBJ", L"Load object video name = %s", false, true, true, true, L""},
-      {L"PARTICLE_EFFECT", L"Load object particle effecto name = %s", false, true, false, true, L"particle"},
-      {L"MORFING", L"Load object morfing name = %s", true, false, false, true, L""},
+      Of<CROPlavaet>({L"PLAVAET", L"Load object ROPlavaet name = %s", false, false, false, true, L"plavaet"}),
+      Of<CROListopad>({L"LISTOPAD", L"Load object ROListopad name = %s", false, false, false, true, L"listopad"}),
+      Of<CMaxAnim>({L"MAX_ANIM", L"Load object MaxAnim name = %s", false, false, false, true, L""}),
+      EngineOf<qvxgame::CVideoObject3D>({L"VIDEO_OBJ", L"Load object video name = %s", false, true, true, true, L""}),
+      EngineOf<ParticleEngine::CParticleEffect>(
+          {L"PARTICLE_EFFECT", L"Load object particle effecto name = %s", false, true, false, true, L"particle"}),
+      Of<CMorfing>({L"MORFING", L"Load object morfing name = %s", true, false, false, true, L""}),
   };
-  for (SEffectType& e : t) {
-    if (e.Keyword == L"PARTICLE") {
-      e.Factory = &CreateEngineEffect<qvxgame::CParticleSystem>;
-      e.Class = &typeid(qvxgame::CParticleSystem);
-    } else if (e.Keyword == L"VIDEO_OBJ") {
-      e.Factory = &CreateEngineEffect<qvxgame::CVideoObject3D>;
-      e.Class = &typeid(qvxgame::CVideoObject3D);
-    } else if (e.Keyword == L"LISTOPAD") {
-      e.Factory = &CreateEffectOf<CROListopad>;
-      e.Class = &typeid(CROListopad);
-    } else if (e.Keyword == L"LUCHI") {
-      e.Factory = &CreateEffectOf<CROLuchi>;
-      e.Class = &typeid(CROLuchi);
-    } else if (e.Keyword == L"MAX_ANIM") {
-      e.Factory = &CreateEffectOf<CMaxAnim>;
-      e.Class = &typeid(CMaxAnim);
-    } else if (e.Keyword == L"PARTICLE_EFFECT") {
-      e.Factory = &CreateEngineEffect<ParticleEngine::CParticleEffect>;
-      e.Class = &typeid(ParticleEngine::CParticleEffect);
-    }
-  }
   return t;
 }
 

@@ -298,6 +298,12 @@ TEST(Journal, MalformedLinesAreLoggedWithTheirNumberAndSkipped) {
       "screenshot .png",
       "dance",
       "\"move\" 1 2",
+      "move-object",
+      "move-object a b",
+      "click-object",
+      "click-object S_Key middle",
+      "click-object S_Key left 2",
+      "click-object \"\"",
       "text \"\xC0\xAF\"",
       "text \"\xED\xA0\x80\"",
   };
@@ -310,6 +316,80 @@ TEST(Journal, MalformedLinesAreLoggedWithTheirNumberAndSkipped) {
     EXPECT_TRUE(qvxcore::LogContains(qvxcore::ELogLevel::Error, L"Journal test, line 2 skipped")) << line;
     EXPECT_EQ(got, (Frames{{"move 1 1", "move 2 2"}})) << line << "\n" << Print(got);
   }
+}
+
+// Scene objects by name: the locator stands in for the game's scenes.
+TEST(Journal, ObjectLinesGoWhereTheLocatorSaysWhenTheyPlay) {
+  struct SCase {
+    const char* script;
+    Frames expected;
+  };
+  const SCase cases[] = {
+      {"move-object S_Key", {{"move 120 340"}, {"close"}}},
+      // A click presses where the object is now and releases a frame later.
+      {"click-object T_Rope_01\nmove 1 1",
+       {{"move 300 400", "down L 300 400"}, {"up L 300 400", "move 1 1"}, {"close"}}},
+      {"click-object \"T_Rope_01\" RIGHT", {{"move 300 400", "down R 300 400"}, {"up R 300 400"}, {"close"}}},
+      // Plain buttons act where the object line left the pointer.
+      {"move-object S_Key\ndown left\nframes 1\nup left",
+       {{"move 120 340", "down L 120 340"}, {"up L 120 340"}, {"close"}}},
+      // An object that is not there: the line is passed over, the journal
+      // goes on (and a click's release frame still passes).
+      {"click-object S_Gone\nmove 7 7", {{}, {"move 7 7"}, {"close"}}},
+      {"move-object S_Gone\nmove 7 7", {{"move 7 7"}, {"close"}}},
+  };
+  for (const SCase& c : cases) {
+    CNullBackend backend(1.0 / 60.0);
+    CEventSource source(backend);
+    int asked = 0;
+    source.SetObjectLocator([&](const std::string& name, int& x, int& y) {
+      ++asked;
+      if (name == "S_Key") {
+        x = 120;
+        y = 340;
+        return true;
+      }
+      if (name == "T_Rope_01") {
+        x = 300;
+        y = 400;
+        return true;
+      }
+      return false;
+    });
+    source.SetJournalText(c.script, "test");
+    const int errors = Errors();
+    const int warnings = qvxcore::GetLogCount(qvxcore::ELogLevel::Warning);
+    qvxcore::ClearRecentLogEntries();
+    Frames got = PumpFrames(source, static_cast<int>(c.expected.size()));
+    EXPECT_EQ(got, c.expected) << "script:\n" << c.script << "\ngot:\n" << Print(got);
+    EXPECT_EQ(asked, 1) << c.script;
+    EXPECT_EQ(Errors(), errors) << c.script;
+    const bool missing = std::string(c.script).find("S_Gone") != std::string::npos;
+    EXPECT_EQ(qvxcore::GetLogCount(qvxcore::ELogLevel::Warning), warnings + (missing ? 1 : 0)) << c.script;
+    if (missing) EXPECT_TRUE(qvxcore::LogContains(qvxcore::ELogLevel::Warning, L"no object S_Gone")) << c.script;
+  }
+}
+
+// The point is looked up when the line plays, not when the journal is read:
+// an object that moved in the meantime is clicked where it is then.
+TEST(Journal, ObjectLinesAskAtPlayTimeAndWithoutALocatorArePassedOver) {
+  CNullBackend backend(1.0 / 60.0);
+  CEventSource source(backend);
+  source.SetJournalText("move-object A\nframes 1\nmove-object A", "test");
+  int x = 10;
+  source.SetObjectLocator([&](const std::string&, int& ox, int& oy) {
+    ox = x;
+    oy = 5;
+    x += 10;
+    return true;
+  });
+  EXPECT_EQ(PumpFrames(source, 2), (Frames{{"move 10 5"}, {"move 20 5"}}));
+
+  CEventSource none(backend);
+  none.SetJournalText("move-object A\nmove 3 3", "test");
+  const int warnings = qvxcore::GetLogCount(qvxcore::ELogLevel::Warning);
+  EXPECT_EQ(PumpFrames(none, 1), (Frames{{"move 3 3"}}));
+  EXPECT_EQ(qvxcore::GetLogCount(qvxcore::ELogLevel::Warning), warnings + 1);
 }
 
 TEST(Journal, JournalFileIsReadAndAMissingOneClosesAtOnce) {

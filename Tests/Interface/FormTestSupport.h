@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "../Support/TestSupport.h"
 #include "GameStates.h"
 #include "Globals.h"
 #include "Interface/BadWindowModeMenu.h"
@@ -25,6 +24,7 @@
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
 #include "Platform/IniFile.h"
+#include "Support/TestSupport.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/ScriptFunctions.h"
 

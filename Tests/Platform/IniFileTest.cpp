@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -213,4 +214,43 @@ TEST_F(IniFile, AtomicWriteKeepsThePermissionsOfTheOldFile) {
   struct stat st {};
   ASSERT_EQ(stat(mTmp.File("game.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A save killed between creating its temporary file and the rename leaves
+// that file behind; the next start removes exactly such files of the path.
+TEST_F(IniFile, AKilledWriteLeavesATemporaryThatTheNextStartRemoves) {
+  const std::string target = mTmp.File("game.ini");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Far more than can be written before the parent's kill arrives.
+    const std::string huge(std::size_t(1) << 28, 'x');
+    platform::WriteFileAtomically(target, huge);
+    _exit(0);
+  }
+  bool seen = false;
+  for (int i = 0; i < 2000 && !seen; ++i) {
+    seen = mTmp.Count() > 1;
+    if (!seen) usleep(1000);
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(seen) << "the writer never made its temporary file";
+  ASSERT_EQ(mTmp.Count(), 2u);
+
+  // Look-alikes that are not this path's temporaries stay.
+  mTmp.Write(".game.ini.tmp", "a");
+  mTmp.Write(".game.ini.ABCDEFG", "b");
+  mTmp.Write("game.ini.Ab12Cd", "c");
+  mTmp.Write(".progressInfo.Ab12Cd", "d");
+  std::filesystem::create_directory(mTmp.File(".game.ini.Qw12Er"));
+  const std::vector<std::string> removed = platform::RemoveUnfinishedWrites(target);
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(removed[0].rfind(".game.ini.", 0), 0u) << removed[0];
+  EXPECT_EQ(mTmp.Count(), 6u);
+  EXPECT_EQ(mTmp.Read("game.ini"),
+            "; written by hand\n[Video]\nFullScreen=0\nWidth = 1024 \n[Game]\nPlayerName=Anna\n"
+            "Quoted=\"  spaced  \"\nSingle='x'\nUnbalanced=\"open\nEmpty=\nDup=first\nDup=second\n");
+  EXPECT_TRUE(platform::RemoveUnfinishedWrites(target).empty());
 }

@@ -52,8 +52,12 @@ class CDemoChapterContent : public ::testing::Test {
   }
 
   // Levels and close-ups together, each with its file name.
+  // The chapter's scenes and close-ups. The effect levels ("Back_Fx_...")
+  // are drawn mostly by their effects and are checked by tests of their own.
   std::vector<CBaseBack*> Scenes() const {
-    std::vector<CBaseBack*> all(mLevels.begin(), mLevels.end());
+    std::vector<CBaseBack*> all;
+    for (CBaseLevel* level : mLevels)
+      if (level->GetName().rfind(L"Back_Fx_", 0) != 0) all.push_back(level);
     all.insert(all.end(), mRegions.begin(), mRegions.end());
     return all;
   }
@@ -80,7 +84,7 @@ void ExpectPictureExists(const SBackObject& e, const std::string& where) {
 TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
   const int errorsBefore = qvxcore::GetLogCount(qvxcore::ELogLevel::Error);
   LoadCatalogue();
-  ASSERT_EQ(mLevels.size(), 3u);
+  ASSERT_EQ(mLevels.size(), 6u);  // the chapter's three and three effect levels
   ASSERT_EQ(mRegions.size(), 2u);
 
   for (CBaseBack* scene : Scenes()) {
@@ -191,7 +195,8 @@ TEST_F(CDemoChapterContent, TheChapterScriptNamesOnlyScenesAndObjectsThatExist) 
   const SEpisodInfo& chapter = Logic.EpisodInfos.at(L"Chapter1");
 
   std::set<std::wstring> levels, regions, objects;
-  for (CBaseLevel* l : mLevels) levels.insert(l->GetName());
+  for (CBaseLevel* l : mLevels)
+    if (l->GetName().rfind(L"Back_Fx_", 0) != 0) levels.insert(l->GetName());  // the chapter's own
   for (CBaseRegion* r : mRegions) regions.insert(r->GetName());
   for (CBaseBack* scene : Scenes()) {
     for (const auto& [tag, group] : scene->SimpleGroups)

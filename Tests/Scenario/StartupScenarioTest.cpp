@@ -150,3 +150,23 @@ TEST(StartupScenario, ASecondStartLeavesTheRunningGameAloneAndExitsWithZero) {
 }
 
 }  // namespace
+
+// Settings saves killed before their rename leave temporaries; the next
+// start removes them (and only them), so they never pile up.
+TEST(StartupScenario, TheNextStartRemovesWhatKilledSettingsSavesLeft) {
+  testsupport::CGameSession game(KEST_BINARY_DIR "/demo");
+  const std::filesystem::path folder = game.UserDataFolder();
+  testsupport::WriteFile(folder / ".game.ini.Xy12Ab", "[Video]\nFullScreen=0\n");
+  testsupport::WriteFile(folder / ".progressInfo.Qw34Er", "half");
+  testsupport::WriteFile(folder / "notes.txt", "the player's own");
+  testsupport::SGameRun run = game.Run("frames 2\nclose\n");
+  ASSERT_FALSE(run.timedOut) << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(folder / ".game.ini.Xy12Ab"));
+  EXPECT_FALSE(std::filesystem::exists(folder / ".progressInfo.Qw34Er"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    EXPECT_NE(e.path().filename().string().rfind(".game.ini.", 0), 0u) << e.path();
+  const auto entries = testsupport::LogEntries(game.ReadUserFile("log.html"));
+  EXPECT_TRUE(HasEntry(entries, "Removed the unfinished save .game.ini.Xy12Ab"));
+}

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Scene3D/GltfBuilder.h"
 #include "Levels/BaseBack.h"
 #include "Logic/UserInfo.h"
 #include "Objects/EffectTypes.h"
-#include "Scene3D/GltfBuilder.h"
 #include "Support/TestSupport.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/GltfReader.h"

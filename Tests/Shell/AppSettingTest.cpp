@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "Support/TestSupport.h"
 #include "WinMain.h"
+#include "qvxcore/Log.h"
 
 namespace {
 
@@ -187,3 +188,31 @@ TEST(UserDataFolder, SaveFolderMustBeOnePlainName) {
 }
 
 }  // namespace
+
+// Hand-edited or damaged settings: each value outside what it can mean is
+// logged and replaced by the key's default, the others are kept.
+TEST_F(Settings, AbsurdValuesAreLoggedAndReplacedByTheirDefaults) {
+  testsupport::CTempDir logDir{"settings-log"};
+  qvxcore::InitDebugSystem(logDir.Path().wstring().c_str(), L"log.html");
+  testsupport::WriteFile(mDir / "game.ini",
+                         "[Video]\nAntialising=-3\nFullScreen=7\nWidth=99999999\nHeight=-5\nWide=1\n"
+                         "[Game]\nSoundVolume=nan\nMusikVolume=1e30\nEffectVolume=-4\nPlayerName=Mira\n");
+  ReadVideoSettings();
+  std::wstring player;
+  ReadGameSettings(player);
+  qvxcore::ReleaseDebugSystem();
+  EXPECT_EQ(mRenderParams.antialiasing, 0);
+  EXPECT_EQ(mRenderParams.fullScreen, 1);
+  EXPECT_EQ(mRenderParams.width, 1600);
+  EXPECT_EQ(mRenderParams.height, 900);
+  EXPECT_EQ(mRenderParams.wide, 1) << "a value in range stays";
+  EXPECT_EQ(mSoundVolume, 1.0f);
+  EXPECT_EQ(mMusikVolume, 1.0f);
+  EXPECT_EQ(mEffectVolume, 1.0f);
+  EXPECT_EQ(player, L"Mira");
+  const std::string log = testsupport::ReadFile(logDir / "log.html");
+  for (const char* key : {"Antialising=-3", "FullScreen=7", "Width=99999999", "Height=-5", "SoundVolume=nan",
+                          "MusikVolume=1e30", "EffectVolume=-4"})
+    EXPECT_NE(log.find(key), std::string::npos) << key << " not logged:\n" << log;
+  EXPECT_EQ(log.find("Wide="), std::string::npos) << log;
+}

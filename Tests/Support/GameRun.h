@@ -31,6 +31,21 @@ class CGameSession {
   // The folder the game keeps its logs, settings and profiles in.
   std::filesystem::path UserDataFolder() const { return mHome.Path() / "Wexmor"; }
   std::string ReadUserFile(const std::string& name) const { return ReadFile(UserDataFolder() / name); }
+  // The game's event trace of every run of this session (KEST_TRACE), one
+  // string a line.
+  std::filesystem::path TraceFile() const { return mHome.Path() / "trace.txt"; }
+  std::vector<std::string> TraceLines() const {
+    std::vector<std::string> lines;
+    const std::string text = ReadFile(TraceFile());
+    size_t begin = 0;
+    while (begin < text.size()) {
+      size_t end = text.find('\n', begin);
+      if (end == std::string::npos) end = text.size();
+      lines.push_back(text.substr(begin, end - begin));
+      begin = end + 1;
+    }
+    return lines;
+  }
 
   void SetEnv(const std::string& name, const std::string& value) { mEnv[name] = value; }
 
@@ -53,6 +68,7 @@ class CGameSession {
       ::setenv("KEST_BACKEND", "null", 1);
       ::setenv("SDL_AUDIODRIVER", "dummy", 1);
       ::setenv("KEST_JOURNAL", journalFile.c_str(), 1);
+      ::setenv("KEST_TRACE", TraceFile().c_str(), 1);
       for (const auto& [k, v] : mEnv) ::setenv(k.c_str(), v.c_str(), 1);
       FILE* out = std::freopen(outFile.c_str(), "wb", stdout);
       (void)out;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "DemoChapter.h"
+#include "DemoFx.h"
+#include "DemoFxLightMotion.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
@@ -26,6 +28,10 @@ int main(int argc, char** argv) {
   ok = WriteDemoMenu(folder) && ok;
   ok = WriteDemoChapter(folder) && ok;
   ok = WriteDemoJournal(folder) && ok;
+  ok = WriteDemoFxLightMotion(folder) && ok;
+  ok = WriteDemoFxFire(folder) && ok;
+  ok = WriteDemoFxWind(folder) && ok;
+  ok = WriteDemoFxWater(folder) && ok;
   ok = WriteDemoPanel(folder) && ok;  // after the models: adds to their cursor set
   return ok ? 0 : 1;
 }

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "DemoSound.h"
-// The clip writer is the engine's own; DemoArt does not link the engine, so
-// it builds the writer's single source file into itself.
-#include "../../Engine/Source/qvxvideo/TheoraWriter.cpp"
+#include "qvxvideo/TheoraWriter.h"
 
 namespace {
 constexpr int kWidth = 320;

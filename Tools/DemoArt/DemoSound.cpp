@@ -243,6 +243,8 @@ bool WriteDemoSounds(const std::string& demoFolder) {
     ok &=
         WriteBytes(dir / ("item_got_" + std::to_string(i) + ".wav"), Wav(Chime(440.0 + 60 * i, 660.0 + 90 * i, 0.35)));
 
+  ok &= WriteBytes(dir / "thunder.wav", Wav(Tone(0.9, 70, 35, 0.7)));
+  ok &= WriteBytes(dir / "spark.wav", Wav(Tone(0.05, 2400, 1800, 0.15)));
   const SSoundFile list[] = {
       {"I_Otkrytie_okna", "open.wav", 0, 0, 1.0f},
       {"I_Zakrytie_okna", "close.wav", 0, 0, 1.0f},
@@ -277,6 +279,8 @@ bool WriteDemoSounds(const std::string& demoFolder) {
       {"I_Poluchenie_obekta_3", "item_got_3.wav", 0, 0, 1.0f},
       {"I_Poluchenie_obekta_4", "item_got_4.wav", 0, 0, 1.0f},
       {"I_Poluchenie_obekta_5", "item_got_5.wav", 0, 0, 1.0f},
+      {"AS_Thunder", "thunder.wav", 0, 0, 0.9f},
+      {"AS_Spark", "spark.wav", 0, 0, 0.4f},
   };
   // The list is written on every run so that a built tree never keeps an
   // older list that misses sounds added since.

@@ -14,6 +14,7 @@
 namespace qvxcore {
 
 class CRenderSystem;
+class CGlyphFace;
 
 // Text alignment bits for DrawText.
 enum : int {
@@ -79,9 +80,8 @@ class CFont {
   std::wstring mName;
   SFontDesc mDesc;
   CRenderSystem* mRender = nullptr;
-  void* mFace = nullptr;                                          // the TrueType face
-  void* mOutline = nullptr;                                       // the same face with an outline, for effects
-  std::vector<std::unique_ptr<std::vector<uint8_t>>> mFaceBytes;  // what the faces read from
+  std::unique_ptr<CGlyphFace> mFace;     // the TrueType face
+  std::unique_ptr<CGlyphFace> mOutline;  // the same face with an outline, for effects
   CTexture mAtlas;
   int mAtlasSize = 512;
   std::vector<uint8_t> mAtlasPixels;  // RGBA, white with coverage in alpha

@@ -23,6 +23,8 @@ struct DrawState;
 
 namespace qvxcore {
 
+class CMeshPoint;
+
 // Device parameters as the program fills them.
 struct SDevInitParams {
   int adapter = 1;
@@ -275,6 +277,20 @@ class CRenderSystem {
   // callers; negative for an empty mesh.
   long RenderMesh(const CMesh* mesh, int flags = 0, int useSetings = 1);
   long RenderMeshEx(const CMesh* mesh, int a = 0, int b = 1, int c = 1, int d = 1, int e = 1);
+  // Loads the sub-object "name" of a model file (its node's global matrix
+  // becomes the mesh's transform). Negative when the file, the sub-object or
+  // its triangles are missing; the mesh is then empty. The flags are kept
+  // for callers. The caller logs its own message for a missing model.
+  long LoadMesh(const std::wstring& file, CMesh& mesh, const std::wstring& name, int flags = 0, int reserved = 0);
+  // The points of the point set "name" of a file; negative when it has none.
+  long LoadMesh(const std::wstring& file, CMeshPoint& points, const std::wstring& name, int flags = 0,
+                int reserved = 0);
+  // The global matrix of the sub-object "name" of a model file; false (and
+  // "out" the identity) when the file or the sub-object is missing.
+  bool GetMatrixTransform(SMatrix& out, const std::wstring& file, const std::wstring& name);
+  // The bounds of the sub-object's vertices in its own space; false (and
+  // zero bounds) when it has none.
+  bool GetAABBox(float minOut[3], float maxOut[3], const std::wstring& file, const std::wstring& name);
   // Loads the textures a mesh names, so its first draw uploads nothing.
   void PreloadMeshTextures(const CMesh& mesh);
   // Draws one call of the scene objects' draw hook (Mesh.h). Installed as

@@ -5,6 +5,7 @@
 // Windows messages it was written for.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -99,6 +100,11 @@ class CWindowSystem {
 
   // The event source the window reads (tests drive it with journals).
   kest::backend::CEventSource& GetEventSource();
+  // Who finds a scene object's window point (pixels) by name for the
+  // journal's "move-object" and "click-object" lines; false when no object of
+  // that name is visible.
+  using ObjectLocatorFn = std::function<bool(const std::string& name, int& x, int& y)>;
+  void SetObjectLocator(ObjectLocatorFn locator);
   // The window system of the process, or null (for the default handling).
   static CWindowSystem* Active();
 

@@ -27,11 +27,13 @@ class CBaseGeometryObject : public CBaseObject {
 
   bool GetRender2D() const { return mRender2D; }
 
-  const qvxmath::Vec3& GetPosition3D() const { return mPosition; }
-  void SetPosition3D(const qvxmath::Vec3& p);
+  // The placement setters and getters are virtual so that an object made of
+  // parts (a frame animation) can hand them on to every part.
+  virtual const qvxmath::Vec3& GetPosition3D() const { return mPosition; }
+  virtual void SetPosition3D(const qvxmath::Vec3& p);
   void SetPosition3D(float x, float y, float z) { SetPosition3D(qvxmath::Vec3(x, y, z)); }
   void AddPosition3D(const qvxmath::Vec3& d);
-  void SetPositionX3D(float v);
+  virtual void SetPositionX3D(float v);
   void SetPositionY3D(float v);
   void SetPositionZ3D(float v);
   void AddPositionX3D(float d);
@@ -40,14 +42,14 @@ class CBaseGeometryObject : public CBaseObject {
 
   const qvxmath::Vec3& GetDirection3D() const { return mDirection; }
   const qvxmath::Vec3& GetUp3D() const { return mUp; }
-  void SetDirection3D(const qvxmath::Vec3& direction);
-  void SetDirection3D(const qvxmath::Vec3& direction, const qvxmath::Vec3& up);
-  void SetUp3D(const qvxmath::Vec3& up);
+  virtual void SetDirection3D(const qvxmath::Vec3& direction);
+  virtual void SetDirection3D(const qvxmath::Vec3& direction, const qvxmath::Vec3& up);
+  virtual void SetUp3D(const qvxmath::Vec3& up);
   // Turns direction and up about the y axis (the view axis of a scene).
   void RotateAxisY(float angle);
 
-  const qvxmath::Vec3& GetScale() const { return mScale; }
-  void SetScale(const qvxmath::Vec3& s);
+  virtual const qvxmath::Vec3& GetScale() const { return mScale; }
+  virtual void SetScale(const qvxmath::Vec3& s);
   void SetScale(float s) { SetScale(qvxmath::Vec3(s, s, s)); }
   void SetScaleX(float s);
   void SetScaleY(float s);

@@ -58,6 +58,9 @@ class CMouseCursor : public CBaseObject {
   // CCamera::OrthoScreenToWorld); without a camera (x, 0, y).
   void SetCamera(const CCamera* camera) { mCamera = camera; }
   qvxmath::Vec3 GetPosition3D(int onPlane) const;
+  // The window pixel of a layout point (x right, y up, centred on 0): the
+  // inverse of SetPosition2D from pixels.
+  qvxmath::Vec3 PixelsOfLayout(const qvxmath::Vec3& layout) const;
   // Puts the cursor over a scene point.
   void SetPosition3D(const qvxmath::Vec3& world, int onPlane);
 

@@ -28,6 +28,11 @@ class CTriangleObject3D : public CBaseGeometryObject {
   // "height" is the largest y of the mesh at that place. Nonzero on a hit.
   int PickOrthoPointY(const qvxmath::Vec3& point, float& height) const;
 
+  // A point of the mesh as it stands now, seen from above: the middle of its
+  // bounds when the mesh covers it, else the middle of its first triangle.
+  // False for an empty mesh.
+  bool GetPickCentre(qvxmath::Vec3& out) const;
+
   // Fills the region with the mesh's triangles as they stand now.
   void CreateRegion();
   const CGeometryRegion3D& GetRegion() const { return mRegion; }

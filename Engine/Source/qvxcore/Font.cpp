@@ -1,8 +1,5 @@
 #include "qvxcore/Font.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,6 +9,7 @@
 
 #include "Backend/Render.h"
 #include "TiXml/TiXml.h"
+#include "qvxcore/GlyphFace.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxfile/FileSystem.h"
@@ -22,14 +20,6 @@ namespace {
 
 constexpr uint32_t kOutlineBit = 0x80000000u;
 constexpr int kMaxAtlas = 4096;
-
-// SDL_ttf is started once for the process and left running: fonts may outlive
-// any one render system in tests.
-bool StartTtf() {
-  static bool ok = TTF_Init() == 0;
-  if (!ok) KEST_LOG_ERROR(L"Font library: %hs", TTF_GetError());
-  return ok;
-}
 
 bool ReadDisk(const std::string& path, std::vector<uint8_t>& out) {
   std::ifstream in(path, std::ios::binary);
@@ -63,33 +53,21 @@ uint32_t ParseColor(const TiXmlAttribute* a, uint32_t fallback) {
   return v.size() <= 6 ? uint32_t(0xFF000000u | c) : uint32_t(c);
 }
 
-struct SOpenFace {
-  TTF_Font* font = nullptr;
-  std::unique_ptr<std::vector<uint8_t>> bytes;  // must outlive the font
-};
-
-SOpenFace OpenFace(const std::string& path, int size, bool bold, bool italic) {
-  SOpenFace f;
-  auto data = std::make_unique<std::vector<uint8_t>>();
+std::unique_ptr<CGlyphFace> OpenFace(const std::string& path, int size, bool bold, bool italic, int outline) {
+  std::vector<uint8_t> data;
   bool ok = false;
   if (!path.empty() && path[0] == '/') {
     // Outside the data tree only the system's installed faces are read.
     if (path.rfind("/usr/share/fonts/", 0) != 0 || path.find("/../") != std::string::npos) {
       KEST_LOG_WARNING(L"Font face %hs is outside the data and the system fonts; not read", path.c_str());
-      return f;
+      return nullptr;
     }
-    ok = ReadDisk(path, *data);
+    ok = ReadDisk(path, data);
   } else {
-    ok = qvxfile::ReadDataFile(std::wstring(path.begin(), path.end()), *data);
+    ok = qvxfile::ReadDataFile(std::wstring(path.begin(), path.end()), data);
   }
-  if (!ok || data->size() > size_t(INT32_MAX)) return f;
-  SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
-  f.font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-  if (!f.font) return f;
-  TTF_SetFontStyle(f.font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
-  TTF_SetFontKerning(f.font, 1);
-  f.bytes = std::move(data);
-  return f;
+  if (!ok || data.size() > size_t(INT32_MAX)) return nullptr;
+  return CGlyphFace::Open(std::move(data), size, bold, italic, outline);
 }
 
 std::string Utf8Path(const std::wstring& w) {
@@ -107,35 +85,27 @@ CFont::~CFont() { Release(); }
 
 bool CFont::Create(const std::wstring& name, const SFontDesc& desc, CRenderSystem* render) {
   Release();
-  if (!StartTtf()) return false;
   mName = name;
   mDesc = desc;
   mDesc.size = std::clamp(mDesc.size, 4, 256);
   mRender = render;
-  SOpenFace face = OpenFace(mDesc.faceFile, mDesc.size, mDesc.bold, mDesc.italic);
-  if (!face.font) {
+  std::unique_ptr<CGlyphFace> face = OpenFace(mDesc.faceFile, mDesc.size, mDesc.bold, mDesc.italic, 0);
+  if (!face) {
     if (!mDesc.faceFile.empty())
       KEST_LOG_WARNING(L"Font %s: face %hs not readable, using the fallback face", name.c_str(),
                        mDesc.faceFile.c_str());
     mDesc.faceFile = CFontManager::FallbackFace();
-    face = OpenFace(mDesc.faceFile, mDesc.size, mDesc.bold, mDesc.italic);
+    face = OpenFace(mDesc.faceFile, mDesc.size, mDesc.bold, mDesc.italic, 0);
   }
-  if (!face.font) {
+  if (!face) {
     KEST_LOG_ERROR(L"Font %s: no face could be opened", name.c_str());
     return false;
   }
-  mFace = face.font;
-  mFaceBytes.push_back(std::move(face.bytes));
-  if (mDesc.outline > 0) {
-    SOpenFace o = OpenFace(mDesc.faceFile, mDesc.size, mDesc.bold, mDesc.italic);
-    if (o.font) {
-      TTF_SetFontOutline(o.font, std::min(mDesc.outline, 16));
-      mOutline = o.font;
-      mFaceBytes.push_back(std::move(o.bytes));
-    }
-  }
-  mAscent = TTF_FontAscent(static_cast<TTF_Font*>(mFace));
-  mHeight = TTF_FontHeight(static_cast<TTF_Font*>(mFace));
+  mFace = std::move(face);
+  if (mDesc.outline > 0)
+    mOutline = OpenFace(mDesc.faceFile, mDesc.size, mDesc.bold, mDesc.italic, std::min(mDesc.outline, 16));
+  mAscent = mFace->Ascent();
+  mHeight = mFace->Height();
   mAtlasSize = 512;
   mAtlasPixels.assign(size_t(mAtlasSize) * mAtlasSize * 4, 0);
   for (size_t i = 0; i < mAtlasPixels.size(); i += 4) mAtlasPixels[i] = mAtlasPixels[i + 1] = mAtlasPixels[i + 2] = 255;
@@ -156,11 +126,8 @@ bool CFont::Create(const std::wstring& name, const SFontDesc& desc, CRenderSyste
 void CFont::Release() {
   if (mRender && !mAtlas.IsEmpty() && CRenderSystem::Active() == mRender) mRender->ReleaseTexture(mAtlas);
   mAtlas = CTexture();
-  if (mOutline) TTF_CloseFont(static_cast<TTF_Font*>(mOutline));
-  mOutline = nullptr;
-  if (mFace) TTF_CloseFont(static_cast<TTF_Font*>(mFace));
-  mFace = nullptr;
-  mFaceBytes.clear();
+  mOutline.reset();
+  mFace.reset();
   mGlyphs.clear();
   mAtlasPixels.clear();
 }
@@ -169,32 +136,24 @@ bool CFont::AddGlyphs(const std::vector<uint32_t>& codes) {
   bool added = false;
   for (uint32_t code : codes) {
     for (int pass = 0; pass < 2; ++pass) {
-      TTF_Font* f = static_cast<TTF_Font*>(pass == 0 ? mFace : mOutline);
+      const CGlyphFace* f = pass == 0 ? mFace.get() : mOutline.get();
       if (!f) continue;
       uint32_t key = pass == 0 ? code : (code | kOutlineBit);
       if (mGlyphs.count(key)) continue;
-      if (!TTF_GlyphIsProvided32(f, code)) continue;
-      int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-      if (TTF_GlyphMetrics32(f, code, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+      if (!f->HasGlyph(code)) continue;
+      int advance = 0;
+      if (!f->Advance(code, advance)) continue;
       SGlyph g{};
       g.advance = float(advance);
-      SDL_Surface* s = nullptr;
-      if (code != ' ' && code != 0xA0) {
-        SDL_Color white{255, 255, 255, 255};
-        s = TTF_RenderGlyph32_Blended(f, code, white);
-      }
-      if (s) {
-        SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        s = conv;
-      }
-      if (s && s->w > 0 && s->h > 0) {
-        if (mPenX + s->w + 1 > mAtlasSize) {
+      CGlyphFace::SPicture pic;
+      bool ink = code != ' ' && code != 0xA0 && f->Render(code, pic);
+      if (ink && pic.width > 0 && pic.height > 0) {
+        if (mPenX + pic.width + 1 > mAtlasSize) {
           mPenX = 1;
           mPenY += mRowHeight + 1;
           mRowHeight = 0;
         }
-        while (mPenY + s->h + 1 > mAtlasSize && mAtlasSize < kMaxAtlas) {
+        while (mPenY + pic.height + 1 > mAtlasSize && mAtlasSize < kMaxAtlas) {
           // Grow downwards and to the right; what is placed keeps its texels.
           int old = mAtlasSize;
           mAtlasSize *= 2;
@@ -210,28 +169,23 @@ bool CFont::AddGlyphs(const std::vector<uint32_t>& codes) {
             gl.v1 *= float(old) / mAtlasSize;
           }
         }
-        if (mPenY + s->h + 1 <= mAtlasSize && s->w + 2 <= mAtlasSize) {
-          SDL_LockSurface(s);
-          for (int y = 0; y < s->h; ++y) {
-            const uint32_t* row =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < s->w; ++x)
-              mAtlasPixels[(size_t(mPenY + y) * mAtlasSize + size_t(mPenX + x)) * 4 + 3] = uint8_t(row[x] >> 24);
-          }
-          SDL_UnlockSurface(s);
-          g.width = s->w;
-          g.height = s->h;
+        if (mPenY + pic.height + 1 <= mAtlasSize && pic.width + 2 <= mAtlasSize) {
+          for (int y = 0; y < pic.height; ++y)
+            for (int x = 0; x < pic.width; ++x)
+              mAtlasPixels[(size_t(mPenY + y) * mAtlasSize + size_t(mPenX + x)) * 4 + 3] =
+                  pic.coverage[size_t(y) * pic.width + x];
+          g.width = pic.width;
+          g.height = pic.height;
           g.u0 = float(mPenX) / mAtlasSize;
           g.v0 = float(mPenY) / mAtlasSize;
-          g.u1 = float(mPenX + s->w) / mAtlasSize;
-          g.v1 = float(mPenY + s->h) / mAtlasSize;
+          g.u1 = float(mPenX + pic.width) / mAtlasSize;
+          g.v1 = float(mPenY + pic.height) / mAtlasSize;
           g.offsetX = pass == 0 ? 0 : -mDesc.outline;
           g.offsetY = pass == 0 ? 0 : -mDesc.outline;
-          mPenX += s->w + 1;
-          mRowHeight = std::max(mRowHeight, s->h);
+          mPenX += pic.width + 1;
+          mRowHeight = std::max(mRowHeight, pic.height);
         }
       }
-      if (s) SDL_FreeSurface(s);
       mGlyphs[key] = g;
       added = true;
     }
@@ -272,8 +226,7 @@ float CFont::GetTextWidth(const std::wstring& text) const {
       continue;
     }
     if (const SGlyph* g = FindGlyph(uint32_t(c))) {
-      if (prev && mFace)
-        w += float(TTF_GetFontKerningSizeGlyphs32(static_cast<TTF_Font*>(mFace), uint32_t(prev), uint32_t(c)));
+      if (prev && mFace) w += float(mFace->Kerning(uint32_t(prev), uint32_t(c)));
       w += g->advance + mDesc.tracking;
     }
     prev = c;
@@ -309,9 +262,7 @@ void CFont::DrawRun(const std::wstring& text, float x, float z, uint32_t color, 
     for (wchar_t c : line) {
       const SGlyph* base = FindGlyph(uint32_t(c));
       if (!base) continue;
-      if (prev && mFace)
-        pen +=
-            scale * float(TTF_GetFontKerningSizeGlyphs32(static_cast<TTF_Font*>(mFace), uint32_t(prev), uint32_t(c)));
+      if (prev && mFace) pen += scale * float(mFace->Kerning(uint32_t(prev), uint32_t(c)));
       const SGlyph* g = base;
       if (outline) {
         auto it = mGlyphs.find(uint32_t(c) | kOutlineBit);

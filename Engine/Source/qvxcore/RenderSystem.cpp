@@ -10,9 +10,10 @@
 #include <set>
 
 #include "Backend/Backend.h"
-#include "Backend/Null/NullRender.h"
 #include "Backend/Render.h"
+#include "qvxcore/GltfReader.h"
 #include "qvxcore/Log.h"
+#include "qvxcore/MeshPoint.h"
 #include "qvxfile/FileSystem.h"
 
 namespace qvxcore {
@@ -354,7 +355,7 @@ void CRenderSystem::EnsureDevice() {
   kest::backend::IBackend& backend = kest::backend::GetBackend();
   kest::backend::IRenderDevice* dev = backend.HasWindow() ? backend.Render() : nullptr;
   if (!dev) {
-    if (!mOwnDevice) mOwnDevice = std::make_unique<kest::backend::NullRender>();
+    if (!mOwnDevice) mOwnDevice = kest::backend::CreateRecordingRenderDevice();
     dev = mOwnDevice.get();
   }
   mDevice = dev;
@@ -1227,6 +1228,39 @@ void CRenderSystem::RestoreState() {
   mMaterial = s.material;
   mStageTex[0] = s.stageTex[0];
   mStageTex[1] = s.stageTex[1];
+}
+
+long CRenderSystem::LoadMesh(const std::wstring& file, CMesh& mesh, const std::wstring& name, int, int) {
+  mesh.Release();
+  auto scene = LoadGltfFile(file, qvxfile::FT_MODEL);
+  if (!scene) return RS_FAIL;
+  const int node = scene->FindNode(name);
+  if (node < 0 || !scene->BuildNodeMesh(node, mesh)) {
+    mesh.Release();
+    return RS_FAIL;
+  }
+  return RS_OK;
+}
+
+long CRenderSystem::LoadMesh(const std::wstring& file, CMeshPoint& points, const std::wstring& name, int flags, int) {
+  return points.Load(file, name, flags) < 0 || points.IsEmpty() ? RS_FAIL : RS_OK;
+}
+
+bool CRenderSystem::GetMatrixTransform(SMatrix& out, const std::wstring& file, const std::wstring& name) {
+  out = IdentityMatrix();
+  auto scene = LoadGltfFile(file, qvxfile::FT_MODEL);
+  if (!scene) return false;
+  const int node = scene->FindNode(name);
+  if (node < 0) return false;
+  out = scene->nodes[static_cast<size_t>(node)].global;
+  return true;
+}
+
+bool CRenderSystem::GetAABBox(float minOut[3], float maxOut[3], const std::wstring& file, const std::wstring& name) {
+  for (int i = 0; i < 3; ++i) minOut[i] = maxOut[i] = 0.0f;
+  CMesh mesh;
+  if (LoadMesh(file, mesh, name) < 0) return false;
+  return mesh.GetBounds(minOut, maxOut);
 }
 
 const CTexture* CRenderSystem::TextureByName(const std::wstring& name) {

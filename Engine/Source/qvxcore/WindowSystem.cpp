@@ -76,6 +76,8 @@ kest::backend::CEventSource& CWindowSystem::GetEventSource() {
   return *mEvents;
 }
 
+void CWindowSystem::SetObjectLocator(ObjectLocatorFn locator) { GetEventSource().SetObjectLocator(std::move(locator)); }
+
 long CWindowSystem::Init(const std::wstring&, const std::wstring& title, int, int width, int height, int* fullScreen,
                          WindowProcFn proc, void*) {
   if (width <= 0 || height <= 0) {

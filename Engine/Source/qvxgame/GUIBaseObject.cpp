@@ -44,12 +44,15 @@ long CGUIBaseObject::LoadProperty(const TiXmlElement* e, int flags) {
   mModelFile = gui::AttrText(e, L"ModelFile", mModelFile);
   mClickFile = gui::AttrText(e, L"ClickFile", mClickFile);
   mSection = gui::AttrText(e, L"Section", mSection);
-  mPosition = Vec3(gui::AttrFloat(e, L"X", mPosition.x), gui::AttrFloat(e, L"Y", mPosition.y),
-                   gui::AttrFloat(e, L"Z", mPosition.z));
-  const float scale = gui::AttrFloat(e, L"Scale", 1.0f);
-  mScale = Vec3(gui::AttrFloat(e, L"ScaleX", scale), mScale.y, gui::AttrFloat(e, L"ScaleZ", scale));
-  mWidth = std::max(0.0f, gui::AttrFloat(e, L"Width", mWidth));
-  mHeight = std::max(0.0f, gui::AttrFloat(e, L"Height", mHeight));
+  constexpr float kReach = gui::kLayoutReach;
+  mPosition = Vec3(gui::AttrFloatIn(e, L"X", mPosition.x, -kReach, kReach),
+                   gui::AttrFloatIn(e, L"Y", mPosition.y, -kReach, kReach),
+                   gui::AttrFloatIn(e, L"Z", mPosition.z, -kReach, kReach));
+  const float scale = gui::AttrFloatIn(e, L"Scale", 1.0f, -1000.0f, 1000.0f);
+  mScale = Vec3(gui::AttrFloatIn(e, L"ScaleX", scale, -1000.0f, 1000.0f), mScale.y,
+                gui::AttrFloatIn(e, L"ScaleZ", scale, -1000.0f, 1000.0f));
+  mWidth = gui::AttrFloatIn(e, L"Width", mWidth, 0.0f, kReach);
+  mHeight = gui::AttrFloatIn(e, L"Height", mHeight, 0.0f, kReach);
   mVisible = gui::AttrInt(e, L"Visible", mVisible) != 0;
   mEnable = gui::AttrInt(e, L"Enable", mEnable) != 0;
   mAlpha = std::clamp(gui::AttrFloat(e, L"Alpha", mAlpha), 0.0f, 1.0f);
@@ -63,7 +66,7 @@ long CGUIBaseObject::LoadProperty(const TiXmlElement* e, int flags) {
   mClickName = gui::AttrText(e, L"ClickMesh", mClickName);
   // Text.
   mFont = gui::AttrText(e, L"Font", mFont);
-  mFontSize = std::max(1.0f, gui::AttrFloat(e, L"FontSize", mFontSize));
+  mFontSize = gui::AttrFloatIn(e, L"FontSize", mFontSize, 1.0f, 1000.0f);
   mTextColor = gui::AttrColor(e, L"Color", mTextColor);
   const std::wstring align = gui::AttrText(e, L"Align");
   if (align == L"left")

@@ -13,7 +13,7 @@ long CGUILabel::LoadProperty(const TiXmlElement* e, int flags) {
   long r = CGUIBaseObject::LoadProperty(e, flags);
   if (r < 0) return r;
   mWrap = gui::AttrInt(e, L"Wrap", mWrap) != 0;
-  mMaxWidth = std::max(0.0f, gui::AttrFloat(e, L"MaxWidth", mMaxWidth));
+  mMaxWidth = gui::AttrFloatIn(e, L"MaxWidth", mMaxWidth, 0.0f, gui::kLayoutReach);
   Measure();
   return 0;
 }

@@ -15,7 +15,7 @@ CGUIListBox::CGUIListBox(CGameCore* core, CGUIBaseObject* parent) : CGUIBaseObje
 long CGUIListBox::LoadProperty(const TiXmlElement* e, int flags) {
   long r = CGUIBaseObject::LoadProperty(e, flags);
   if (r < 0) return r;
-  mLineHeight = gui::AttrFloat(e, L"LineHeight", mLineHeight);
+  mLineHeight = gui::AttrFloatIn(e, L"LineHeight", mLineHeight, 0.0f, gui::kLayoutReach);
   if (!(mLineHeight > 0.0f)) mLineHeight = gui::LineHeight(mFontSize);
   mSelectColor = gui::AttrColor(e, L"SelectColor", mSelectColor);
   mSelectSprite = gui::AttrText(e, L"SelectSprite", mSelectSprite);

@@ -74,6 +74,18 @@ float AttrFloat(const TiXmlElement* e, const wchar_t* name, float def) {
   return std::isfinite(v) ? v : def;
 }
 
+float AttrFloatIn(const TiXmlElement* e, const wchar_t* name, float def, float lo, float hi) {
+  const TiXmlAttribute* a = e ? e->GetAttributeSet().FindUpper(std::wstring_view(name)) : nullptr;
+  if (!a) return def;
+  const float v = a->FloatValue();
+  if (std::isfinite(v) && v >= lo && v <= hi) return v;
+  const TiXmlAttribute* n = e->GetAttributeSet().FindUpper(std::wstring_view(L"Name"));
+  KEST_LOG_WARNING(L"Form layout: %s %s=\"%s\" is out of range (%g to %g); %g is used",
+                   n ? n->ValueUtf8().c_str() : L"(unnamed)", name, a->ValueUtf8().c_str(), static_cast<double>(lo),
+                   static_cast<double>(hi), static_cast<double>(def));
+  return def;
+}
+
 uint32_t AttrColor(const TiXmlElement* e, const wchar_t* name, uint32_t def) {
   const TiXmlAttribute* a = e ? e->GetAttributeSet().FindUpper(std::wstring_view(name)) : nullptr;
   if (!a) return def;

@@ -24,6 +24,12 @@ bool HasAttr(const TiXmlElement* e, const wchar_t* name);
 std::wstring AttrText(const TiXmlElement* e, const wchar_t* name, const std::wstring& def = L"");
 int AttrInt(const TiXmlElement* e, const wchar_t* name, int def);
 float AttrFloat(const TiXmlElement* e, const wchar_t* name, float def);
+// AttrFloat for a value with a meaningful range: a value that is not a
+// finite number in [lo, hi] is logged and def is used instead.
+float AttrFloatIn(const TiXmlElement* e, const wchar_t* name, float def, float lo, float hi);
+// The ranges of layout values: coordinates and sizes in design units, far
+// beyond any screen but short of what breaks the arithmetic.
+inline constexpr float kLayoutReach = 100000.0f;
 // An ARGB colour written as hex ("FFFFFFFF", "0xFF00FF00", "#80FFFFFF");
 // a malformed value gives the default and a warning.
 uint32_t AttrColor(const TiXmlElement* e, const wchar_t* name, uint32_t def);

@@ -14,8 +14,8 @@ long CGUISlider::LoadProperty(const TiXmlElement* e, int flags) {
   if (r < 0) return r;
   SetValue(gui::AttrFloat(e, L"Value", mValue));
   mThumbSprite = gui::AttrText(e, L"ThumbSprite", mThumbSprite);
-  mThumbWidth = std::max(0.0f, gui::AttrFloat(e, L"ThumbWidth", mThumbWidth));
-  mThumbHeight = std::max(0.0f, gui::AttrFloat(e, L"ThumbHeight", mThumbHeight));
+  mThumbWidth = gui::AttrFloatIn(e, L"ThumbWidth", mThumbWidth, 0.0f, gui::kLayoutReach);
+  mThumbHeight = gui::AttrFloatIn(e, L"ThumbHeight", mThumbHeight, 0.0f, gui::kLayoutReach);
   return 0;
 }
 

@@ -124,6 +124,10 @@ void CMouseCursor::GetPosition2D(Vec3& out, int layout) const {
     out = Vec3(mX * mBackW / mLayoutW + mBackW * 0.5f, mBackH * 0.5f - mY * mBackH / mLayoutH, 0);
 }
 
+Vec3 CMouseCursor::PixelsOfLayout(const Vec3& layout) const {
+  return Vec3(layout.x * mBackW / mLayoutW + mBackW * 0.5f, mBackH * 0.5f - layout.y * mBackH / mLayoutH, 0);
+}
+
 Vec3 CMouseCursor::GetPosition3D(int onPlane) const {
   if (!mCamera) return Vec3(mX, 0, mY);
   Vec3 out;

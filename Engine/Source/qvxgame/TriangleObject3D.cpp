@@ -84,6 +84,20 @@ int CTriangleObject3D::PickOrthoPointY(const qvxmath::Vec3& point, float& height
   return hit ? 1 : 0;
 }
 
+bool CTriangleObject3D::GetPickCentre(qvxmath::Vec3& out) const {
+  RefreshWorldTriangles();
+  if (mWorld.size() < 9) return false;
+  out = qvxmath::Vec3((mMinX + mMaxX) * 0.5f, 0.0f, (mMinZ + mMaxZ) * 0.5f);
+  float h = 0.0f;
+  if (PickOrthoPointY(out, h)) {
+    out.y = h;
+    return true;
+  }
+  const float* p = mWorld.data();
+  out = qvxmath::Vec3((p[0] + p[3] + p[6]) / 3.0f, (p[1] + p[4] + p[7]) / 3.0f, (p[2] + p[5] + p[8]) / 3.0f);
+  return true;
+}
+
 void CTriangleObject3D::CreateRegion() {
   RefreshWorldTriangles();
   mRegion.Clear();

@@ -1,0 +1,5 @@
+#include "Levels/Pieces/ButtonArm.h"
+
+#include "Levels/SceneScript.h"
+
+bool CButtonArm::Update() { return Update(MouseUp(0)); }
