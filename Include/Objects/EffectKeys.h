@@ -8,6 +8,10 @@
 #include "qvxcore/Mesh.h"
 #include "qvxmath/Mat4.h"
 
+namespace qvxcore {
+class CRenderSystem;
+}  // namespace qvxcore
+
 namespace qvxgame {
 class CGameCore;
 class CBaseGeometryObject;
@@ -33,6 +37,9 @@ void LogError(const char* file, int line, const wchar_t* text);
 // Loads the sub-object "name" of a model file into "mesh" with its
 // textures, the mesh keeping the sub-object's transform. False (the mesh
 // empty) when the model does not load.
+// The render system an effect draws through: its core's, or the one in use
+// (a scene's effects load before the scene is bound to a core).
+qvxcore::CRenderSystem* RenderSystemFor(const qvxgame::CGameCore* core);
 bool LoadMesh(qvxgame::CGameCore* core, const std::wstring& file, const std::wstring& name, int flags,
               qvxcore::CMesh& mesh);
 // The placement of a sub-object in a model file; false when the file or the

@@ -111,6 +111,9 @@ class PointsSystem : public qvxgame::CBaseGeometryObject {
   const qvxcore::CVertexBuffer& GetVertexBuffer() const { return mBuffer; }
   const qvxcore::CTexture& GetTexture() const { return mTexture; }
   const qvxmath::Mat4& GetDrawMatrix() const { return mDrawMatrix; }
+  // Draws the quads with another render setting than "MT_PARTICLE".
+  void SetRenderSeting(int id) { mSeting = id; }
+  int GetRenderSeting() const { return mSeting; }
 
  private:
   void FillVertices();

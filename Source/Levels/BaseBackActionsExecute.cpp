@@ -17,8 +17,10 @@
 #include "MiniGame/BaseMiniGame.h"
 #include "Objects/AnimObject3D.h"
 #include "Objects/MaxAnim.h"
+#include "Objects/ROAnimModelLoop.h"
 #include "Objects/ROModelAnimatoinList.h"
 #include "Objects/ROMoveTexture.h"
+#include "Objects/SimpleFrameAnim.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxcore/Log.h"
 #include "qvxgame/DialogManager.h"
@@ -36,10 +38,6 @@ float StepVolume(const SActionStep& step) { return step.par_i1 > 0 ? static_cast
 const wchar_t* EffectName(const std::wstring& s) { return s.empty() ? nullptr : s.c_str(); }
 
 bool IsSoundMuted(int mode) { return mode == ARM_FLUSH || mode == ARM_FLUSH_REPEAT; }
-
-bool Contains(const std::vector<std::wstring>& list, const std::wstring& name) {
-  return std::find(list.begin(), list.end(), name) != list.end();
-}
 
 // The play call a Run step of the type "Animation" makes, by its par_i1.
 void RunAnimation(CAnimObject3D& anim, int how) {
@@ -62,6 +60,10 @@ void RunAnimation(CAnimObject3D& anim, int how) {
     default:
       break;
   }
+}
+
+bool Contains(const std::vector<std::wstring>& list, const std::wstring& name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
 }
 
 }  // namespace
@@ -418,19 +420,6 @@ struct CBaseBack::SStepCells {
     anim->PlayAnim(s.par_i1);
   }
 
-  static void RunAnimationObject(CBaseBack& b, SActionStep& s, int) {
-    if (auto* anim = b.GetPointObject<CAnimObject3D>(s.par1)) {
-      b.SetObjectVisible(s.par1, 1);
-      RunAnimation(*anim, s.par_i1);
-    }
-  }
-  static void RunMoveTexture(CBaseBack& b, SActionStep& s, int) {
-    if (auto* scroll = b.GetPointObject<CROMoveTexture>(s.par1)) scroll->StartLoop(s.par_i1);
-  }
-  static void RunAnimationList(CBaseBack& b, SActionStep& s, int) {
-    if (auto* list = b.GetPointObject<CROModelAnimatoinList>(s.par1)) list->PlayClickAnimation();
-  }
-
   // ---- Stop ----
 
   static void StopMusic(CBaseBack& b, SActionStep& s, int) {
@@ -444,6 +433,30 @@ struct CBaseBack::SStepCells {
     }
   }
   static void StopPath(CBaseBack& b, SActionStep& s, int) { b.StopPathGroup(s.par1, s.par_i1 != 0); }
+  static void RunAnimation3D(CBaseBack& b, SActionStep& s, int) {
+    if (auto* anim = b.GetPointObject<CAnimObject3D>(s.par1)) {
+      b.SetObjectVisible(s.par1, 1);
+      RunAnimation(*anim, s.par_i1);
+    }
+  }
+  static void RunMoveTexture(CBaseBack& b, SActionStep& s, int) {
+    if (auto* scroll = b.GetPointObject<CROMoveTexture>(s.par1)) scroll->StartLoop(s.par_i1);
+  }
+  static void RunAnimationList(CBaseBack& b, SActionStep& s, int) {
+    if (auto* list = b.GetPointObject<CROModelAnimatoinList>(s.par1)) list->PlayClickAnimation();
+  }
+  static void RunAnimModelLoop(CBaseBack& b, SActionStep& s, int) {
+    if (auto* loop = b.GetPointObject<CROAnimModelLoop>(s.par1)) loop->StartLoop(s.par_i1);
+  }
+  static void StopAnimModelLoop(CBaseBack& b, SActionStep& s, int) {
+    if (auto* loop = b.GetPointObject<CROAnimModelLoop>(s.par1)) loop->Stop(s.par_i1);
+  }
+  static void RunFrameAnim(CBaseBack& b, SActionStep& s, int) {
+    if (auto* anim = b.GetPointObject<CSimpleFrameAnim>(s.par1)) anim->RunByParameter(s.par_i1);
+  }
+  static void StopFrameAnim(CBaseBack& b, SActionStep& s, int) {
+    if (auto* anim = b.GetPointObject<CSimpleFrameAnim>(s.par1)) anim->StopAnim(s.par_i1);
+  }
   static void StopObject(CBaseBack& b, SActionStep& s, int) {
     if (qvxgame::CBaseObject* o = b.GetObjectByName(s.par1)) o->Stop(s.par_i1);
   }
@@ -538,9 +551,11 @@ CBaseBack::SStepCells::Handler CBaseBack::SStepCells::Find(int32_t verb, int32_t
       {AV_RUN, AT_VIDEO_OBJ, &C::RunVideoObj},
       {AV_RUN, AT_PARTICLE_EFFECT, &C::RunParticleEffect},
       {AV_RUN, AT_MAX_ANIM, &C::RunMaxAnim},
-      {AV_RUN, AT_ANIMATION, &C::RunAnimationObject},
+      {AV_RUN, AT_ANIMATION, &C::RunAnimation3D},
       {AV_RUN, AT_MOVE_TEXTURE, &C::RunMoveTexture},
       {AV_RUN, AT_ANIMATION_LIST, &C::RunAnimationList},
+      {AV_RUN, AT_ANIM_MODEL_LOOP, &C::RunAnimModelLoop},
+      {AV_RUN, AT_FRAME_ANIM, &C::RunFrameAnim},
       {AV_STOP, AT_DIALOG, &C::EndDialog},
       {AV_STOP, AT_MUSIC, &C::StopMusic},
       {AV_STOP, AT_GLOBAL_AMBIENT_SOUND, &C::StopGlobalAmbientSound},
@@ -549,7 +564,8 @@ CBaseBack::SStepCells::Handler CBaseBack::SStepCells::Find(int32_t verb, int32_t
       {AV_STOP, AT_PATH, &C::StopPath},
       {AV_STOP, AT_PARTICLE, &C::StopObject},
       {AV_STOP, AT_MOVE_TEXTURE, &C::StopObject},
-      {AV_STOP, AT_ANIM_MODEL_LOOP, &C::StopObject},
+      {AV_STOP, AT_ANIM_MODEL_LOOP, &C::StopAnimModelLoop},
+      {AV_STOP, AT_FRAME_ANIM, &C::StopFrameAnim},
       {AV_STOP, AT_PARTICLE_EFFECT, &C::StopObject},
       {AV_STOP, AT_ANIMATION_LIST, &C::StopObject},
       {AV_STOP, AT_MOVE_SPLINE, &C::StopObject},

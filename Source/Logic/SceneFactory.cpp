@@ -8,16 +8,20 @@
 #include "Levels/Level_24_MG15.h"
 #include "Levels/Level_25.h"
 #include "Levels/Level_27_MG1.h"
+#include "Levels/Level_28_MG1.h"
 #include "Levels/Level_32_MG2.h"
 #include "Levels/Level_33_MG2.h"
 #include "Levels/Level_35_MG1.h"
 #include "Levels/Level_36_MG.h"
 #include "Levels/Level_4_MG.h"
+#include "Levels/Level_50_MG1.h"
 #include "Levels/Level_55_MG7.h"
+#include "Levels/Level_Fx_Basics.h"
 #include "Levels/Level_Fx_Water.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
 #include "Regions/Region_35_2.h"
+#include "Regions/Region_37_1.h"
 #include "qvxcore/GltfReader.h"
 
 namespace {
@@ -43,6 +47,7 @@ T* MakeBase() {
 
 const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_1.xml", L"CLevel_1", Make<CBaseLevel, CLevel_1>},
+    {L"Back_Fx_Basics.xml", L"CLevel_Fx_Basics", Make<CBaseLevel, CLevel_Fx_Basics>},
     {L"Back_2_MG.xml", L"CLevel_2_MG", MakeBase<CBaseLevel>},
     {L"Back_2_Hog.xml", L"CLevel_2_Hog", MakeBase<CBaseLevel>},
     {L"Back_2.xml", L"CLevel_2", MakeBase<CBaseLevel>},
@@ -66,7 +71,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_26_MG.xml", L"CLevel_26_MG", MakeBase<CBaseLevel>},
     {L"Back_26_MG2.xml", L"CLevel_26_MG2", MakeBase<CBaseLevel>},
     {L"Back_27_MG1.xml", L"CLevel_27_MG1", Make<CBaseLevel, CLevel_27_MG1>},
-    {L"Back_28_MG1.xml", L"CLevel_28_MG1", MakeBase<CBaseLevel>},
+    {L"Back_28_MG1.xml", L"CLevel_28_MG1", Make<CBaseLevel, CLevel_28_MG1>},
     {L"Back_32_MG1.xml", L"CLevel_32_MG1", MakeBase<CBaseLevel>},
     {L"Back_32_MG2.xml", L"CLevel_32_MG2", Make<CBaseLevel, CLevel_32_MG2>},
     {L"Back_33_MG1.xml", L"CLevel_33_MG1", MakeBase<CBaseLevel>},
@@ -82,7 +87,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_42MG1.xml", L"CLevel_42MG1", MakeBase<CBaseLevel>},
     {L"Back_47_MG_2.xml", L"CLevel_47_MG_2", MakeBase<CBaseLevel>},
     {L"Back_48_1.xml", L"CLevel_48_1", MakeBase<CBaseLevel>},
-    {L"Back_50_MG1.xml", L"CLevel_50_MG1", MakeBase<CBaseLevel>},
+    {L"Back_50_MG1.xml", L"CLevel_50_MG1", Make<CBaseLevel, CLevel_50_MG1>},
     {L"Back_55_MG7.xml", L"CLevel_55_MG7", Make<CBaseLevel, CLevel_55_MG7>},
     {L"Back_Fx_Water.xml", L"CLevel_Fx_Water", Make<CBaseLevel, CLevel_Fx_Water>},
 };
@@ -94,7 +99,7 @@ const SFactoryEntry<CBaseRegion> kRegions[] = {
     {L"Back_30_reg_2.xml", L"CRegion_30_2", MakeBase<CBaseRegion>},
     {L"Back_35_reg_1.xml", L"CRegion_35_1", MakeBase<CBaseRegion>},
     {L"Back_35_reg_2.xml", L"CRegion_35_2", Make<CBaseRegion, CRegion_35_2>},
-    {L"Back_37_reg_1.xml", L"CRegion_37_1", MakeBase<CBaseRegion>},
+    {L"Back_37_reg_1.xml", L"CRegion_37_1", Make<CBaseRegion, CRegion_37_1>},
     {L"Back_45_reg_1.xml", L"CRegion_45_1", MakeBase<CBaseRegion>},
     {L"Back_55_reg_2.xml", L"CRegion_55_2", MakeBase<CBaseRegion>},
 };

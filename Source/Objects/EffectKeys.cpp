@@ -54,10 +54,15 @@ void LogError(const char* file, int line, const wchar_t* text) {
   qvxcore::AddDebugError();
 }
 
+qvxcore::CRenderSystem* RenderSystemFor(const qvxgame::CGameCore* core) {
+  if (core && core->GetRender()) return core->GetRender();
+  return qvxcore::CRenderSystem::Active();
+}
+
 bool LoadMesh(qvxgame::CGameCore* core, const std::wstring& file, const std::wstring& name, int flags,
               qvxcore::CMesh& mesh) {
   mesh.Release();
-  qvxcore::CRenderSystem* render = core ? core->GetRender() : qvxcore::CRenderSystem::Active();
+  qvxcore::CRenderSystem* render = RenderSystemFor(core);
   if (render == nullptr || render->LoadMesh(file, mesh, name, flags, 0) < 0) return false;
   render->PreloadMeshTextures(mesh);
   return !mesh.IsEmpty();

@@ -7,6 +7,7 @@
 #include "Objects/Blesk.h"
 #include "Objects/Derevo.h"
 #include "Objects/Fire.h"
+#include "Objects/FirePart.h"
 #include "Objects/Lampa.h"
 #include "Objects/LuchiPil.h"
 #include "Objects/MaxAnim.h"
@@ -86,7 +87,7 @@ std::vector<SEffectType> BuildTable() {
       Of<CROMolnia>({L"MOLNIA", L"Load object ROMolnia name = %s", true, false, false, true, L"molnia"}),
       {L"RAIN", L"Load object RORain name = %s", false, false, false, true, L"rain"},
       Of<CROOtragenie>({L"OTRAGENIE", L"Load object ROOtragenie name = %s", false, false, false, true, L"otragenie"}),
-      {L"FIRE_PART", L"Load object FirePart name = %s", false, false, false, true, L"fire_part"},
+      Of<CFirePart>({L"FIRE_PART", L"Load object FirePart name = %s", false, false, false, true, L"fire_part"}),
       Of<CROPlavaet>({L"PLAVAET", L"Load object ROPlavaet name = %s", false, false, false, true, L"plavaet"}),
       Of<CROListopad>({L"LISTOPAD", L"Load object ROListopad name = %s", false, false, false, true, L"listopad"}),
       Of<CMaxAnim>({L"MAX_ANIM", L"Load object MaxAnim name = %s", false, false, false, true, L""}),

@@ -22,6 +22,8 @@ void ReadFloat(const TiXmlElement* e, const wchar_t* name, float& out) {
 constexpr uint32_t kFvf = 322;  // position, diffuse colour, one texture coordinate pair
 constexpr int kSpecularState = 29;
 constexpr int kLightingState = 137;
+constexpr int kColorOpState = 1, kColorArg1State = 2;  // texture stage states
+constexpr uint32_t kSelectArg1 = 2, kModulate = 4, kArgTexture = 2;
 // The shortest glare life taken from the data: a lifetime of 0 would make
 // the birth interval 0 and the birth loop endless.
 constexpr float kMinT = 0.01f;
@@ -209,7 +211,12 @@ long CROBliki::Render() {
   render->SetStreamSource(0, &mBuffer, 0, 24);
   render->SetRenderState(kSpecularState, 0);
   render->SetTexture(0, mTexture);
+  // A glare's vertices carry only its brightness in their alpha: its
+  // colour is its texture's.
+  render->SetTextureStageState(0, kColorOpState, kSelectArg1);
+  render->SetTextureStageState(0, kColorArg1State, kArgTexture);
   render->DrawPrimitive(qvxcore::PT_TRIANGLELIST, 0, 2 * mCount);
+  render->SetTextureStageState(0, kColorOpState, kModulate);
   render->SetRenderState(kLightingState, 1);
   render->SetStreamSource(0, nullptr);
   return 0;

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the engine's readers of data files at once: the
 // dialog list, a text file, the cursor set, the sound list, the particle
 // emitter list and an effect file, the animated-model list and the font
-// descriptions, and as media a texture (TGA, PNG, JPG), a sound (WAV, Ogg),
+// descriptions and a font face, and as media a texture (TGA, PNG, JPG), a sound (WAV, Ogg),
 // a point-set file and a model's external buffer. The input becomes each
 // of these files, so any of the game's own files is a seed for its reader.
 #include <unistd.h>
@@ -107,9 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     models.Load(L"Data\\Models.xml");
   }
   if (qvxcore::CRenderSystem* render = core.GetRender()) {
-    qvxcore::CFontManager fonts(render);
+    // One manager for the run: its fallback face is read once, the fonts
+    // of the input are added again (replacing) each time.
+    static qvxcore::CFontManager fonts(render);
     fonts.AddResourceFont(L"Data\\Fonts\\font.xml", L"Data\\Fonts\\font_metrik.xml", L"");
-    (void)fonts.GetFont(L"font");
+    fonts.AddResourceFont(L"Data\\Fonts\\face.xml", L"", L"");
+    for (const wchar_t* name : {L"font", L"face"}) {
+      if (qvxcore::CFont* font = fonts.GetFont(name)) (void)font->GetTextWidth(L"Fuzz \u00e9");
+    }
     for (const wchar_t* name : {L"t.tga", L"t.png", L"t.jpg"}) {
       qvxcore::CTexture texture;
       if (render->LoadTextureReal(std::wstring(L"Data\\Textures\\") + name, texture, 1, 0) >= 0)

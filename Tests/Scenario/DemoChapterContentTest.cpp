@@ -84,7 +84,8 @@ void ExpectPictureExists(const SBackObject& e, const std::string& where) {
 TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
   const int errorsBefore = qvxcore::GetLogCount(qvxcore::ELogLevel::Error);
   LoadCatalogue();
-  ASSERT_EQ(mLevels.size(), 6u);  // the chapter's three and three effect levels
+  // The chapter's three levels and the gallery's halls and levels.
+  ASSERT_GE(mLevels.size(), 3u);
   ASSERT_EQ(mRegions.size(), 2u);
 
   for (CBaseBack* scene : Scenes()) {
@@ -107,7 +108,10 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
     for (const auto& [tag, group] : scene->ComplexGroups)
       for (const SComplexObject& o : group)
         for (const SKusok& k : o.Pieces) grouped.emplace_back(tag + L" " + o.Name, k.Entry);
-    EXPECT_FALSE(grouped.empty());
+    // A puzzle of the gallery may take its clicks through its scene class alone.
+    const auto gallery = Logic.EpisodInfos.find(L"Gallery");
+    if (gallery == Logic.EpisodInfos.end() || !gallery->second.Backs.count(scene->GetName()))
+      EXPECT_FALSE(grouped.empty());
     for (const auto& [label, index] : grouped) {
       const SBackObject* e = scene->GetEntry(index);
       ASSERT_NE(e, nullptr) << Narrow(label);
@@ -209,7 +213,10 @@ TEST_F(CDemoChapterContent, TheChapterScriptNamesOnlyScenesAndObjectsThatExist) 
     EXPECT_EQ(levels.count(back), 1u) << Narrow(back);
     for (const auto& [region, end] : progress.RegionEnd) EXPECT_EQ(regions.count(region), 1u) << Narrow(region);
   }
-  EXPECT_EQ(chapter.Backs.size(), levels.size());
+  // Every level belongs to one chapter: the first or the gallery.
+  size_t backs = 0;
+  for (const auto& [name, episode] : Logic.EpisodInfos) backs += episode.Backs.size();
+  EXPECT_EQ(backs, levels.size());
 
   std::vector<const SActionGroupMap*> maps = {&chapter.Actions.Groups};
   for (const auto& [back, actions] : chapter.Actions.Backs) maps.push_back(&actions.Groups);

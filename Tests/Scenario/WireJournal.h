@@ -50,6 +50,9 @@ class CScreen {
     ComputeLayoutSize(mWidth, mHeight, full, wide, mWidth, mHeight, mLayoutW, mLayoutH);
   }
   bool Valid() const { return mWidth > 0 && mHeight > 0 && mLayoutW > 0 && mLayoutH > 0; }
+  // The layout's size the window shows (screenshots map places with it).
+  float LayoutWidth() const { return mLayoutW; }
+  float LayoutHeight() const { return mLayoutH; }
   // "click X Y" for a layout place.
   std::string Click(float x, float z) const {
     const long px = std::lround(x * mWidth / mLayoutW + mWidth * 0.5f);

@@ -5,13 +5,21 @@
 
 #include "DemoChapter.h"
 #include "DemoFx.h"
+#include "DemoFxBasics.h"
 #include "DemoFxLightMotion.h"
+#include "DemoGallery.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
 #include "DemoModels.h"
 #include "DemoPanel.h"
+#include "DemoPuzzleSymbols.h"
 #include "DemoSound.h"
+
+// The gallery's levels, one painter a level (Tools/DemoArt/DemoPuzzle*.cpp).
+bool WriteDemoPuzzleLightning(const std::string& demoFolder);
+bool WriteDemoPuzzleRopes(const std::string& demoFolder);
+bool WriteDemoPuzzleStones(const std::string& demoFolder);
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -28,10 +36,16 @@ int main(int argc, char** argv) {
   ok = WriteDemoMenu(folder) && ok;
   ok = WriteDemoChapter(folder) && ok;
   ok = WriteDemoJournal(folder) && ok;
+  ok = WriteDemoFxBasics(folder) && ok;
   ok = WriteDemoFxLightMotion(folder) && ok;
   ok = WriteDemoFxFire(folder) && ok;
   ok = WriteDemoFxWind(folder) && ok;
   ok = WriteDemoFxWater(folder) && ok;
   ok = WriteDemoPanel(folder) && ok;  // after the models: adds to their cursor set
+  ok = WriteDemoGallery(folder) && ok;
+  ok = WriteDemoPuzzleLightning(folder) && ok;
+  ok = WriteDemoPuzzleRopes(folder) && ok;
+  ok = WriteDemoPuzzleStones(folder) && ok;
+  ok = WriteDemoPuzzleSymbols(folder) && ok;
   return ok ? 0 : 1;
 }

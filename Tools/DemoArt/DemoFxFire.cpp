@@ -92,6 +92,30 @@ void Brazier(float u, float v, uint8_t* px) {
     Set(px, 0, 0, 0, 0);
 }
 
+// The flame atlas: 32 frames side by side, each a tongue of flame that
+// leans and narrows a little differently; near white, so that the sprites'
+// own colours tint it.
+void FlameAtlas(float u, float v, uint8_t* px) {
+  const float frames = 32.0f;
+  const float k = std::floor(u * frames);
+  const float fu = u * frames - k;  // 0..1 across the frame
+  const float lean = 0.12f * std::sin(k * 0.7f) * (1.0f - v);
+  const float width = 0.42f * std::pow(v, 0.8f) * (0.8f + 0.2f * std::sin(k * 1.3f));
+  const float d = std::fabs(fu - 0.5f - lean) / std::fmax(width, 0.01f);
+  if (d >= 1.0f || v < 0.05f) {
+    Set(px, 255, 255, 255, 0);
+    return;
+  }
+  const float a = (1.0f - d * d) * std::fmin(1.0f, (v - 0.05f) * 4.0f) * std::fmin(1.0f, (1.0f - v) * 8.0f);
+  Set(px, 255, 240, 200, static_cast<int>(255.0f * a));
+}
+
+void Glow(float u, float v, uint8_t* px) {
+  const float d = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+  const float a = d >= 1.0f ? 0.0f : (1.0f - d) * (1.0f - d);
+  Set(px, 255, 170, 80, static_cast<int>(255.0f * a));
+}
+
 }  // namespace
 
 bool WriteDemoFxFire(const std::string& demoFolder) {
@@ -103,6 +127,8 @@ bool WriteDemoFxFire(const std::string& demoFolder) {
   ok &= demoart::Png(root / (tex + "logs.png"), 256, 96, Logs);
   ok &= demoart::Png(root / (tex + "torch.png"), 64, 128, Torch);
   ok &= demoart::Png(root / (tex + "brazier.png"), 128, 128, Brazier);
+  ok &= demoart::Png(root / (tex + "flames32.png"), 1024, 64, FlameAtlas);
+  ok &= demoart::Png(root / (tex + "glow.png"), 64, 64, Glow);
   const std::vector<demoart::SNode> models = {
       {"B_Back", 0, 0, 0, {QuadPart(1280, 960, tex + "back.png", "MT_BACK")}},
       // The fires' quads: their boxes give the flames' places and sizes.

@@ -81,7 +81,9 @@ bool WriteDemoJournal(const std::string& demoFolder) {
   };
   const SPlace places[] = {{"Back_1", -100, 20, "The hall"},
                            {"Back_Library", -300, 200, "The library"},
-                           {"Back_Garden", 260, -80, "The garden"}};
+                           {"Back_Garden", 260, -80, "The garden"},
+                           {"Back_Gallery_1", -280, -170, "Gallery hall 1"},
+                           {"Back_Gallery_2", 60, -200, "Gallery hall 2"}};
   // The map's backdrops carry the places' names, painted at full size so
   // they stay sharp; dark letters ringed with light parchment read on the
   // grid lines too. The wide backdrop is drawn over the narrow one, so both

@@ -279,6 +279,8 @@ bool WriteDemoSounds(const std::string& demoFolder) {
       {"I_Poluchenie_obekta_3", "item_got_3.wav", 0, 0, 1.0f},
       {"I_Poluchenie_obekta_4", "item_got_4.wav", 0, 0, 1.0f},
       {"I_Poluchenie_obekta_5", "item_got_5.wav", 0, 0, 1.0f},
+      {"55_Nazhimaem_na_knopku", "find_click.wav", 0, 0, 0.8f},
+      {"55_Otpuskaem_nazhatuyu_knopku", "line_select.wav", 0, 0, 0.8f},
       {"AS_Thunder", "thunder.wav", 0, 0, 0.9f},
       {"AS_Spark", "spark.wav", 0, 0, 0.4f},
   };

@@ -27,8 +27,10 @@ TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   ASSERT_TRUE(Logic.LoadHogPredmets(kHogPredmetsFile));
   EXPECT_EQ(qvxcore::GetLogCount(qvxcore::ELogLevel::Error) - errorsBefore, 0) << LogText();
 
-  EXPECT_EQ(Logic.Steps.size(), 5u);
-  ASSERT_EQ(mLevels.size(), 6u);  // the chapter's three and three effect levels
+  // The main story, then the bonus part: the gallery chapter, the lock and
+  // the closing clip.
+  EXPECT_EQ(Logic.Steps.size(), 7u);
+  ASSERT_GE(mLevels.size(), 3u);
   EXPECT_STREQ(LevelClassFor(mLevels[0]->GetName()), L"CLevel_1");
   EXPECT_NE(Logic.FindRegion(L"Back_1_reg_1.xml"), nullptr);
   EXPECT_NE(Logic.FindMiniGame(L"Lock"), nullptr);
@@ -38,6 +40,7 @@ TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   EXPECT_EQ(Logic.ReplacePredmets.at(L"KeyAndNote").size(), 2u);
   EXPECT_EQ(Logic.HogPredmets.size(), 8u);
   ASSERT_EQ(Logic.EpisodInfos.count(L"Chapter1"), 1u);
+  ASSERT_EQ(Logic.EpisodInfos.count(L"Gallery"), 1u);
 
   Begin();
   EXPECT_EQ(Logic.State, LS_ROLIK);

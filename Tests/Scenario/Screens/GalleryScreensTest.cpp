@@ -1,0 +1,60 @@
+// The gallery's halls and its puzzle levels as a player sees them, through
+// the SDL backend offscreen: one picture each under build-test/screens/
+// (gallery_*.png), taken once the scene has settled. The pictures are
+// checked by eye; the test checks that each was written and is not blank.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Scenario/GalleryJourney.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kDemo = KEST_BINARY_DIR "/demo";
+
+}  // namespace
+
+TEST(GalleryScreens, EveryHallAndPuzzleLevelIsPictured) {
+  testsupport::CGameSession game(kDemo);
+  game.SetEnv("KEST_BACKEND", "sdl");
+  game.SetEnv("SDL_VIDEODRIVER", "offscreen");
+  game.SetEnv("KEST_FIXED_DT", "0.0166666667");
+  // The GL driver keeps allocations to the end of the process.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  game.SetEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
+  wire::PrepareBonusPlayer(game);
+  // The window the offscreen driver gives decides where the menu clicks go.
+  testsupport::SGameRun probe = game.Run("frames 2\nclose\n");
+  ASSERT_FALSE(probe.timedOut) << probe.output;
+  if (game.ReadUserFile("log.html").find("SDL backend not available") != std::string::npos)
+    GTEST_SKIP() << "no offscreen video driver here";
+  const wire::CScreen screen(game.ReadUserFile("game.ini"));
+  ASSERT_TRUE(screen.Valid());
+  const fs::path out = fs::path(KEST_BINARY_DIR) / "screens";
+  fs::create_directories(out);
+  const auto shot = [&](const std::string& name) {
+    return "screenshot " + (out / ("gallery_" + name + ".png")).string() + "\nframes 2\n";
+  };
+  std::string j = wire::IntoGallery(screen) + shot("hall_1");
+  j += wire::ClickObject("TPO_Back_Gallery_2", wire::kGalleryTravelSeconds) + shot("hall_2");
+  j += wire::ClickObject("TPO_Back_Gallery_1", wire::kGalleryTravelSeconds);
+  // The storm with a bolt lit: a few pictures a moment apart.
+  j += wire::ClickObject("TPO_Back_4_MG2", wire::kGalleryTravelSeconds);
+  for (int i = 0; i < 3; ++i) j += shot("storm_" + std::to_string(i)) + "frames 5\n";
+  j += wire::ClickObject("T_Vane", wire::kGalleryTravelSeconds);
+  j += wire::ClickObject("TPO_Back_5", wire::kGalleryTravelSeconds) + shot("ropes");
+  j += wire::ClickObject("TM_Verevka_03", 1.0) + shot("ropes_one_down");
+  j += "close\nframes 30\n";
+  testsupport::SGameRun run = game.Run(j, 280);
+  ASSERT_FALSE(run.timedOut) << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const char* name : {"hall_1", "hall_2", "storm_0", "ropes", "ropes_one_down"}) {
+    const fs::path file = out / ("gallery_" + std::string(name) + ".png");
+    EXPECT_TRUE(fs::exists(file)) << file;
+    if (fs::exists(file)) EXPECT_GT(fs::file_size(file), 10000u) << file;
+  }
+}
