@@ -9,12 +9,8 @@
 
 #include "Interface/OverlayForm.h"
 
-class CBaseEpisod;
 namespace qvxgame {
 class CGUILabel;
-class CMouseCursor;
-class CStaticObject3D;
-class CTriangleObject3D;
 }  // namespace qvxgame
 namespace ParticleEngine {
 class CParticleEffect;

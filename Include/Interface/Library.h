@@ -8,13 +8,6 @@
 
 #include "Interface/OverlayForm.h"
 
-class CBaseEpisod;
-namespace qvxgame {
-class CMouseCursor;
-class CStaticObject3D;
-class CTriangleObject3D;
-}  // namespace qvxgame
-
 class CLibrary : public COverlayForm {
  public:
   static constexpr int kScrollCount = 15;
