@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Globals.h"
 #include "Helpers.h"
 #include "Objects/EffectKeys.h"
 #include "qvxgame/GameCore.h"
@@ -110,8 +111,7 @@ void CMolniiElektr::Stop(int mode) {
 long CMolniiElektr::Update(float dt, qvxgame::CMouseCursor*) {
   if (mState != 1) return 0;
   bool flashed = false;
-  qvxgame::CGameCore* core = CoreOf(GetGameCore());
-  qvxgame::CGameSoundSystem* sound = core ? core->GetSound() : nullptr;
+  qvxgame::CGameSoundSystem* sound = SoundOf(CoreOf(GetGameCore()));
   for (SElement& e : mElements) {
     if (!e.bolt) continue;
     const float r = RandomUnit();
