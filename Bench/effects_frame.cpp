@@ -1,6 +1,7 @@
-// One frame of a scene's effects, headless: two procedural fires, clouds
-// and a swaying tree of nine segments are updated by a 60 Hz frame and
-// drawn into the recording device.
+// One frame of a scene's effects, headless: two procedural fires, a
+// composite fire (a fire quad with flame and glow sprites), clouds and a
+// swaying tree of nine segments are updated by a 60 Hz frame and drawn into
+// the recording device.
 // Target: under 1 ms of CPU time per frame (a frame has 16 ms).
 #include <benchmark/benchmark.h>
 
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "Backend/Null/NullRender.h"
+#include "Engine/Render/ImageFiles.h"
 #include "Engine/Scene3D/GltfBuilder.h"
 #include "Objects/Derevo.h"
 #include "Objects/Fire.h"
+#include "Objects/FirePart.h"
 #include "Objects/Oblaka.h"
 #include "Support/TestSupport.h"
 #include "TiXml/TiXml.h"
@@ -36,10 +39,16 @@ gltftest::SNode Quad(const std::string& name, float x0, float z0, float x1, floa
 
 const char* kSetings = R"(<Setings>
   <Seting Name="MT_FIRE"><State Name="ALPHABLENDENABLE" Value="TRUE"/><State Name="LIGHTING" Value="FALSE"/></Seting>
+  <Seting Name="MT_PARTICLE"><State Name="ALPHABLENDENABLE" Value="TRUE"/><State Name="LIGHTING" Value="FALSE"/></Seting>
+  <Seting Name="MT_PARTICLE_OVERLAY"><State Name="ALPHABLENDENABLE" Value="TRUE"/></Seting>
   <Seting Name="MT_ALPHA"><State Name="ALPHABLENDENABLE" Value="TRUE"/><State Name="LIGHTING" Value="FALSE"/></Seting>
 </Setings>)";
 
 const char* kFire = R"(<Properties NameModel="S_Fire%d" TSizeX="32" TSizeY="64" DeltaTime="0.03"/>)";
+const char* kFirePart = R"(<Properties Scale="1.2">
+  <Fire NameModel="S_Fire3" TSizeX="16" TSizeY="32"/>
+  <FirePart><Fire Texture="flames.tga" DTime="0.05"/><Overlay Texture="glow.tga" DTime="0.1"/></FirePart>
+</Properties>)";
 const char* kClouds = R"(<Properties NameModel="S_Sky" MaxCountOblaka="6" BeginCountOblaka="6"
   MinDeltaTime="2" MaxDeltaTime="4" Render="MT_ALPHA" CountCadr="4">
   <Veter MinSila="20" MaxSila="40"><Dir x="1"/></Veter>
@@ -61,9 +70,9 @@ const char* kTree = R"(<Properties KoefSopr="0.02">
 void BM_EffectsFrame(benchmark::State& state) {
   testsupport::CTempDir dir("fx-bench");
   testsupport::CCurrentDirGuard cwd(dir.Path());
-  std::vector<gltftest::SNode> nodes = {Quad("S_Fire1", -40, 0, 40, 120, -300, 0, -200),
-                                        Quad("S_Fire2", -30, 0, 30, 90, 300, 0, -220),
-                                        Quad("S_Sky", -600, -60, 600, 60, 0, 1, 250)};
+  std::vector<gltftest::SNode> nodes = {
+      Quad("S_Fire1", -40, 0, 40, 120, -300, 0, -200), Quad("S_Fire2", -30, 0, 30, 90, 300, 0, -220),
+      Quad("S_Fire3", -20, 0, 20, 60, 0, 0, -250), Quad("S_Sky", -600, -60, 600, 60, 0, 1, 250)};
   for (int t = 1; t <= 3; ++t) {
     const float x = -200.0f + 200.0f * static_cast<float>(t - 1);
     const std::string n = "S_T" + std::to_string(t);
@@ -73,6 +82,9 @@ void BM_EffectsFrame(benchmark::State& state) {
   }
   testsupport::WriteFile(dir / "fx.qvxm", gltftest::Build(nodes));
   testsupport::WriteFile(dir / "BaseSetings.xml", kSetings);
+  std::vector<uint8_t> texels(64 * 64 * 4, 200);
+  rendertest::WriteImage((dir / "flames.tga").string(), 64, 64, texels);
+  rendertest::WriteImage((dir / "glow.tga").string(), 64, 64, texels);
 
   qvxcore::CRenderSystem render;
   qvxcore::SDevInitParams params;
@@ -94,6 +106,14 @@ void BM_EffectsFrame(benchmark::State& state) {
   for (int i = 1; i <= 2; ++i) {
     std::snprintf(fire, sizeof fire, kFire, i);
     ok = ok && load(std::make_unique<CFire>(nullptr), fire);
+  }
+  CFirePart::ResetShared();
+  {
+    auto part = std::make_unique<CFirePart>(nullptr);
+    TiXmlDocument doc;
+    ok = ok && doc.Parse(kFirePart) && part->Load(doc.RootElement(), L"fx.qvxm", 0) >= 0 && part->GetFlames() &&
+         part->GetGlow() && part->GetFire();
+    effects.push_back(std::move(part));
   }
   ok = ok && load(std::make_unique<COblaka>(nullptr), kClouds);
   ok = ok && load(std::make_unique<CDerevo>(nullptr), kTree);
@@ -123,7 +143,8 @@ BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  std::printf("Target: one frame of two fires, clouds and a tree in under %.1f ms of CPU time\n", kTargetMs);
+  std::printf("Target: one frame of two fires, a composite fire, clouds and a tree in under %.1f ms of CPU time\n",
+              kTargetMs);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -20,6 +20,7 @@
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
+#include "qvxcore/Trace.h"
 #include "qvxcore/VirtualKeys.h"
 #include "qvxfile/FileSystem.h"
 #include "qvxgame/BaseObject.h"
@@ -89,22 +90,15 @@ void LogicUnPause() {
   if (mLogic) mLogic->UnPause();
 }
 
-// The step and the episode the story was at after the last update, so the
-// log tells when the story moves on (steps that pass on within one update,
-// such as a chapter's set-up, are not seen).
-int mTracedStep = -1;
+// Whether a chapter was running after the last update, so the trace tells
+// when one starts running (again after every menu). The steps are traced
+// where they start.
 bool mTracedEpisod = false;
 
 void TraceStory() {
   if (!mLogic) return;
-  const int step = mLogic->StepStarted ? mLogic->CurrentStep : -1;
-  if (step != mTracedStep) {
-    mTracedStep = step;
-    if (step >= 0 && static_cast<size_t>(step) < mLogic->Steps.size())
-      KEST_LOG_INFO(L"Story step %s", mLogic->Steps[static_cast<size_t>(step)].NameStep.c_str());
-  }
   const bool episod = mLogic->State == LS_EPISOD && mLogic->Episod != nullptr;
-  if (episod && !mTracedEpisod) KEST_LOG_INFO(L"Episod %s started", mLogic->CurrentEpisodName.c_str());
+  if (episod && !mTracedEpisod) qvxcore::TraceFormat(L"episode %s started", mLogic->CurrentEpisodName.c_str());
   mTracedEpisod = episod;
 }
 
@@ -149,7 +143,6 @@ void LogicCreate() {
   delete mLogic;
   mLogic = new CLogic();
   mLogic->Host = MakeLogicHost();
-  mTracedStep = -1;
   mTracedEpisod = false;
 }
 void LogicDelete() {

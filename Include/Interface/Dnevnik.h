@@ -7,24 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "Logic/EpisodeServices.h"
-#include "qvxgame/GUIForm.h"
+#include "Interface/OverlayForm.h"
 
-class CBaseEpisod;
 namespace qvxgame {
 class CGUILabel;
-class CMouseCursor;
-class CStaticObject3D;
-class CTriangleObject3D;
 }  // namespace qvxgame
 namespace ParticleEngine {
 class CParticleEffect;
 }
 
-class CDnevnik : public qvxgame::CGUIForm {
+class CDnevnik : public COverlayForm {
  public:
-  enum EFadeState : int { FADE_OPEN = 0, FADE_OPENING = 1, FADE_CLOSING = -1, FADE_CLOSE_REQUESTED = -3 };
-
   CDnevnik(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent);
   ~CDnevnik() override;
 
@@ -38,17 +31,14 @@ class CDnevnik : public qvxgame::CGUIForm {
   int UnLoad(int flags) override;
   void ReInit() override;
 
-  virtual void ApplyFade();
-  // 1 when the opening or the closing fade has just ended.
-  virtual int UpdateFade(float dt);
+  void ApplyFade() override;
+  int UpdateFade(float dt) override;
 
-  void Open(CBaseEpisod* episode);
-  void Close();
+  void Open(CBaseEpisod* episode) override;
+  void Close() override;
   void LoadPage();
-  float GetFade() const { return mFade; }
   void SetFade(float fade) { mFade = fade; }
 
-  int GetFadeState() const { return mFadeState; }
   int GetSpreadIndex() const { return mSpread; }
   int GetSpreadCount() const { return mSpreadCount; }
   int GetTurnDirection() const { return mTurnDir; }
@@ -58,11 +48,8 @@ class CDnevnik : public qvxgame::CGUIForm {
   // name of letters, digits and underscores.
   static std::wstring PagePath(const std::wstring& name);
 
-  IEpisodeOverlay* GetEpisodeLink() const { return mLink.get(); }
-
  protected:
   virtual void PlayJournalSound(const wchar_t* name);
-  virtual bool IsMouse(int button, int query) const;
   virtual bool IsKey(int key, int query) const;
   virtual bool CheatsOn() const;
   // Runs a button for the frame; true (and its state cleared) when clicked.
@@ -75,18 +62,12 @@ class CDnevnik : public qvxgame::CGUIForm {
   qvxgame::CGUIBaseObject *mBClose = nullptr, *mBFon = nullptr, *mBFon2 = nullptr, *mMebelClose = nullptr;
   qvxgame::CGUIBaseObject *mBLeft = nullptr, *mBRight = nullptr;
   qvxgame::CGUILabel *mLPageLeft = nullptr, *mLPageRight = nullptr;
-  int mFadeState = FADE_OPEN;
-  float mFade = 0.0f;
   int mSpreadCount = 0;
   int mSpread = 1;
   int mTurnDir = 0;
   float mTurn = 1.0f;
   std::unique_ptr<qvxgame::CGUIForm> mPage;
-  CBaseEpisod* mEpisode = nullptr;
-  std::unique_ptr<qvxgame::CTriangleObject3D> mBackArea;
-  std::unique_ptr<qvxgame::CStaticObject3D> mBackArrow;
   std::unique_ptr<ParticleEngine::CParticleEffect> mCandles;
-  std::unique_ptr<IEpisodeOverlay> mLink;
 };
 
 extern CDnevnik* mDnevnik;

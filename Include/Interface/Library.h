@@ -6,20 +6,14 @@
 #include <array>
 #include <memory>
 
-#include "Logic/EpisodeServices.h"
-#include "qvxgame/GUIForm.h"
+#include "Interface/OverlayForm.h"
 
-class CBaseEpisod;
-namespace qvxgame {
-class CMouseCursor;
-class CStaticObject3D;
-class CTriangleObject3D;
-}  // namespace qvxgame
-
-class CLibrary : public qvxgame::CGUIForm {
+class CLibrary : public COverlayForm {
  public:
   static constexpr int kScrollCount = 15;
-  enum EFadeState : int { FADE_OPEN = 0, FADE_IN = 1, FADE_OUT = -1, FADE_CLOSE_REQUESTED = -3 };
+  // The library's words for the opening and the closing fade.
+  static constexpr EFadeState FADE_IN = FADE_OPENING;
+  static constexpr EFadeState FADE_OUT = FADE_CLOSING;
 
   CLibrary(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent);
   ~CLibrary() override;
@@ -34,23 +28,16 @@ class CLibrary : public qvxgame::CGUIForm {
   int UnLoad(int flags) override;
   void ReInit() override;
 
-  virtual void ApplyFade();
-  // 1 when a fade has just finished.
-  virtual int UpdateFade(float dt);
+  void ApplyFade() override;
 
-  void Open(CBaseEpisod* episode);
-  void Close();
+  void Open(CBaseEpisod* episode) override;
+  void Close() override;
 
-  int GetFadeState() const { return mFadeState; }
-  float GetFade() const { return mFade; }
   int GetHovered() const { return mHovered; }
   bool HasScrollClick(int slot) const { return mScrolls[static_cast<size_t>(slot)].Click != nullptr; }
 
-  IEpisodeOverlay* GetEpisodeLink() const { return mLink.get(); }
-
  protected:
   virtual void PlayLibrarySound(const wchar_t* name);
-  virtual bool IsMouse(int button, int query) const;
 
  private:
   struct SScrollSlot {
@@ -58,14 +45,9 @@ class CLibrary : public qvxgame::CGUIForm {
     std::unique_ptr<qvxgame::CTriangleObject3D> Click;
   };
 
-  int mFadeState = FADE_OPEN;
-  float mFade = 0.0f;
-  CBaseEpisod* mEpisode = nullptr;
   int mHovered = -1;
-  std::unique_ptr<qvxgame::CTriangleObject3D> mBackArea;
-  std::unique_ptr<qvxgame::CStaticObject3D> mBackArrow, mBack, mWideBack;
+  std::unique_ptr<qvxgame::CStaticObject3D> mBack, mWideBack;
   std::array<SScrollSlot, kScrollCount> mScrolls;
-  std::unique_ptr<IEpisodeOverlay> mLink;
 };
 
 extern CLibrary* mLibrary;

@@ -1,7 +1,7 @@
 #pragma once
 // The map, journal and library overlays are built from model and effect
 // files the data may not have; a missing one skips its pieces. The journal
-// and the library answer the chapter through the same link.
+// and the library answer the chapter through the same link (COverlayForm).
 #include <string>
 
 #include "Logic/EpisodeServices.h"

@@ -10,7 +10,7 @@
 
 namespace qvxcore {
 class CRenderSystem;
-}  // namespace qvxcore
+}
 
 namespace qvxgame {
 class CGameCore;
@@ -28,6 +28,12 @@ bool ReadText(const TiXmlElement* e, const wchar_t* name, std::wstring& out);
 // The first child element of that name (any case); null when none.
 const TiXmlElement* Child(const TiXmlElement* e, const wchar_t* name);
 
+// The game core an effect works with: its own, else the game's (scenes
+// made at start-up hand their effects none).
+qvxgame::CGameCore* CoreOf(qvxgame::CGameCore* own);
+// The render system to draw with: the core's, else the active one.
+qvxcore::CRenderSystem* RenderOf(qvxgame::CGameCore* own);
+
 // Whether two names are equal without regard to case.
 bool SameName(const std::wstring& a, const std::wstring& b);
 
@@ -37,9 +43,6 @@ void LogError(const char* file, int line, const wchar_t* text);
 // Loads the sub-object "name" of a model file into "mesh" with its
 // textures, the mesh keeping the sub-object's transform. False (the mesh
 // empty) when the model does not load.
-// The render system an effect draws through: its core's, or the one in use
-// (a scene's effects load before the scene is bound to a core).
-qvxcore::CRenderSystem* RenderSystemFor(const qvxgame::CGameCore* core);
 bool LoadMesh(qvxgame::CGameCore* core, const std::wstring& file, const std::wstring& name, int flags,
               qvxcore::CMesh& mesh);
 // The placement of a sub-object in a model file; false when the file or the

@@ -62,5 +62,6 @@ class CMolniiElektr : public CBaseEffect {
   int mCountRender = 1;
   std::wstring mNameSound;
   int mState = 0;
+  int mStartState = 0;  // the State the data gave
   float mSceneAlpha = 1;
 };

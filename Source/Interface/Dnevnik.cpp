@@ -35,12 +35,9 @@ constexpr float kTurnSpeed = 18.0f;
 }  // namespace
 
 CDnevnik::CDnevnik(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent)
-    : qvxgame::CGUIForm(core, parent), mLink(std::make_unique<COverlayLink<CDnevnik>>(*this)) {
-  mEpisodeJournal = mLink.get();
-}
+    : COverlayForm(core, parent, mEpisodeJournal) {}
 
 CDnevnik::~CDnevnik() {
-  if (mEpisodeJournal == mLink.get()) mEpisodeJournal = nullptr;
   if (mDnevnik == this) mDnevnik = nullptr;
 }
 
@@ -57,12 +54,6 @@ void CDnevnik::PlayJournalSound(const wchar_t* name) {
   qvxgame::CGameCore* core = GetGameCore();
   qvxgame::CGameSoundSystem* sound = SoundOf(core);
   if (sound) sound->PlaySound(name, 0.0f, 1);
-}
-
-bool CDnevnik::IsMouse(int button, int query) const {
-  qvxgame::CGameCore* core = GetGameCore();
-  qvxcore::CInputSystem* input = core ? core->GetInput() : mInputSys;
-  return input && input->IsButton(button, query);
 }
 
 bool CDnevnik::IsKey(int key, int query) const {
@@ -192,37 +183,15 @@ void CDnevnik::LoadPage() {
   mPage->SetAlpha(std::clamp(mTurn, 0.0f, 1.0f));
 }
 
+// The candles burn while no fade ends.
 int CDnevnik::UpdateFade(float dt) {
-  if (mFadeState == FADE_OPENING) {
-    mFade += dt;
-    if (mFade > 1.0f) {
-      mFade = 1.0f;
-      mFadeState = FADE_OPEN;
-      ApplyFade();
-      return 1;
-    }
-    ApplyFade();
-  } else if (mFadeState < 0) {
-    mFade -= dt;
-    if (mFade < 0.0f) {
-      mFade = 0.0f;
-      ApplyFade();
-      UnLoad(2);
-      return 1;
-    }
-    ApplyFade();
-  }
-  if (mCandles) mCandles->Update(dt, nullptr);
-  return 0;
+  const int ended = COverlayForm::UpdateFade(dt);
+  if (!ended && mCandles) mCandles->Update(dt, nullptr);
+  return ended;
 }
 
 void CDnevnik::ApplyFade() {
-  float a = mFade;
-  if (mFadeState == FADE_OPENING)
-    a = mFade * 2.0f;
-  else if (mFadeState < 0)
-    a = (mFade - 0.5f) * 2.0f;
-  a = std::clamp(a, 0.0f, 1.0f);
+  const float a = PieceAlpha();
   for (qvxgame::CGUIBaseObject* child :
        {mBClose, mBFon, mBFon2, mMebelClose, static_cast<qvxgame::CGUIBaseObject*>(mLPageLeft),
         static_cast<qvxgame::CGUIBaseObject*>(mLPageRight), mBRight, mBLeft})
@@ -241,11 +210,7 @@ void CDnevnik::SetTurnAlpha(float alpha) {
 // ---- per frame --------------------------------------------------------------------
 
 long CDnevnik::Update(float dt, qvxgame::CMouseCursor* cursor) {
-  if (mFadeState == FADE_CLOSE_REQUESTED) {
-    mFadeState = FADE_CLOSING;
-    mFade = 1.0f;
-    return 1;
-  }
+  if (BeginRequestedClose()) return 1;
   if (mFadeState != FADE_OPEN) return 0;
   UpdateFade(dt);
 
@@ -267,17 +232,7 @@ long CDnevnik::Update(float dt, qvxgame::CMouseCursor* cursor) {
 
   if (cursor && mGamePanel) {
     mGamePanel->SetCursorByName(L"");
-    float height = 0.0f;
-    if (mBackArea && mBackArea->PickOrthoPointY(cursor->GetPosition3D(1), height) &&
-        !mGamePanel->IsMouseOverPanel(cursor, 0)) {
-      mGamePanel->SetCursorByName(L"portal", mBackArrow.get(), mBackArea.get());
-      if (IsMouse(0, 1)) {
-        mGamePanel->SetCursorByName(L"");
-        Close();
-        mFade = 1.0f;
-        return 1;
-      }
-    }
+    if (ClickedBackArea(cursor)) return 1;
   }
 
   if (!blocked && Clicked(mBClose, dt, cursor)) {

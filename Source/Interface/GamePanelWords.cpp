@@ -5,6 +5,7 @@
 
 #include "Interface/GamePanel.h"
 #include "qvxcore/Log.h"
+#include "qvxcore/Trace.h"
 #include "qvxgame/GUILabel.h"
 #include "qvxgame/StaticObject3D.h"
 
@@ -78,11 +79,11 @@ void CGamePanel::SetHogList(const std::wstring& hog) {
       break;
     }
   }
-  // What the list now shows, for whoever follows a session in the log.
+  // What the list now shows, for whoever follows a session in the trace.
   std::wstring shown;
   for (const SHogLabel& entry : mHog)
     if (!entry.Found) shown += (shown.empty() ? L"" : L"; ") + HogLabelText(entry.Text, entry.Remaining.size());
-  KEST_LOG_INFO(L"Hog list %s: %s (%i left)", hog.c_str(), shown.c_str(), remaining);
+  qvxcore::TraceFormat(L"hog %s: %s (%i left)", hog.c_str(), shown.c_str(), remaining);
 }
 
 void CGamePanel::UpdateHogList(float dt) {

@@ -42,12 +42,9 @@ bool Hits(const qvxgame::CTriangleObject3D* mesh, const qvxmath::Vec3& point) {
 }  // namespace
 
 CLibrary::CLibrary(qvxgame::CGameCore* core, qvxgame::CGUIBaseObject* parent)
-    : qvxgame::CGUIForm(core, parent), mLink(std::make_unique<COverlayLink<CLibrary>>(*this)) {
-  mEpisodeLibrary = mLink.get();
-}
+    : COverlayForm(core, parent, mEpisodeLibrary) {}
 
 CLibrary::~CLibrary() {
-  if (mEpisodeLibrary == mLink.get()) mEpisodeLibrary = nullptr;
   if (mLibrary == this) mLibrary = nullptr;
 }
 
@@ -55,12 +52,6 @@ void CLibrary::PlayLibrarySound(const wchar_t* name) {
   qvxgame::CGameCore* core = GetGameCore();
   qvxgame::CGameSoundSystem* sound = SoundOf(core);
   if (sound) sound->PlaySound(name, 0.0f, 0);
-}
-
-bool CLibrary::IsMouse(int button, int query) const {
-  qvxgame::CGameCore* core = GetGameCore();
-  qvxcore::CInputSystem* input = core ? core->GetInput() : mInputSys;
-  return input && input->IsButton(button, query);
 }
 
 long CLibrary::LoadProperty(const TiXmlElement* element, int flags) {
@@ -111,7 +102,7 @@ void CLibrary::Open(CBaseEpisod* episode) {
   PlayLibrarySound(L"I_Kolektciya_open");
   mFade = 0.0f;
   mEpisode = episode;
-  mFadeState = FADE_IN;
+  mFadeState = FADE_OPENING;
   UpdateFade(0.0f);
   mHovered = -1;
 }
@@ -121,37 +112,8 @@ void CLibrary::Close() {
   mFadeState = FADE_CLOSE_REQUESTED;
 }
 
-int CLibrary::UpdateFade(float dt) {
-  if (mFadeState == FADE_IN) {
-    mFade += dt;
-    if (mFade > 1.0f) {
-      mFade = 1.0f;
-      mFadeState = FADE_OPEN;
-      ApplyFade();
-      return 1;
-    }
-    ApplyFade();
-    return 0;
-  }
-  if (mFadeState >= 0) return 0;
-  mFade -= dt;
-  if (mFade < 0.0f) {
-    mFade = 0.0f;
-    ApplyFade();
-    UnLoad(2);
-    return 1;
-  }
-  ApplyFade();
-  return 0;
-}
-
 void CLibrary::ApplyFade() {
-  float c = mFade;
-  if (mFadeState > 0)
-    c = 2.0f * mFade;
-  else if (mFadeState < 0)
-    c = 2.0f * (mFade - 0.5f);
-  c = std::clamp(c, 0.0f, 1.0f);
+  const float c = PieceAlpha();
   for (auto* model : {mBack.get(), mWideBack.get()})
     if (model) model->SetAlpha(c);
   for (SScrollSlot& slot : mScrolls) {
@@ -161,11 +123,7 @@ void CLibrary::ApplyFade() {
 }
 
 long CLibrary::Update(float dt, qvxgame::CMouseCursor* cursor) {
-  if (mFadeState == FADE_CLOSE_REQUESTED) {
-    mFadeState = FADE_OUT;
-    mFade = 1.0f;
-    return 1;
-  }
+  if (BeginRequestedClose()) return 1;
   if (mFadeState != FADE_OPEN) return 0;
   UpdateFade(dt);
   mHovered = -1;
@@ -186,15 +144,7 @@ long CLibrary::Update(float dt, qvxgame::CMouseCursor* cursor) {
 
   if (mBackArea && cursor && mGamePanel) {
     mGamePanel->SetCursorByName(L"");
-    if (Hits(mBackArea.get(), point) && !mGamePanel->IsMouseOverPanel(cursor, 0)) {
-      mGamePanel->SetCursorByName(L"portal", mBackArrow.get(), mBackArea.get());
-      if (IsMouse(0, 1)) {
-        mGamePanel->SetCursorByName(L"");
-        Close();
-        mFade = 1.0f;
-        return 1;
-      }
-    }
+    if (ClickedBackArea(cursor)) return 1;
   }
   return 0;
 }

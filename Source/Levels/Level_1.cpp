@@ -10,6 +10,7 @@
 #include "Logic/UserInfo.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
+#include "qvxcore/Trace.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void CLevel_1::OnUpdate(float dt, qvxgame::CMouseCursor* cursor) {
   if (StartTimer > 0.1f && StartTimer < 5.0f) {
     StartTimer = 10.0f;
     if (mCurrentUser.Difficulty == 0 && mSelectDifficultyMenu) {
-      KEST_LOG_INFO(L"The difficulty choice is offered.");
+      qvxcore::TraceLine(L"difficulty offered");
       mSelectDifficultyMenu->Show();
     }
   }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Levels/BaseLevel.h"
+#include "Levels/Level_08_MG.h"
 #include "Levels/Level_1.h"
 #include "Levels/Level_18_MG9.h"
 #include "Levels/Level_24_MG15.h"
@@ -14,6 +15,8 @@
 #include "Levels/Level_35_MG1.h"
 #include "Levels/Level_36_MG.h"
 #include "Levels/Level_4_MG.h"
+#include "Levels/Level_4_MG2.h"
+#include "Levels/Level_5.h"
 #include "Levels/Level_50_MG1.h"
 #include "Levels/Level_55_MG7.h"
 #include "Levels/Level_Fx_Basics.h"
@@ -51,12 +54,12 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_2_MG.xml", L"CLevel_2_MG", MakeBase<CBaseLevel>},
     {L"Back_2_Hog.xml", L"CLevel_2_Hog", MakeBase<CBaseLevel>},
     {L"Back_2.xml", L"CLevel_2", MakeBase<CBaseLevel>},
-    {L"Back_4_MG2.xml", L"CLevel_4_MG2", MakeBase<CBaseLevel>},
+    {L"Back_4_MG2.xml", L"CLevel_4_MG2", Make<CBaseLevel, CLevel_4_MG2>},
     {L"Back_4_MG.xml", L"CLevel_4_MG", Make<CBaseLevel, CLevel_4_MG>},
-    {L"Back_5.xml", L"CLevel_5", MakeBase<CBaseLevel>},
+    {L"Back_5.xml", L"CLevel_5", Make<CBaseLevel, CLevel_5>},
     {L"Back_6.xml", L"CLevel_6", MakeBase<CBaseLevel>},
     {L"Back_7.xml", L"CLevel_7", MakeBase<CBaseLevel>},
-    {L"Back_08_MG.xml", L"CLevel_08_MG", MakeBase<CBaseLevel>},
+    {L"Back_08_MG.xml", L"CLevel_08_MG", Make<CBaseLevel, CLevel_08_MG>},
     {L"Back_9_MG.xml", L"CLevel_9_MG", MakeBase<CBaseLevel>},
     {L"Back_10_MG.xml", L"CLevel_10_MG", MakeBase<CBaseLevel>},
     {L"Back_10_Hog.xml", L"CLevel_10_Hog", MakeBase<CBaseLevel>},

@@ -1,6 +1,7 @@
 #include "MiniGame/FrameMiniGame.h"
 
 #include "qvxcore/Log.h"
+#include "qvxcore/Trace.h"
 #include "qvxgame/GUIBaseObject.h"
 
 namespace {
@@ -14,7 +15,7 @@ bool Clicked(const qvxgame::CGUIBaseObject* button) {
 long CFrameMiniGame::Start() {
   CBaseMiniGame::Start();
   Won = 0;
-  KEST_LOG_INFO(L"Mini game %s opened", GetName().c_str());
+  qvxcore::TraceFormat(L"minigame %s opened", GetName().c_str());
   return 0;
 }
 
@@ -32,10 +33,10 @@ long CFrameMiniGame::Update(float dt, qvxgame::CMouseCursor* cursor) {
   }
   if (Clicked(BSkip)) {
     Won = 1;
-    KEST_LOG_INFO(L"Mini game %s skipped", GetName().c_str());
+    qvxcore::TraceFormat(L"minigame %s skipped", GetName().c_str());
     Close();
   } else if (Clicked(BClose)) {
-    KEST_LOG_INFO(L"Mini game %s closed", GetName().c_str());
+    qvxcore::TraceFormat(L"minigame %s closed", GetName().c_str());
     Close();
   }
   return 0;

@@ -27,7 +27,8 @@ void CAnimObject3D::Release(int flags) {
 
 long CAnimObject3D::Load(const TiXmlElement* properties, const std::wstring& sceneFile, int flags) {
   Release(0);
-  if (GetGameCore() == nullptr || properties == nullptr) return kEffectFail;
+  qvxgame::CGameCore* core = CoreOf(GetGameCore());
+  if (core == nullptr || properties == nullptr) return kEffectFail;
   std::wstring model, file = sceneFile, setFile;
   const bool hasModel = ReadText(properties, L"NameModel", model);
   if (file.empty()) ReadText(properties, L"FileName", file);
@@ -36,11 +37,11 @@ long CAnimObject3D::Load(const TiXmlElement* properties, const std::wstring& sce
   const bool hasSet = ReadText(properties, L"NameAnimXml", setFile);
   ReadText(properties, L"NameAnim", mAnimName);
   if (!hasModel || !hasSet) return kEffectFail;
-  qvxgame::CAnimModelManager* manager = GetGameCore()->GetAnimModelManager();
+  qvxgame::CAnimModelManager* manager = core->GetAnimModelManager();
   if (manager == nullptr || manager->Load(L"Data\\Animation\\" + setFile) < 0) return kEffectFail;
   if (mAnimName.empty()) return 0;
 
-  mAnimation = std::make_unique<qvxgame::CModelAnimation3D>(GetGameCore());
+  mAnimation = std::make_unique<qvxgame::CModelAnimation3D>(core);
   if (!mAnimation->LoadAnimation(mAnimName, flags, 0)) {
     qvxcore::InitError(L"Load object anim 3d name = %s", model.c_str());
     qvxcore::ErrorAddFileAndLine(__FILE__, __LINE__);

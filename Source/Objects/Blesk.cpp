@@ -56,7 +56,7 @@ float CBlesk::Draw(const SRange& r) { return r.random ? r.min + (r.max - r.min) 
 
 long CBlesk::Load(const TiXmlElement* properties, const std::wstring& sceneFile, int flags) {
   Release(0);
-  if (RenderSystemFor(GetGameCore()) == nullptr) {
+  if (RenderOf(GetGameCore()) == nullptr) {
     LogError(__FILE__, __LINE__, L"Null render system");
     return kEffectFail;
   }
@@ -280,7 +280,7 @@ long CBlesk::Update(float dt, qvxgame::CMouseCursor*) {
 }
 
 long CBlesk::Render() {
-  if (RenderSystemFor(GetGameCore()) == nullptr || mMesh.IsEmpty()) return 0;
+  if (RenderOf(GetGameCore()) == nullptr || mMesh.IsEmpty()) return 0;
   for (const SPoint& p : mPoints) {
     if (p.state == kChoose && mBaseAlpha == 0.0f) continue;
     SubmitMesh(this, mMesh, p.world, DrawnAlpha(p) * mSceneAlpha, false);

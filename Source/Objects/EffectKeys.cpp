@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <utility>
 
+#include "Globals.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxgame/GameCore.h"
@@ -41,6 +42,14 @@ const TiXmlElement* Child(const TiXmlElement* e, const wchar_t* name) {
   return e ? e->FirstChildElementUpper(std::wstring_view(name)) : nullptr;
 }
 
+qvxgame::CGameCore* CoreOf(qvxgame::CGameCore* own) { return own ? own : ::mGameCore; }
+
+qvxcore::CRenderSystem* RenderOf(qvxgame::CGameCore* own) {
+  qvxgame::CGameCore* core = CoreOf(own);
+  if (core && core->GetRender()) return core->GetRender();
+  return qvxcore::CRenderSystem::Active();
+}
+
 bool SameName(const std::wstring& a, const std::wstring& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -54,15 +63,10 @@ void LogError(const char* file, int line, const wchar_t* text) {
   qvxcore::AddDebugError();
 }
 
-qvxcore::CRenderSystem* RenderSystemFor(const qvxgame::CGameCore* core) {
-  if (core && core->GetRender()) return core->GetRender();
-  return qvxcore::CRenderSystem::Active();
-}
-
 bool LoadMesh(qvxgame::CGameCore* core, const std::wstring& file, const std::wstring& name, int flags,
               qvxcore::CMesh& mesh) {
   mesh.Release();
-  qvxcore::CRenderSystem* render = RenderSystemFor(core);
+  qvxcore::CRenderSystem* render = RenderOf(core);
   if (render == nullptr || render->LoadMesh(file, mesh, name, flags, 0) < 0) return false;
   render->PreloadMeshTextures(mesh);
   return !mesh.IsEmpty();

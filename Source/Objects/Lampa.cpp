@@ -32,7 +32,7 @@ void CLampa::Release(int flags) {
 
 long CLampa::Load(const TiXmlElement* properties, const std::wstring& sceneFile, int flags) {
   Release(0);
-  if (RenderSystemFor(GetGameCore()) == nullptr) {
+  if (RenderOf(GetGameCore()) == nullptr) {
     LogError(__FILE__, __LINE__, L"Null render system");
     return kEffectFail;
   }
@@ -178,7 +178,7 @@ long CLampa::Update(float dt, qvxgame::CMouseCursor*) {
 }
 
 long CLampa::Render() {
-  if (RenderSystemFor(GetGameCore()) == nullptr || mMesh.IsEmpty()) return 0;
+  if (RenderOf(GetGameCore()) == nullptr || mMesh.IsEmpty()) return 0;
   SubmitMesh(this, mMesh, GetTempMatrix(), mModelAlpha, GetRender2D());
   return 0;
 }

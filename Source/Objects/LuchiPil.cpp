@@ -58,7 +58,7 @@ void CLuchiPil::SetLayerMatrix(SLayer& layer) {
 
 long CLuchiPil::Load(const TiXmlElement* properties, const std::wstring& sceneFile, int flags) {
   Release(0);
-  qvxcore::CRenderSystem* render = RenderSystemFor(GetGameCore());
+  qvxcore::CRenderSystem* render = RenderOf(GetGameCore());
   if (render == nullptr) {
     LogError(__FILE__, __LINE__, L"Null render system");
     return kEffectFail;
@@ -136,7 +136,7 @@ long CLuchiPil::Update(float dt, qvxgame::CMouseCursor*) {
 }
 
 long CLuchiPil::Render() {
-  qvxcore::CRenderSystem* render = RenderSystemFor(GetGameCore());
+  qvxcore::CRenderSystem* render = RenderOf(GetGameCore());
   if (render == nullptr || mMesh.IsEmpty()) return 0;
   SubmitMesh(this, mMesh, GetTempMatrix(), 1.0f, GetRender2D());
   if (mLayers.empty()) return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Globals.h"
 #include "Helpers.h"
 #include "Objects/EffectKeys.h"
 #include "qvxgame/GameCore.h"
@@ -24,6 +25,7 @@ void CMolniiElektr::ResetMembers() {
   mCountRender = 1;
   mNameSound.clear();
   mState = 0;
+  mStartState = 0;
   mSceneAlpha = 1;
 }
 
@@ -49,6 +51,7 @@ long CMolniiElektr::Load(const TiXmlElement* properties, const std::wstring& sce
   mSpeedUnvZasv = std::max(mSpeedUnvZasv, 0.0f);
   mKoefRand = std::max(mKoefRand, 0.0f);
   mState = std::max(mState, 0);
+  mStartState = mState;
 
   for (const TiXmlElement* c = properties->IterateChildrenElement(nullptr); c;
        c = properties->IterateChildrenElement(c)) {
@@ -97,15 +100,18 @@ void CMolniiElektr::Start(bool force) {
   mState = 1;
 }
 
-void CMolniiElektr::Stop(int) {
+void CMolniiElektr::Stop(int mode) {
   Darken();
+  // The scene resets every entry with Stop(0) at the start of each visit:
+  // sparks the data starts running go on running after it.
+  if (mode == 0 && mStartState == 1) return;
   mState = 0;
 }
 
 long CMolniiElektr::Update(float dt, qvxgame::CMouseCursor*) {
   if (mState != 1) return 0;
   bool flashed = false;
-  qvxgame::CGameSoundSystem* sound = GetGameCore() ? GetGameCore()->GetSound() : nullptr;
+  qvxgame::CGameSoundSystem* sound = SoundOf(CoreOf(GetGameCore()));
   for (SElement& e : mElements) {
     if (!e.bolt) continue;
     const float r = RandomUnit();

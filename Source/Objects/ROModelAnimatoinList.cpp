@@ -57,7 +57,8 @@ long CROModelAnimatoinList::Load(const TiXmlElement* properties, const std::wstr
       if (!mModel->LoadModel(file, name, flags | 8, 0)) mModel.reset();
     }
   }
-  qvxgame::CAnimModelManager* manager = GetGameCore() ? GetGameCore()->GetAnimModelManager() : nullptr;
+  qvxgame::CGameCore* core = CoreOf(GetGameCore());
+  qvxgame::CAnimModelManager* manager = core ? core->GetAnimModelManager() : nullptr;
   for (const TiXmlElement* a = properties->IterateChildrenElementUpper(std::wstring_view(L"Anim"), nullptr); a;
        a = properties->IterateChildrenElementUpper(std::wstring_view(L"Anim"), a)) {
     std::wstring name, file;
@@ -68,7 +69,7 @@ long CROModelAnimatoinList::Load(const TiXmlElement* properties, const std::wstr
       mClickMode = click;
       mClickIndex = GetCount();
     }
-    auto anim = std::make_unique<qvxgame::CModelAnimation3D>(GetGameCore());
+    auto anim = std::make_unique<qvxgame::CModelAnimation3D>(core);
     if (!anim->LoadAnimation(name, 3, 0)) anim.reset();
     mAnims.push_back(std::move(anim));
     mNames.push_back(name);

@@ -69,7 +69,7 @@ std::wstring CROMolnia::PickSound() const { return mSounds[static_cast<size_t>(q
 
 long CROMolnia::Update(float dt, qvxgame::CMouseCursor*) {
   const float s = mTimeKoef * dt;
-  qvxgame::CGameCore* core = GetGameCore();
+  qvxgame::CGameCore* core = CoreOf(GetGameCore());
   if (core && core->GetInput() && core->GetInput()->IsVKey(kKeyL, 4) && !mSounds.empty()) mTimer = mPeriod;
   mTimer += s;
   if (mPeriod < mTimer) {
@@ -133,7 +133,7 @@ int CROMolnia::Load(int flags) {
 int CROMolnia::UnLoad(int flags) {
   for (SFlash& f : mFlashes)
     if (f.model) f.model->UnLoad(flags);
-  qvxgame::CGameCore* core = GetGameCore();
+  qvxgame::CGameCore* core = CoreOf(GetGameCore());
   if (core && core->GetSound())
     for (const std::wstring& s : mSounds) core->GetSound()->StopSound(s, 0.5f);
   return 1;

@@ -78,7 +78,7 @@ long CROMoveTexture::Update(float dt, qvxgame::CMouseCursor*) {
 
 long CROMoveTexture::Render() {
   if (!mModel) return 0;
-  qvxcore::CRenderSystem* render = RenderSystemFor(GetGameCore());
+  qvxcore::CRenderSystem* render = RenderOf(GetGameCore());
   qvxmath::Mat4 m;
   qvxmath::Mat4Identity(m);
   m(2, 0) = mU;

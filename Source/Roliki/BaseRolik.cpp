@@ -8,6 +8,7 @@
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
+#include "qvxcore/Trace.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/GameSoundSystem.h"
 #include "qvxgame/TextManager.h"
@@ -209,9 +210,9 @@ long CBaseRolik::Update(float dt, qvxgame::CMouseCursor* cursor) {
     if (ui) ui->SetText(candidate < 0 ? std::wstring() : Texts[candidate].Text);
     // A progress note, so that a played session shows which line was up when.
     if (candidate < 0)
-      KEST_LOG_INFO(L"Video text off at %.2f", static_cast<double>(Time));
+      qvxcore::TraceFormat(L"video-text off at %.2f", static_cast<double>(Time));
     else
-      KEST_LOG_INFO(L"Video text %s at %.2f", Texts[candidate].Key.Key, static_cast<double>(Time));
+      qvxcore::TraceFormat(L"video-text %s at %.2f", Texts[candidate].Key.Key, static_cast<double>(Time));
   }
   if (CurrentText >= 0) {
     const SRolikText& t = Texts[CurrentText];

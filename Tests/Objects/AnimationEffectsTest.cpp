@@ -113,8 +113,15 @@ TEST_F(AnimationList, IdleAnimationsNeverPickTheClickOne) {
   EXPECT_EQ(list.GetCurrent(), 2);
   EXPECT_TRUE(list.GetAnimation(2)->IsPlay());
   EXPECT_FLOAT_EQ(list.GetIdleTimer(), 1.0f);
+  // The animation plays where "Pos" puts the model.
+  qvxcore::ClearRecordedDraws();
+  list.Update(0.25f, nullptr);
+  list.Render();
+  ASSERT_EQ(qvxcore::GetRecordedDraws().size(), 1u);
+  EXPECT_NEAR(qvxcore::GetRecordedDraws()[0].transform[12], 30.0f, 1e-3);
+  EXPECT_NEAR(qvxcore::GetRecordedDraws()[0].transform[14], 45.0f, 1e-3);
   // When it ends the still model shows again.
-  list.Update(0.6f, nullptr);
+  list.Update(0.35f, nullptr);
   EXPECT_EQ(list.GetCurrent(), -1);
   qvxcore::ClearRecordedDraws();
   list.Render();
@@ -142,6 +149,19 @@ TEST_F(AnimationList, IdleTimingAndStopModes) {
   EXPECT_FALSE(list.GetAnimation(0)->IsPlay());
   list.Update(5.0f, nullptr);
   EXPECT_EQ(list.GetCurrent(), 0);  // frozen
+}
+
+TEST_F(AnimationList, MoreThanTenAnimationsAreAllKept) {
+  std::string anims = "<Anim Name=\"Bird\" File=\"Data\\Animation\\pets.qvxm\"/>";
+  for (int i = 1; i < 12; ++i) anims += i == 11 ? "<Anim Name=\"Dog\" Click=\"1\"/>" : "<Anim Name=\"Cat\"/>";
+  CROModelAnimatoinList list(mCore.get());
+  ASSERT_EQ(list.Load(List(anims), L"fx.qvxm", 0), 0);
+  EXPECT_EQ(list.GetCount(), 12);
+  EXPECT_EQ(list.GetClickIndex(), 11);
+  list.PlayClickAnimation();
+  ASSERT_NE(list.GetAnimation(11), nullptr);
+  EXPECT_TRUE(list.GetAnimation(11)->IsPlay());
+  EXPECT_EQ(list.GetAnimationName(11), L"Dog");
 }
 
 TEST_F(AnimationList, PlacedByPosAndEmptySlotsForBadAnimations) {

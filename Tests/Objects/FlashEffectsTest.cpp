@@ -60,13 +60,27 @@ TEST_F(FlashEffects, SparksDrawOnlyWhileRunningAndTheGlowCountRenderTimes) {
   }
   EXPECT_EQ(bolts, 2);
   EXPECT_EQ(glows, 3);
-  sparks.Stop(0);
+  sparks.Stop(1);
   EXPECT_EQ(sparks.GetState(), 0);
   EXPECT_EQ(sparks.GetGlowLit(), 0);
   for (const auto& e : sparks.GetElements()) EXPECT_EQ(e.lit, 0);
   std::vector<std::wstring> names;
   sparks.GetModelNames(names);
   EXPECT_EQ(names, (std::vector<std::wstring>{L"S_Bolt1", L"S_Bolt2", L"S_Glow"}));
+}
+
+TEST_F(FlashEffects, SparksTheDataStartsOutliveTheScenesReset) {
+  for (int state : {0, 1}) {
+    CMolniiElektr sparks(mCore.get());
+    ASSERT_EQ(sparks.Load(Props("koef_rand=\"0\" State=\"" + std::to_string(state) + "\"", kSparks), L"fx.qvxm", 0), 0);
+    sparks.Start(true);
+    sparks.Update(0.1f, nullptr);
+    sparks.Stop(0);  // what the scene does to every entry when a visit starts
+    EXPECT_EQ(sparks.GetGlowLit(), 0);
+    EXPECT_EQ(sparks.GetState(), state);
+    sparks.Stop(1);
+    EXPECT_EQ(sparks.GetState(), 0);
+  }
 }
 
 class Lightning : public EffectTest {
@@ -149,6 +163,22 @@ TEST_F(Lightning, BrightnessProfileThresholds) {
   std::vector<std::wstring> names = {L"old"};
   sky.GetModelNames(names);
   EXPECT_EQ(names.size(), 4u);
+}
+
+TEST_F(Lightning, MoreThanTenModelsAndSoundsAreAllKept) {
+  std::string children = "<BaseProperties Time1=\"5\" Time2=\"5\"/>";
+  for (int i = 0; i < 12; ++i) children += "<Obj Model=\"S_Bolt" + std::to_string(1 + i % 4) + "\"/>";
+  for (int i = 0; i < 11; ++i)
+    children += "<Sound File=\"AS_thunder_with_a_name_longer_than_thirty_" + std::to_string(i) + "\"/>";
+  CROMolnia sky(mCore.get());
+  ASSERT_EQ(sky.Load(Props("", children), L"fx.qvxm", 0), 0);
+  EXPECT_EQ(sky.GetFlashes().size(), 12u);
+  ASSERT_EQ(sky.GetSounds().size(), 11u);
+  EXPECT_EQ(sky.GetSounds()[10], L"AS_thunder_with_a_name_longer_than_thirty_10");
+  sky.Update(5.0f, nullptr);
+  sky.Update(0.1f, nullptr);
+  sky.Render();
+  EXPECT_EQ(qvxcore::GetRecordedDraws().size(), 24u);  // flash and rise, every model
 }
 
 TEST_F(Lightning, TheKeyLStrikesAtOnceOnlyWithThunder) {

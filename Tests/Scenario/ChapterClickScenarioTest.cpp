@@ -62,7 +62,7 @@ TEST_P(ChapterClickScenario, AClickedFindObjectOfTheHallIsSavedAsFound) {
   EXPECT_EQ(run.exitCode, 0);
   const std::string log = game.ReadUserFile("log.html");
   const auto entries = testsupport::LogEntries(log);
-  ASSERT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started")) << log;
+  ASSERT_TRUE(wire::HasEntry(game.TraceLines(), "episode Chapter1 started")) << log;
   // The normal close reports "Update game."; nothing else may fail.
   for (const auto& e : entries)
     if (e.rfind("error|", 0) == 0) {

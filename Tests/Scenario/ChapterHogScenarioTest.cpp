@@ -62,6 +62,7 @@ struct SSession {
   testsupport::SGameRun run;
   std::string log;
   std::vector<std::string> entries;
+  std::vector<std::string> trace;
   SUserInfo nora;
   bool found = false;
 };
@@ -72,6 +73,7 @@ SSession Play(const std::string& journal) {
   s.run = game.Run(journal, 300);  // two recharges of game time
   s.log = game.ReadUserFile("log.html");
   s.entries = testsupport::LogEntries(s.log);
+  s.trace = game.TraceLines();
   CUserManager users(game.UserDataFolder().wstring());
   users.Load();
   s.found = users.Find(L"Nora", s.nora) >= 0;
@@ -100,7 +102,7 @@ int SavedState(SUserInfo& profile, const wchar_t* model, const wchar_t* click) {
 void ExpectCleanRun(const SSession& s) {
   ASSERT_FALSE(s.run.timedOut) << s.run.output;
   EXPECT_EQ(s.run.exitCode, 0);
-  ASSERT_TRUE(wire::HasEntry(s.entries, "Episod Chapter1 started")) << s.log;
+  ASSERT_TRUE(wire::HasEntry(s.trace, "episode Chapter1 started")) << s.log;
   for (const auto& e : s.entries) {
     if (e.rfind("error|", 0) == 0) EXPECT_EQ(e.rfind("error|Update game.|", 0), 0u) << e;
     // The panel's art is all there: none of its load messages.
@@ -124,14 +126,14 @@ TEST(ChapterHogScenario, FoundPiecesOfTheShelfAreListedCountedDownAndSaved) {
 
   // The list as the library opens: the two books are one word with their
   // count; after one book the bare word stays; the globe's word goes.
-  const size_t opened = wire::IndexOf(s.entries, "Hog list shelf: Book (2); Globe; Quill; Hourglass (4 left)");
-  const size_t oneBook = wire::IndexOf(s.entries, "Hog list shelf: Book; Globe; Quill; Hourglass (4 left)");
-  const size_t globe = wire::IndexOf(s.entries, "Hog list shelf: Book; Quill; Hourglass (3 left)");
-  ASSERT_LT(opened, s.entries.size()) << s.log;
+  const size_t opened = wire::IndexOf(s.trace, "hog shelf: Book (2); Globe; Quill; Hourglass (4 left)");
+  const size_t oneBook = wire::IndexOf(s.trace, "hog shelf: Book; Globe; Quill; Hourglass (4 left)");
+  const size_t globe = wire::IndexOf(s.trace, "hog shelf: Book; Quill; Hourglass (3 left)");
+  ASSERT_LT(opened, s.trace.size()) << s.log;
   EXPECT_LT(opened, oneBook) << s.log;
-  ASSERT_LT(oneBook, s.entries.size()) << s.log;
+  ASSERT_LT(oneBook, s.trace.size()) << s.log;
   EXPECT_LT(oneBook, globe) << s.log;
-  EXPECT_LT(globe, s.entries.size()) << s.log;
+  EXPECT_LT(globe, s.trace.size()) << s.log;
 
   int state = SADANIE_NONE;
   EXPECT_EQ(PiecesLeft(s.nora, state), (std::vector<int>{3, 4, 5}));
@@ -160,7 +162,7 @@ TEST(ChapterHogScenario, AHintInTheListAndASkipOfTheShelfPuzzleResetTheirTimers)
   SSession s = Play(j);
   ExpectCleanRun(s);
 
-  EXPECT_TRUE(wire::HasEntry(s.entries, "Hog list shelf:  (0 left)")) << s.log;
+  EXPECT_TRUE(wire::HasEntry(s.trace, "hog shelf:  (0 left)")) << s.log;
   int state = SADANIE_NONE;
   EXPECT_TRUE(PiecesLeft(s.nora, state).empty());
   EXPECT_EQ(state, SADANIE_DELETED);

@@ -47,7 +47,7 @@ class ChapterItemsScenario : public testing::Test {
     EXPECT_EQ(run.exitCode, 0);
     mLog = mGame.ReadUserFile("log.html");
     const auto entries = testsupport::LogEntries(mLog);
-    ASSERT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started")) << mLog;
+    ASSERT_TRUE(wire::HasEntry(mGame.TraceLines(), "episode Chapter1 started")) << mLog;
     for (const auto& e : wire::UnexpectedErrors(entries)) ADD_FAILURE() << e;
     CUserManager users(mGame.UserDataFolder().wstring());
     users.Load();

@@ -73,7 +73,7 @@ constexpr float kFrameSkipX = 290.0f, kFrameCloseX = 440.0f, kFrameButtonZ = 330
 // The hall's key, clicked afterwards to see the chapter go on.
 constexpr float kKeyX = 120.0f, kKeyZ = -260.0f;
 
-// "Video text KEY at T" notes of the clip, in order, as (key, time).
+// "video-text KEY at T" lines of the clip, in order, as (key, time).
 struct SShown {
   std::string key;
   float time;
@@ -84,9 +84,9 @@ std::vector<SShown> SubtitleNotes(const std::vector<std::string>& entries) {
   for (const auto& e : entries) {
     char key[64] = {0};
     float t = 0.0f;
-    const size_t at = e.find("Video text ");
+    const size_t at = e.find("video-text ");
     if (at == std::string::npos) continue;
-    if (std::sscanf(e.c_str() + at, "Video text %63s at %f", key, &t) == 2) out.push_back({key, t});
+    if (std::sscanf(e.c_str() + at, "video-text %63s at %f", key, &t) == 2) out.push_back({key, t});
   }
   return out;
 }
@@ -94,6 +94,7 @@ std::vector<SShown> SubtitleNotes(const std::vector<std::string>& entries) {
 struct SRun {
   std::string log;
   std::vector<std::string> entries;
+  std::vector<std::string> trace;
 };
 
 void ExpectOnlyTheCloseFails(const std::vector<std::string>& entries) {
@@ -128,6 +129,7 @@ class ClipScenario : public testing::Test {
     SRun r;
     r.log = game.ReadUserFile("log.html");
     r.entries = testsupport::LogEntries(r.log);
+    r.trace = game.TraceLines();
     return r;
   }
 
@@ -146,7 +148,7 @@ TEST_F(ClipScenario, TheOpeningClipShowsItsTwoLinesAtTheirTimesAndTheLaterOneWin
   // 1.8 s. The first is shown in the first frame past 0.1 s; the second
   // takes over at 0.6 s while the first is still due, and nothing goes back
   // to the first; the line goes off once 1.8 s are over, as the clip closes.
-  const std::vector<SShown> shown = SubtitleNotes(r.entries);
+  const std::vector<SShown> shown = SubtitleNotes(r.trace);
   ASSERT_EQ(shown.size(), 3u) << r.log;
   EXPECT_EQ(shown[0].key, "intro_1");
   EXPECT_GT(shown[0].time, 0.1f);
@@ -159,9 +161,9 @@ TEST_F(ClipScenario, TheOpeningClipShowsItsTwoLinesAtTheirTimesAndTheLaterOneWin
   EXPECT_LT(shown[2].time, 2.0f);
 
   // The clip is over before the chapter starts.
-  const size_t off = wire::IndexOf(r.entries, "Video text off");
-  const size_t chapter = wire::IndexOf(r.entries, "Episod Chapter1 started");
-  ASSERT_LT(chapter, r.entries.size()) << r.log;
+  const size_t off = wire::IndexOf(r.trace, "video-text off");
+  const size_t chapter = wire::IndexOf(r.trace, "episode Chapter1 started");
+  ASSERT_LT(chapter, r.trace.size()) << r.log;
   EXPECT_LT(off, chapter);
 
   const SUserInfo nora = Profile(game, r.log);
@@ -184,12 +186,12 @@ TEST_F(ClipScenario, TheClipsSkipButtonEndsItAndTheGameGoesOnIntoTheChapter) {
   const SRun r = Play(game, j);
   ExpectOnlyTheCloseFails(r.entries);
 
-  const std::vector<SShown> shown = SubtitleNotes(r.entries);
+  const std::vector<SShown> shown = SubtitleNotes(r.trace);
   ASSERT_FALSE(shown.empty()) << r.log;
   EXPECT_EQ(shown[0].key, "intro_1");
   // The clip never reached the end of its last line.
   for (const SShown& s : shown) EXPECT_NE(s.key, "off") << s.time;
-  ASSERT_TRUE(wire::HasEntry(r.entries, "Episod Chapter1 started")) << r.log;
+  ASSERT_TRUE(wire::HasEntry(r.trace, "episode Chapter1 started")) << r.log;
 
   const SUserInfo nora = Profile(game, r.log);
   EXPECT_EQ(nora.StepName, L"Step_003");
@@ -239,15 +241,15 @@ TEST_P(MiniGameScenario, TheLampsLockOpensInItsFrameAndItsButtonLeadsBackIntoThe
   const SRun r = Play(game, j);
   ExpectOnlyTheCloseFails(r.entries);
 
-  const size_t opened = wire::IndexOf(r.entries, "Mini game Lock opened");
-  ASSERT_LT(opened, r.entries.size()) << r.log;
-  const size_t pressed = wire::IndexOf(r.entries, button.note);
-  ASSERT_LT(pressed, r.entries.size()) << r.log;
+  const size_t opened = wire::IndexOf(r.trace, "minigame Lock opened");
+  ASSERT_LT(opened, r.trace.size()) << r.log;
+  const size_t pressed = wire::IndexOf(r.trace, button.note);
+  ASSERT_LT(pressed, r.trace.size()) << r.log;
   EXPECT_LT(opened, pressed);
   // An open lock takes no more clicks; a closed one opens again.
   size_t opens = 0;
-  for (const auto& e : r.entries)
-    if (e.find("Mini game Lock opened") != std::string::npos) ++opens;
+  for (const auto& e : r.trace)
+    if (e.find("minigame Lock opened") != std::string::npos) ++opens;
   EXPECT_EQ(opens, button.solved ? 1u : 2u) << r.log;
 
   SUserInfo nora = Profile(game, r.log);
@@ -261,6 +263,6 @@ TEST_P(MiniGameScenario, TheLampsLockOpensInItsFrameAndItsButtonLeadsBackIntoThe
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameButtons, MiniGameScenario,
-                         testing::Values(SFrameButton{"skip", kFrameSkipX, "Mini game Lock skipped", true},
-                                         SFrameButton{"close", kFrameCloseX, "Mini game Lock closed", false}),
+                         testing::Values(SFrameButton{"skip", kFrameSkipX, "minigame Lock skipped", true},
+                                         SFrameButton{"close", kFrameCloseX, "minigame Lock closed", false}),
                          [](const auto& info) { return std::string(info.param.label); });

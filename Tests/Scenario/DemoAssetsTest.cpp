@@ -20,6 +20,11 @@
 #include "Support/GameRun.h"
 #include "Support/TestSupport.h"
 #include "qvxfile/FileSystem.h"
+#include "qvxgame/BaseParamInitEmiter.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
 
 namespace {
 
@@ -70,7 +75,9 @@ std::vector<SReference> References() {
     if (ext == ".xml") {
       const std::string text = testsupport::ReadFile(entry.path());
       for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute); it != std::sregex_iterator(); ++it) {
-        const std::string value = (*it)[2];
+        std::string value = (*it)[2];
+        // A model animation's set is named from the animation folder.
+        if ((*it)[1] == "NameAnimXml") value = "Data\\Animation\\" + value;
         if (const int kind = KindOf(value); kind != qvxfile::FT_ANY)
           out.push_back({value, rel + " " + std::string((*it)[1]), kind});
       }
@@ -130,6 +137,32 @@ TEST_F(CDemoAssets, EveryFileTheDataNamesIsInTheBuiltTree) {
   for (const SReference& r : refs) EXPECT_TRUE(Found(r)) << r.where << " names " << r.name;
 }
 
+// The textures the engine's emitters fall back on are in the demo, and are
+// glints: nothing at their edges, bright in the middle. A particle drawn
+// with a missing or square texture shows as a white square.
+TEST_F(CDemoAssets, TheEmittersDefaultTexturesAreSoftGlints) {
+  const qvxgame::CBaseParamInitEmiter defaults[] = {
+      qvxgame::CBaseParamInitEmiter::ClickAreaGlint({}, {}),
+      qvxgame::CBaseParamInitEmiter::TakeSparkle({}, qvxmath::Rect2(-1.0f, -1.0f, 1.0f, 1.0f))};
+  for (const auto& emitter : defaults) {
+    const std::string name(emitter.mTextureFile.begin(), emitter.mTextureFile.end());
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(mFiles.FileExist(emitter.mTextureFile, qvxfile::FT_TEXTURE));
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load((kDemo / "Data/Textures" / name).c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    int edge = 0;
+    for (int i = 0; i < w; ++i)
+      edge = std::max({edge, int(px[(0 * w + i) * 4 + 3]), int(px[((h - 1) * w + i) * 4 + 3]),
+                       int(px[(i % h * w) * 4 + 3]), int(px[(i % h * w + w - 1) * 4 + 3])});
+    const unsigned char* centre = &px[((h / 2) * w + w / 2) * 4];
+    EXPECT_EQ(edge, 0) << "the edge of the particle's square shows";
+    EXPECT_GT(centre[3], 200);
+    EXPECT_GT(centre[0] + centre[1] + centre[2], 3 * 180) << "a glint is bright";
+    stbi_image_free(px);
+  }
+}
+
 TEST_F(CDemoAssets, EverySoundAFormNamesIsInTheSoundList) {
   const std::set<std::string> listed = ListedSounds();
   ASSERT_FALSE(listed.empty());
@@ -181,7 +214,7 @@ TEST(DemoAssetsRun, TheChapterAndItsOverlaysAskForNoUnknownSound) {
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::string log = game.ReadUserFile("log.html");
-  ASSERT_TRUE(wire::HasEntry(testsupport::LogEntries(log), "Episod Chapter1 started")) << log;
+  ASSERT_TRUE(wire::HasEntry(game.TraceLines(), "episode Chapter1 started")) << log;
   const std::string soundLog = game.ReadUserFile("soundlog.html");
   ASSERT_FALSE(soundLog.empty());
   const std::vector<std::string> unknown = UnknownSounds(soundLog);

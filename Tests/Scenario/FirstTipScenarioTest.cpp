@@ -60,11 +60,8 @@ TEST_P(FirstTipScenario, TheChoiceDecidesWhetherTheFirstTipHoldsTheHallToTheDesk
   const std::string log = game.ReadUserFile("log.html");
   const auto entries = testsupport::LogEntries(log);
   for (const auto& e : wire::UnexpectedErrors(entries)) ADD_FAILURE() << e;
-  EXPECT_EQ(std::count_if(
-                entries.begin(), entries.end(),
-                [](const std::string& e) { return e.find("The difficulty choice is offered.") != std::string::npos; }),
-            1)
-      << log;
+  const auto trace = game.TraceLines();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "difficulty offered"), 1) << log;
 
   SUserInfo nora;
   ASSERT_TRUE(wire::FindProfile(game, L"Nora", nora)) << log;

@@ -82,7 +82,7 @@ class HintScenario : public ::testing::Test {
     SResult out;
     out.log = game.ReadUserFile("log.html");
     const auto entries = testsupport::LogEntries(out.log);
-    EXPECT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started")) << out.log;
+    EXPECT_TRUE(wire::HasEntry(game.TraceLines(), "episode Chapter1 started")) << out.log;
     for (const auto& e : entries)
       if (e.rfind("error|", 0) == 0) {
         EXPECT_EQ(e.rfind("error|Update game.|", 0), 0u) << e;

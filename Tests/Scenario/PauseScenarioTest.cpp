@@ -94,7 +94,7 @@ TEST(PauseScenario, ThePauseMenuHoldsTheChapterAndLeavesItSaved) {
   // The chapter starts, comes back from the pause menu twice (the options
   // lead back to the menu, not to the game) and starts again from the main
   // menu.
-  EXPECT_EQ(Count(entries, "Episod Chapter1 started"), 4) << log;
+  EXPECT_EQ(Count(game.TraceLines(), "episode Chapter1 started"), 4) << log;
 
   CUserManager users(game.UserDataFolder().wstring());
   users.Load();

@@ -162,9 +162,8 @@ TEST_F(ResumeScenario, QuittingInACloseUpKeepsTheLevelAndWhatWasFound) {
   EXPECT_EQ(run.exitCode, 0);
   ExpectCleanLog(game);
   // Back in the first scene, a player who has chosen is not asked again.
-  const auto entries = testsupport::LogEntries(game.ReadUserFile("log.html"));
-  EXPECT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started"));
-  EXPECT_FALSE(wire::HasEntry(entries, "The difficulty choice is offered."));
+  EXPECT_TRUE(wire::HasEntry(game.TraceLines(), "episode Chapter1 started"));
+  EXPECT_FALSE(wire::HasEntry(game.TraceLines(), "difficulty offered"));
   SUserInfo back;
   ASSERT_TRUE(ReadProfile(ProfileFile(), back));
   EXPECT_EQ(back.Progress.CurrentBack, L"Back_1.xml");
@@ -210,8 +209,7 @@ TEST_F(ResumeScenario, TheSecondStartGoesOnWhereThePlayerLeft) {
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0);
   ExpectCleanLog(game);
-  const auto entries = testsupport::LogEntries(game.ReadUserFile("log.html"));
-  EXPECT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started"));
+  EXPECT_TRUE(wire::HasEntry(game.TraceLines(), "episode Chapter1 started"));
   SUserInfo back;
   ASSERT_TRUE(ReadProfile(ProfileFile(), back));
   EXPECT_EQ(back.Name, L"Nora");

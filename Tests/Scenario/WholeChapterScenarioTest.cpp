@@ -55,7 +55,8 @@ class WholeChapterScenario : public testing::Test {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     mLog = mGame.ReadUserFile("log.html");
     mEntries = testsupport::LogEntries(mLog);
-    ASSERT_TRUE(wire::HasEntry(mEntries, "Episod Chapter1 started")) << mLog;
+    mTrace = mGame.TraceLines();
+    ASSERT_TRUE(wire::HasEntry(mTrace, "episode Chapter1 started")) << mLog;
     for (const auto& e : wire::UnexpectedErrors(mEntries)) ADD_FAILURE() << e;
     CUserManager users(mGame.UserDataFolder().wstring());
     users.Load();
@@ -64,21 +65,17 @@ class WholeChapterScenario : public testing::Test {
 
   // How often the chapter started running: once from the story, once more
   // each time the game came back to it from a menu.
-  long StartedCount() const {
-    return std::count_if(mEntries.begin(), mEntries.end(),
-                         [](const std::string& e) { return e.find("Episod Chapter1 started") != std::string::npos; });
-  }
+  long StartedCount() const { return std::count(mTrace.begin(), mTrace.end(), "episode Chapter1 started"); }
   long Count(const char* text) const {
-    return std::count_if(mEntries.begin(), mEntries.end(),
+    return std::count_if(mTrace.begin(), mTrace.end(),
                          [&](const std::string& e) { return e.find(text) != std::string::npos; });
   }
   // The new player was asked for the difficulty once, in the first scene,
   // chose the casual game and kept it with the tips on, however often the
   // hall was entered again.
   void ExpectCasualChosenOnce() const {
-    EXPECT_EQ(Count("The difficulty choice is offered."), 1) << mLog;
-    EXPECT_LT(wire::IndexOf(mEntries, "Episod Chapter1 started"),
-              wire::IndexOf(mEntries, "The difficulty choice is offered."));
+    EXPECT_EQ(Count("difficulty offered"), 1) << mLog;
+    EXPECT_LT(wire::IndexOf(mTrace, "episode Chapter1 started"), wire::IndexOf(mTrace, "difficulty offered"));
     EXPECT_EQ(mNora.Difficulty, DIFFICULTY_CASUAL);
     EXPECT_EQ(mNora.ShowTips, 1);
   }
@@ -107,6 +104,7 @@ class WholeChapterScenario : public testing::Test {
   testsupport::CGameSession mGame{kDemo};
   std::string mLog;
   std::vector<std::string> mEntries;
+  std::vector<std::string> mTrace;
   SUserInfo mNora;
 };
 
@@ -156,10 +154,9 @@ TEST_F(WholeChapterScenario, TheWholeChapterPlaysToItsEndAndTheStoryMovesOn) {
   // the Esc menu; the shelf's list was emptied.
   EXPECT_EQ(StartedCount(), 2) << mLog;
   ExpectCasualChosenOnce();
-  EXPECT_TRUE(wire::HasEntry(mEntries, "Hog list shelf:  (0 left)")) << mLog;
-  EXPECT_LT(wire::IndexOf(mEntries, "Mini game Lock opened"), wire::IndexOf(mEntries, "Mini game Lock skipped"))
-      << mLog;
-  EXPECT_LT(wire::IndexOf(mEntries, "Mini game Lock skipped"), mEntries.size()) << mLog;
+  EXPECT_TRUE(wire::HasEntry(mTrace, "hog shelf:  (0 left)")) << mLog;
+  EXPECT_LT(wire::IndexOf(mTrace, "minigame Lock opened"), wire::IndexOf(mTrace, "minigame Lock skipped")) << mLog;
+  EXPECT_LT(wire::IndexOf(mTrace, "minigame Lock skipped"), mTrace.size()) << mLog;
   // The main story is over: the main menu has shown its win message and
   // the play menu's bonus, which marks the story's end as seen (2).
   EXPECT_EQ(mNora.MainStoryCompleted, 2);

@@ -41,10 +41,10 @@ TEST(WireConsoleScenario, TheTypedLineReachesTheStoryOnlyWithTheDeveloperSwitch)
     testsupport::SGameRun run = game.Run(j);
     ASSERT_FALSE(run.timedOut) << run.output;
     const std::string log = game.ReadUserFile("log.html");
-    const auto entries = testsupport::LogEntries(log);
-    ASSERT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started")) << log;
-    EXPECT_EQ(CountEntries(entries, "Story step Step_001"), cheatOn ? 2u : 1u) << log;
+    const auto trace = game.TraceLines();
+    ASSERT_TRUE(wire::HasEntry(trace, "episode Chapter1 started")) << log;
+    EXPECT_EQ(CountEntries(trace, "step Step_001"), cheatOn ? 2u : 1u) << log;
     // The clip runs out and the chapter starts again.
-    EXPECT_EQ(CountEntries(entries, "Episod Chapter1 started"), cheatOn ? 2u : 1u) << log;
+    EXPECT_EQ(CountEntries(trace, "episode Chapter1 started"), cheatOn ? 2u : 1u) << log;
   }
 }

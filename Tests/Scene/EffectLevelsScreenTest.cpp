@@ -117,6 +117,7 @@ class EffectLevelsScreen : public ::testing::Test {
     mRender.SetTransform(qvxcore::TS_VIEW, mCamera.GetViewMatrix());
     mRender.SetTransform(qvxcore::TS_PROJECTION, mCamera.GetProjectionMatrix(1));
     mRender.SetTransformIdentity();
+    mRender.SetZEnable(0);  // as the episode leaves it for its scenes
     level.RenderObjects(false);
     level.RenderObjects(true);
     mRender.End();
@@ -162,7 +163,7 @@ class EffectLevelsScreen : public ::testing::Test {
 TEST_F(EffectLevelsScreen, HearthFiresFlicker) {
   CBaseLevel level;
   Enter(level, L"Back_Fx_Fire.xml");
-  const Picture a = Run(level, 2.0f, "fx_fire_1");
+  const Picture a = Run(level, 4.0f, "fx_fire_1");
   const Picture b = Run(level, 0.4f, "fx_fire_2");
   const SArea fire{"fireplace", -140, -230, 140, 60};
   const SArea torch{"torch", -500, 110, -440, 230};

@@ -31,8 +31,7 @@ class CGameSession {
   // The folder the game keeps its logs, settings and profiles in.
   std::filesystem::path UserDataFolder() const { return mHome.Path() / "Wexmor"; }
   std::string ReadUserFile(const std::string& name) const { return ReadFile(UserDataFolder() / name); }
-  // The game's event trace of every run of this session (KEST_TRACE), one
-  // string a line.
+  // The game's event trace of the last run (KEST_TRACE), one string a line.
   std::filesystem::path TraceFile() const { return mHome.Path() / "trace.txt"; }
   std::vector<std::string> TraceLines() const {
     std::vector<std::string> lines;
@@ -60,6 +59,9 @@ class CGameSession {
 
   // Starts the game without waiting (a second instance test); Wait later.
   pid_t Start(const std::filesystem::path& journalFile, const std::filesystem::path& outFile) {
+    // Each run has a trace of its own, as it has a log of its own.
+    std::error_code ec;
+    std::filesystem::remove(TraceFile(), ec);
     pid_t pid = ::fork();
     if (pid == 0) {
       std::filesystem::current_path(mDataRoot);

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "DemoChapter.h"
+#include "DemoForms.h"
 #include "DemoFx.h"
 #include "DemoFxBasics.h"
 #include "DemoFxLightMotion.h"
 #include "DemoGallery.h"
+#include "DemoGlints.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
   ok = WriteDemoFxWind(folder) && ok;
   ok = WriteDemoFxWater(folder) && ok;
   ok = WriteDemoPanel(folder) && ok;  // after the models: adds to their cursor set
+  ok = WriteDemoGlints(folder) && ok;
+  ok = WriteDemoForms(folder) && ok;
   ok = WriteDemoGallery(folder) && ok;
   ok = WriteDemoPuzzleLightning(folder) && ok;
   ok = WriteDemoPuzzleRopes(folder) && ok;

@@ -401,6 +401,9 @@ Painter Backdrop(const SScene& s) {
 // these flat shapes and keeps the demo small.
 int PixelsFor(float size) { return std::max(16, static_cast<int>(size * 0.5f)); }
 
+// The exit cursor's size in the layout.
+constexpr float kPortalArrowSize = 56.0f;
+
 bool WriteScene(const fs::path& root, const SScene& s) {
   bool ok = true;
   const std::string tex = std::string("Data/Textures/ch_") + s.file;
@@ -411,7 +414,11 @@ bool WriteScene(const fs::path& root, const SScene& s) {
   for (const SObject& o : s.objects) {
     const std::string picture = tex + "_" + o.model + ".png";
     ok &= Paint(root / picture, PixelsFor(o.w), PixelsFor(o.h), o.paint);
-    models.push_back({o.model, o.x, o.y, o.z, {Quad(o.w, o.h, picture, "MT_ALPHA")}});
+    // A portal's model is only ever drawn as the exit cursor over its click
+    // area, so it has a cursor's size whatever the size of the door.
+    const bool portal = std::string(o.click).rfind("TPO_", 0) == 0;
+    const float mw = portal ? kPortalArrowSize : o.w, mh = portal ? kPortalArrowSize : o.h;
+    models.push_back({o.model, o.x, o.y, o.z, {Quad(mw, mh, picture, "MT_ALPHA")}});
     if (*o.click) clicks.push_back({o.click, o.x, o.y, o.z, {Quad(o.w, o.h)}});
   }
   const fs::path dir = root / "Data" / "Models";

@@ -38,19 +38,18 @@ float Smooth(float e0, float e1, float x) {
 
 void NightBack(float u, float v, uint8_t* p) {
   SRgba c{34, 30, 58, 255};
-  if (v > 0.66f) c = {58, 44, 40, 255};                                  // floor
-  if (std::fabs(u - 0.797f) < 0.105f && std::fabs(v - 0.24f) < 0.16f) {  // window
+  if (v > 0.6f) c = {58, 44, 40, 255};  // floor
+  const float wu = std::fabs(u - 0.758f), wv = std::fabs(v - 0.26f);
+  if (wu < 0.107f && wv < 0.157f) c = {70, 55, 45, 255};  // window frame
+  if (wu < 0.1f && wv < 0.15f) {                          // the night outside
     c = {18, 22, 52, 255};
-    if (std::fabs(u - 0.797f) < 0.004f || std::fabs(v - 0.24f) < 0.004f) c = {70, 55, 45, 255};
+    if (wu < 0.004f || wv < 0.005f) c = {70, 55, 45, 255};
   }
-  if (std::fabs(u - 0.797f) < 0.112f && std::fabs(v - 0.24f) < 0.167f &&
-      !(std::fabs(u - 0.797f) < 0.105f && std::fabs(v - 0.24f) < 0.16f))
-    c = {70, 55, 45, 255};                                                            // window frame
-  if (std::fabs(u - 0.2f) < 0.09f && v > 0.72f && v < 0.86f) c = {110, 70, 35, 255};  // chest
-  if (std::fabs(u - 0.2f) < 0.09f && std::fabs(v - 0.76f) < 0.006f) c = {200, 160, 60, 255};
-  if (std::fabs(u - 0.78f) < 0.08f && v > 0.74f && v < 0.88f) c = {90, 95, 105, 255};  // machine
-  for (float eu : {0.72f, 0.84f})
-    if (std::fabs(u - eu) < 0.006f && v > 0.62f && v < 0.74f) c = {170, 170, 190, 255};     // electrodes
+  if (std::fabs(u - 0.242f) < 0.09f && v > 0.63f && v < 0.766f) c = {110, 70, 35, 255};  // chest
+  if (std::fabs(u - 0.242f) < 0.09f && std::fabs(v - 0.66f) < 0.006f) c = {200, 160, 60, 255};
+  if (std::fabs(u - 0.758f) < 0.078f && v > 0.63f && v < 0.766f) c = {90, 95, 105, 255};  // machine
+  for (float eu : {0.711f, 0.805f})
+    if (std::fabs(u - eu) < 0.006f && v > 0.53f && v < 0.635f) c = {170, 170, 190, 255};    // electrodes
   if (std::fabs(u - 0.203f) < 0.01f && v > 0.28f && v < 0.36f) c = {60, 50, 40, 255};       // lamp stand
   if (std::fabs(u - 0.203f) < 0.035f && v > 0.24f && v < 0.285f) c = {230, 210, 140, 255};  // lamp shade
   Put(p, c);
@@ -72,7 +71,7 @@ void Star(float u, float v, uint8_t* p) {
 void Ray(float u, float v, uint8_t* p) {
   const float half = 0.15f + 0.35f * v;  // wider at the bottom
   const float edge = 1 - Smooth(half * 0.6f, half, std::fabs(u - 0.5f));
-  Put(p, {255, 240, 190, 150 * edge * (1 - 0.5f * v)});
+  Put(p, {255, 240, 190, 80 * edge * (1 - 0.5f * v)});
 }
 
 void Dust(float u, float v, uint8_t* p) {
@@ -174,8 +173,8 @@ void Cat(float u, float v, uint8_t* p) {
   for (float e : {0.33f, 0.57f})
     if (std::fabs(u - e) < 0.06f - (0.17f - v) * 0.2f && v > 0.08f && v < 0.18f) c = fur;  // ears
   for (float e : {0.39f, 0.51f})
-    if (std::hypot(u - e, v - 0.28f) < 0.025f) c = {230, 210, 60, 255};                              // eyes
-  if (std::fabs(u - (0.82f + 0.05f * std::sin(v * 9))) < 0.035f && v > 0.35f && v < 0.85f) c = fur;  // tail
+    if (std::hypot(u - e, v - 0.28f) < 0.025f) c = {230, 210, 60, 255};                           // eyes
+  if (std::fabs(u - (0.7f + 0.05f * std::sin(v * 9))) < 0.035f && v > 0.3f && v < 0.8f) c = fur;  // tail
   Put(p, c);
 }
 
@@ -273,8 +272,8 @@ bool WriteLights(const fs::path& root) {
   // The chest's glints: points over the chest lid.
   SPart cloud;
   cloud.mode = 0;
-  const float glints[][2] = {{-420, -230}, {-380, -250}, {-340, -225}, {-300, -245}, {-290, -280},
-                             {-410, -290}, {-360, -300}, {-320, -310}, {-350, -265}, {-395, -270}};
+  const float glints[][2] = {{-410, -140}, {-370, -160}, {-330, -138}, {-290, -155}, {-255, -185},
+                             {-400, -200}, {-350, -210}, {-300, -205}, {-330, -175}, {-380, -185}};
   for (const auto& g : glints) cloud.positions.insert(cloud.positions.end(), {g[0], 0, g[1]});
 
   const std::vector<SNode> models = {
@@ -282,13 +281,13 @@ bool WriteLights(const fs::path& root) {
       {"S_Lamp", -380, 20, 232, {QuadPart(260, 260, Tex("fx_lamp_glow"), "MT_ADD")}},
       {"S_Glint", 0, 30, 0, {QuadPart(44, 44, Tex("fx_glint"), "MT_ADD")}},
       {"P_Glints", 0, 0, 0, {cloud}},
-      {"S_Ray", 40, 10, 60, {QuadPart(460, 760, Tex("fx_ray"), "MT_ADD")}},
-      {"S_Bolt1", 358, 25, -150, {QuadPart(150, 60, Tex("fx_bolt1"), "MT_ADD")}},
-      {"S_Bolt2", 358, 25, -150, {QuadPart(150, 70, Tex("fx_bolt2"), "MT_ADD")}},
-      {"S_Bolt3", 358, 25, -150, {QuadPart(150, 50, Tex("fx_bolt3"), "MT_ADD")}},
-      {"S_SparkGlow", 358, 24, -150, {QuadPart(280, 220, Tex("fx_spark_glow"), "MT_ADD")}},
-      {"S_Sky", 380, 15, 250, {QuadPart(260, 300, Tex("fx_sky_flash"), "")}},
-      {"S_Strike", 360, 16, 250, {QuadPart(90, 280, Tex("fx_strike"), "MT_ADD")}},
+      {"S_Ray", -20, 10, 40, {QuadPart(360, 700, Tex("fx_ray"), "MT_ADD")}},
+      {"S_Bolt1", 330, 25, -80, {QuadPart(116, 50, Tex("fx_bolt1"), "MT_ADD")}},
+      {"S_Bolt2", 330, 25, -80, {QuadPart(116, 60, Tex("fx_bolt2"), "MT_ADD")}},
+      {"S_Bolt3", 330, 25, -80, {QuadPart(116, 40, Tex("fx_bolt3"), "MT_ADD")}},
+      {"S_SparkGlow", 330, 24, -80, {QuadPart(240, 180, Tex("fx_spark_glow"), "MT_ADD")}},
+      {"S_Sky", 330, 15, 230, {QuadPart(250, 280, Tex("fx_sky_flash"), "")}},
+      {"S_Strike", 310, 16, 230, {QuadPart(80, 260, Tex("fx_strike"), "MT_ADD")}},
   };
   const fs::path dir = root / "Data" / "Models";
   ok &= demoart::Write(dir / "fx_lights.qvxm", demoart::BuildGltf(models));
@@ -308,6 +307,10 @@ bool WriteMotion(const fs::path& root) {
   ok &= Picture(root, "fx_moon", 64, 64, Moon);
   ok &= Picture(root, "fx_bird", 64, 32, Bird);
   ok &= Picture(root, "fx_cat", 96, 96, Cat);
+  // A rain drop: a soft streak, its colour given by the rain.
+  ok &= Picture(root, "fx_drop", 8, 32, [](float u, float v, uint8_t* p) {
+    Put(p, {255, 255, 255, 255 * std::max(0.0f, 1 - std::fabs(u - 0.5f) * 2) * std::sin(v * 3.1415927f)});
+  });
 
   const std::vector<SNode> models = {
       {"B_Back", 0, 0, 0, {QuadPart(1280, 960, Tex("fx_motion_back"), "MT_BACK")}},
@@ -315,15 +318,16 @@ bool WriteMotion(const fs::path& root) {
       {"S_Refl", -300, 3, -10, {Strip(150, 220, 24, Tex("fx_reflection"), "MT_ALPHA")}},
       {"S_Boat", 200, 4, -160, {QuadPart(180, 90, Tex("fx_boat"), "MT_ALPHA")}},
       // The bush turns about its foot.
-      {"S_bush_6", -540, 5, -420, {QuadPart(220, 220, Tex("fx_bush"), "MT_ALPHA", 0, 0, 110)}},
-      {"S_Sun", 450, 2, 340, {QuadPart(150, 150, Tex("fx_sun"), "MT_ALPHA")}},
-      {"S_Moon", 450, 2, 340, {QuadPart(150, 150, Tex("fx_moon"), "MT_ALPHA")}},
-      {"S_Bird", -100, 8, 250, {QuadPart(80, 40, Tex("fx_bird"), "MT_ALPHA")}},
-      {"S_Cat", 420, 6, -370, {QuadPart(150, 150, Tex("fx_cat"), "MT_ALPHA")}},
+      {"S_bush_6", -110, 5, 0, {QuadPart(170, 170, Tex("fx_bush"), "MT_ALPHA", 0, 0, 85)}},
+      {"S_Sun", 380, 2, 200, {QuadPart(150, 150, Tex("fx_sun"), "MT_ALPHA")}},
+      {"S_Moon", 380, 2, 200, {QuadPart(150, 150, Tex("fx_moon"), "MT_ALPHA")}},
+      {"S_Bird", -100, 8, 215, {QuadPart(80, 40, Tex("fx_bird"), "MT_ALPHA")}},
+      {"S_Cat", 380, 6, 55, {QuadPart(130, 130, Tex("fx_cat"), "MT_ALPHA")}},
+      {"S_Rain", 0, 9, 0, {QuadPart(4, 16, Tex("fx_drop"), "MT_ALPHA")}},
   };
   const fs::path dir = root / "Data" / "Models";
   ok &= demoart::Write(dir / "fx_motion.qvxm", demoart::BuildGltf(models));
-  ok &= demoart::Write(dir / "fx_motion.qvxt", demoart::BuildGltf({{"T_Cat", 420, 6, -370, {QuadPart(150, 150)}}}));
+  ok &= demoart::Write(dir / "fx_motion.qvxt", demoart::BuildGltf({{"T_Cat", 380, 6, 55, {QuadPart(130, 130)}}}));
 
   // The bird's flight: a loop over the sky, 6 s.
   const std::vector<SNode> bird = {{"Bird", 0, 0, 0, {QuadPart(80, 40, Tex("fx_bird"), "MT_ALPHA")}}};
@@ -332,8 +336,8 @@ bool WriteMotion(const fs::path& root) {
       WithAnimations(demoart::BuildGltf(bird),
                      {{"Bird", 0, {0, 1.5f, 3, 4.5f, 6}, {0, 0, 0, 220, 0, 40, 420, 0, 0, 220, 0, -40, 0, 0, 0}}}));
   // The cat: a twitch now and then, and a jump when clicked.
-  const std::vector<SNode> cat = {{"CatTwitch", 0, 0, 0, {QuadPart(150, 150, Tex("fx_cat"), "MT_ALPHA")}},
-                                  {"CatJump", 0, 0, 0, {QuadPart(150, 150, Tex("fx_cat"), "MT_ALPHA")}}};
+  const std::vector<SNode> cat = {{"CatTwitch", 0, 0, 0, {QuadPart(130, 130, Tex("fx_cat"), "MT_ALPHA")}},
+                                  {"CatJump", 0, 0, 0, {QuadPart(130, 130, Tex("fx_cat"), "MT_ALPHA")}}};
   ok &= demoart::Write(
       root / "Data/Animation/fx_cat.qvxm",
       WithAnimations(demoart::BuildGltf(cat),

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -111,10 +112,29 @@ bool WriteDemoJournal(const std::string& demoFolder) {
   ok &= namedMap(tex / "map_back.png", 1024, 768, 0.0f);
   ok &= namedMap(tex / "map_wide_named.png", 1280, 768, 0.3f);
   ok &= Png(tex / "map_wide.png", 32, 32, Parchment(0.3f));
-  ok &= Png(tex / "map_signs.png", 128, 96, [](float u, float v, uint8_t* p) {
+  // The paths between the places and the legend's two markers (the current
+  // place, orange; a place with something to do, green) left of their words.
+  ok &= Png(tex / "map_signs.png", 512, 384, [](float u, float v, uint8_t* p) {
+    const float x = u * 1024.0f - 512.0f, z = 384.0f - v * 768.0f;
+    for (const auto& [mz, r, g, b] : {std::tuple{295.0f, 1.0f, 0.6f, 0.1f}, std::tuple{260.0f, 0.2f, 0.75f, 0.3f}}) {
+      const float d = std::hypot(x + 75.0f, z - mz);
+      if (d < 11.0f) return Set(p, r, g, b, 1.0f);
+      if (d < 13.0f) return Set(p, 0.3f, 0.2f, 0.1f, 1.0f);
+    }
     const float path = std::fabs(v - 0.45f - 0.1f * std::sin(u * 6.0f));
     Set(p, 0.45f, 0.3f, 0.15f, path < 0.01f ? 0.8f : 0.0f);
   });
+  // The place's name plate: one rounded dark plate with a light rim; its
+  // end pieces and masks are left clear, so the plate reads as one.
+  ok &= Png(tex / "map_name_plate.png", 128, 24, [](float u, float v, uint8_t* p) {
+    const float dx = std::max(0.0f, std::fabs(u - 0.5f) * 2.0f - 0.9f) / 0.1f;
+    const float dy = std::fabs(v - 0.5f) * 2.0f;
+    const float d = std::hypot(dx, dy);
+    if (d > 1.0f) return Set(p, 0, 0, 0, 0);
+    if (d > 0.8f) return Set(p, 0.85f, 0.72f, 0.45f, 1.0f);
+    Set(p, 0.22f, 0.15f, 0.08f, 0.92f);
+  });
+  ok &= Png(tex / "map_clear.png", 4, 4, [](float, float, uint8_t* p) { Set(p, 0, 0, 0, 0); });
   ok &= Png(tex / "map_grey.png", 32, 32, Disc(0.5f, 0.5f, 0.5f));
   ok &= Png(tex / "map_orange.png", 32, 32, Disc(1.0f, 0.6f, 0.1f));
   ok &= Png(tex / "map_green.png", 32, 32, Disc(0.2f, 0.8f, 0.3f));
@@ -126,7 +146,28 @@ bool WriteDemoJournal(const std::string& demoFolder) {
   ok &= Png(tex / "back_arrow.png", 32, 32, [](float u, float v, uint8_t* p) {
     Set(p, 0.9f, 0.85f, 0.6f, std::fabs(v - 0.5f) < 0.5f - u * 0.5f ? 1.0f : 0.0f);
   });
-  ok &= Png(tex / "library_back.png", 256, 192, Parchment(0.6f));
+  // The library's parchment with its way back painted where the back
+  // area is clicked (x -460, z 330 of its 1024 x 768): a dark arrow to the
+  // left on a brass disc.
+  // The wide backdrop (1280 x 768) is drawn over the narrow one on a wide
+  // layout, so both carry the sign.
+  const auto libraryBack = [](float width) {
+    return [width](float u, float v, uint8_t* p) {
+      Parchment(0.6f)(u, v, p);
+      const float x = (u - 0.5f) * width, z = 384.0f - v * 768.0f;
+      const float dx = x + 460.0f, dz = z - 330.0f;
+      const float d = std::hypot(dx, dz);
+      if (d > 28.0f) return;
+      const bool arrow = dx > -16.0f && dx < 14.0f && std::fabs(dz) < (dx + 16.0f) * 0.55f;
+      if (arrow) return Set(p, 0.2f, 0.12f, 0.06f, 1.0f);
+      if (d > 25.0f) return Set(p, 0.35f, 0.22f, 0.1f, 1.0f);
+      Set(p, 0.8f, 0.62f, 0.3f, 1.0f);
+    };
+  };
+  ok &= Png(tex / "library_back.png", 512, 384, libraryBack(1024.0f));
+  // The scroll window's own plain parchment (the map's carries the places' names).
+  ok &= Png(tex / "scroll_back.png", 256, 208, Parchment(0.3f));
+  ok &= Png(tex / "library_wide.png", 640, 384, libraryBack(1280.0f));
   // The journal's pages carry white text: a deep brown parchment keeps it readable.
   ok &= Png(tex / "journal_back.png", 256, 192, Parchment(2.7f));
   ok &= Png(tex / "scroll_small.png", 32, 64, [](float u, float v, uint8_t* p) {
@@ -145,19 +186,19 @@ bool WriteDemoJournal(const std::string& demoFolder) {
       {"S_Back", 0, 0, 1024, 768, T + "map_back.png", "MT_BACK", 0},
       {"WS_Back", 0, 0, 1280, 768, T + "map_wide_named.png", "MT_BACK", -1},
       {"Znachki", 0, 0, 1024, 768, T + "map_signs.png", "MT_ALPHA", 1},
-      {"Alpha_sprava", 0, 0, 24, 32, T + "map_plate.png", "MT_ALPHA", 5},
-      {"Alpha_sleva", 0, 0, 24, 32, T + "map_plate.png", "MT_ALPHA", 5},
+      {"Alpha_sprava", 0, 0, 24, 32, T + "map_clear.png", "MT_ALPHA", 5},
+      {"Alpha_sleva", 0, 0, 24, 32, T + "map_clear.png", "MT_ALPHA", 5},
       {"Lokaciya_grey", 0, 0, 48, 48, T + "map_grey.png", "MT_ALPHA", 2},
       {"Lokaciya_orange", 0, 0, 56, 56, T + "map_orange.png", "MT_ALPHA", 3},
       {"Lokaciya_orange2", 0, 0, 40, 40, T + "map_green.png", "MT_ALPHA", 4},
       {"Lokaciya_green", 0, 0, 56, 56, T + "map_green.png", "MT_ALPHA", 3},
-      {"Galka_deystviya", -470, 412, 24, 24, T + "map_tick.png", "MT_ALPHA", 2},
+      {"Galka_deystviya", -75, 330, 24, 24, T + "map_tick.png", "MT_ALPHA", 2},
       {"PO_mapBack", 0, 0, 48, 48, T + "back_arrow.png", "MT_ALPHA", 6},
-      {"Lokaciya_name_back", 0, 0, 200, 32, T + "map_plate.png", "MT_ALPHA", 5},
-      {"Lokaciya_name_right", 0, 0, 12, 32, T + "map_plate.png", "MT_ALPHA", 5},
-      {"Lokaciya_name_left", 0, 0, 12, 32, T + "map_plate.png", "MT_ALPHA", 5},
+      {"Lokaciya_name_back", 0, 0, 200, 36, T + "map_name_plate.png", "MT_ALPHA", 5},
+      {"Lokaciya_name_right", 0, 0, 12, 32, T + "map_clear.png", "MT_ALPHA", 5},
+      {"Lokaciya_name_left", 0, 0, 12, 32, T + "map_clear.png", "MT_ALPHA", 5},
   };
-  std::vector<SQuad> mapClicks = {{"PokazivatDeystviya_T", -470, 412, 32, 32, "", "", 0},
+  std::vector<SQuad> mapClicks = {{"PokazivatDeystviya_T", -75, 330, 32, 32, "", "", 0},
                                   {"TPO_mapBack", -460, 330, 60, 60, "", "", 0}};
   for (const SPlace& place : places) {
     map.push_back({std::string(place.name) + "_viz", place.x, place.z, 80, 80, T + "scroll_glow.png", "MT_ALPHA", 1});
@@ -165,6 +206,10 @@ bool WriteDemoJournal(const std::string& demoFolder) {
   }
   ok &= Write(models / "Q_map.QVXM", BuildQuads(map));
   ok &= Write(models / "Q_map.QVXT", BuildQuads(mapClicks));
+  // The bonus part's map: the same parchment, its task marker and toggle;
+  // places of the bonus part add their markers here.
+  ok &= Write(models / "Q_mapQJ.QVXM", BuildQuads({map[0], map[1], map[9]}));
+  ok &= Write(models / "Q_mapQJ.QVXT", BuildQuads({mapClicks[0]}));
 
   // The journal's back arrow.
   ok &= Write(models / "Q_dnevnik.QVXM",
@@ -174,8 +219,9 @@ bool WriteDemoJournal(const std::string& demoFolder) {
   // The library: backdrop, fifteen scrolls on three shelves, the window's dimmer.
   std::vector<SQuad> library = {
       {"S_Back", 0, 0, 1024, 768, T + "library_back.png", "MT_BACK", 0},
-      {"WS_Back", 0, 0, 1280, 768, T + "map_wide.png", "MT_BACK", -1},
-      {"PO_libraryBack", 0, 0, 48, 48, T + "back_arrow.png", "MT_ALPHA", 6},
+      {"WS_Back", 0, 0, 1280, 768, T + "library_wide.png", "MT_BACK", -1},
+      // The exit cursor shown over the back area; the library never draws it.
+      {"PO_libraryBack", -460, 330, 48, 48, T + "back_arrow.png", "MT_ALPHA", 6},
       {"S_zatemnyalka", 0, 0, 1600, 960, T + "dimmer.png", "MT_ALPHA", 7},
   };
   std::vector<SQuad> libraryClicks = {{"TPO_libraryBack", -460, 330, 60, 60, "", "", 0}};

@@ -38,10 +38,17 @@ void Set(uint8_t* p, int r, int g, int b, int a) {
 Painter Arrow(int r, int g, int b, int frame) {
   return [=](int x, int y, uint8_t* p) {
     const int lx = x % 32;
-    const bool body = y < 24 && lx < 16 && lx <= y / 1.5;
+    const auto inside = [](int ax, int ay) { return ay >= 0 && ax >= 0 && ay < 24 && ax < 16 && ax <= ay / 1.5; };
+    const bool body = inside(lx, y);
+    // A dark rim keeps a light arrow visible on light ground.
+    bool rim = false;
+    for (int dy = -1; dy <= 1 && !body; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) rim |= inside(lx + dx, y + dy);
     const bool ring = frame >= 0 && std::abs(std::hypot(lx - 16.0, y - 16.0) - (6.0 + 2.0 * frame)) < 1.0;
     if (body)
       Set(p, r, g, b, 255);
+    else if (rim)
+      Set(p, 20, 16, 12, 255);
     else if (ring)
       Set(p, 255, 255, 255, 200);
     else

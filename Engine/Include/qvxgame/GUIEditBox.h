@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text field. While it has the focus the characters typed in the
 // window go into it, up to its maximum length; backspace removes the last
-// one. Pressing it gives it the focus. Enter and Escape are left to the form.
+// one. Pressing it gives it the focus. Enter fires its command (the form
+// decides what confirming means); Escape is left to the form.
 #include <string>
 
 #include "qvxgame/GUIBaseObject.h"
@@ -25,6 +26,7 @@ class CGUIEditBox : public CGUIBaseObject {
 
  protected:
   void OnPress(const SGUIInput& input) override;
+  void OnClick(const SGUIInput& input) override;
   void OnFrame(float dt, const SGUIInput& input) override;
 
   int mFocus = 0;

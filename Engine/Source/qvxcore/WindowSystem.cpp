@@ -196,6 +196,24 @@ intptr_t DefWindowProcW(void* window, unsigned message, uintptr_t wParam, intptr
   return w ? w->DefWindowProc(window, message, wParam, lParam) : 0;
 }
 
+namespace {
+// The character a key types besides its key message; 0 for none.
+int ControlCharacter(int key) {
+  switch (key) {
+    case VK_BACK:
+      return 8;
+    case VK_TAB:
+      return 9;
+    case VK_RETURN:
+      return 13;
+    case VK_ESCAPE:
+      return 27;
+    default:
+      return 0;
+  }
+}
+}  // namespace
+
 void CWindowSystem::Dispatch(const kest::backend::Event& e) {
   using kest::backend::EventType;
   switch (e.type) {
@@ -244,6 +262,11 @@ void CWindowSystem::Dispatch(const kest::backend::Event& e) {
       bool sys = mAltDown || e.key == VK_MENU;
       Call(down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP), uintptr_t(e.key), 0);
       if (down && mAltDown && e.key == VK_RETURN) Call(WM_SYSCOMMAND, SC_KEYMENU, 13);
+      // The keys that stand for a control character also type it, as the
+      // window system's key translation does: a text field sees Backspace
+      // and Enter as the characters 8 and 13.
+      if (down && !sys)
+        if (const int c = ControlCharacter(e.key)) Call(WM_CHAR, uintptr_t(c), 0);
       break;
     }
     case EventType::Text:

@@ -34,6 +34,8 @@ void CGUIEditBox::Type(const std::wstring& typed) {
   for (wchar_t c : typed) {
     if (c == 8) {
       if (!mText.empty()) mText.pop_back();
+    } else if (c == 13) {
+      if (!mCommand.empty()) FireCommand(mCommand, -1);
     } else if (c >= 32 && c != 127 && int(mText.size()) < mMaxLength) {
       mText += c;
     }
@@ -41,6 +43,9 @@ void CGUIEditBox::Type(const std::wstring& typed) {
 }
 
 void CGUIEditBox::OnPress(const SGUIInput&) { mFocus = 1; }
+
+// A click only gives the focus; the command is Enter's.
+void CGUIEditBox::OnClick(const SGUIInput&) {}
 
 void CGUIEditBox::OnFrame(float, const SGUIInput& in) {
   if (mFocus && !in.typed.empty()) Type(in.typed);

@@ -48,7 +48,9 @@ bool CGameSoundSystem::Init(int groups, std::unique_ptr<kest::backend::IAudioDev
   mDevice = std::move(device);
   mNoSound = !mDevice || !mDevice->Open();
   if (mNoSound) {
-    KEST_SOUND_LOG_ERROR(L"No audio device opened; the game runs without sound.");
+    // The game itself reports the missing sound output (and tells the
+    // player); here it is only noted.
+    KEST_SOUND_LOG_INFO(L"No audio device opened; the game runs without sound.");
     return false;
   }
   KEST_SOUND_LOG_INFO(L"Sound device %hs opened with %i groups.", mDevice->Name(), static_cast<int>(mGroups.size()));

@@ -221,6 +221,26 @@ TEST_F(FormTest, EditBoxTypesUpToItsMaximumLength) {
   EXPECT_EQ(edit->GetText(), L"too l");
 }
 
+// Enter confirms a text field that has a command; a click on it only gives
+// the focus.
+TEST_F(FormTest, EditBoxFiresItsCommandOnEnterOnly) {
+  auto* edit = dynamic_cast<CGUIEditBox*>(form.GetChild(L"EditName"));
+  ASSERT_NE(edit, nullptr);
+  edit->SetCommand(kOk);
+  Click(100, 150);
+  EXPECT_EQ(edit->GetFocus(), 1);
+  EXPECT_TRUE(Fired().empty()) << "a click is no confirmation";
+  form.UpdateInput(0.016f, guitest::Typed(L"Al\r"), true);
+  EXPECT_EQ(edit->GetText(), L"Al");
+  ASSERT_EQ(Fired().size(), 1u);
+  EXPECT_EQ(Fired()[0].command, kOk);
+  // Without a command Enter is left to the form.
+  Fired().clear();
+  edit->SetCommand(L"");
+  form.UpdateInput(0.016f, guitest::Typed(L"\r"), true);
+  EXPECT_TRUE(Fired().empty());
+}
+
 TEST_F(FormTest, SliderFollowsTheDragAndFiresOnRelease) {
   auto* slider = dynamic_cast<CGUISlider*>(form.GetChild(L"SlayderMusik"));  // x 0..200 at z -70
   ASSERT_NE(slider, nullptr);

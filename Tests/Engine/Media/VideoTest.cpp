@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Backend/Null/NullAudio.h"
+#include "Interface/MainMenu.h"
 #include "Support/TestSupport.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
@@ -21,10 +22,11 @@ namespace {
 
 const std::filesystem::path kDemo = std::filesystem::path(KEST_BINARY_DIR) / "demo";
 
-std::vector<uint8_t> DemoClipBytes() {
-  std::string s = testsupport::ReadFile(kDemo / "Data/Video/DemoClip.ogv");
+std::vector<uint8_t> ClipBytes(const char* name) {
+  std::string s = testsupport::ReadFile(kDemo / "Data/Video" / name);
   return std::vector<uint8_t>(s.begin(), s.end());
 }
+std::vector<uint8_t> DemoClipBytes() { return ClipBytes("DemoClip.ogv"); }
 
 TEST(TheoraClipTest, DemoClipDecodesFrameByFrameWithStreamTimes) {
   qvxvideo::CTheoraClip clip;
@@ -63,6 +65,18 @@ TEST(TheoraClipTest, DemoClipDecodesFrameByFrameWithStreamTimes) {
   ASSERT_TRUE(clip.Rewind());
   ASSERT_TRUE(clip.NextFrame());
   EXPECT_EQ(clip.GetFrameIndex(), 0);
+}
+
+// The main menu shows its intro clip for its whole intro before the buttons
+// come: a shorter clip leaves a frozen last frame on the screen for the rest.
+TEST(TheoraClipTest, MenuIntroClipLastsTheMenusIntro) {
+  qvxvideo::CTheoraClip clip;
+  ASSERT_TRUE(clip.Open(ClipBytes("Q_MM.ogv")));
+  ASSERT_GT(clip.GetFps(), 0.0);
+  double end = 0.0;
+  while (clip.NextFrame()) end = clip.GetFrameTime() + 1.0 / clip.GetFps();
+  EXPECT_GE(end, CMainMenu::kIntroLength);
+  EXPECT_LT(end, CMainMenu::kIntroLength + 0.5) << "the intro clip runs on under the buttons";
 }
 
 TEST(TheoraClipTest, DamagedBytesFailOrEndSafely) {

@@ -227,6 +227,37 @@ TEST_F(WindowTest, KeysTextAndFocusLossThroughTheJournal) {
   EXPECT_FALSE(input.IsVKey(4096, 2));
 }
 
+// Keys that stand for a control character type it as well, as the window
+// system's key translation does, so a text field sees Backspace as 8 and
+// Enter as 13 whichever backend sent the key. Alt+Enter is the key menu's
+// command and types nothing.
+TEST_F(WindowTest, ControlKeysTypeTheirCharacters) {
+  window.GetEventSource().SetJournalText(
+      "text \"Ab\"\nkey Backspace\nframes 1\nkey Return\nframes 1\nkey Tab\nkey Escape\nframes 1\n"
+      "keydown Alt\nkey Return\nkeyup Alt\nframes 1\nkey F1\nframes 1\n");
+  std::wstring typed;
+  for (int i = 0; i < 12; ++i) {
+    Frame();
+    typed += input.GetTypedText();
+  }
+  // Tab and Escape reach the program as characters; text fields take none
+  // of them.
+  EXPECT_EQ(typed, L"Ab\b\r");
+  EXPECT_TRUE(Saw(WM_CHAR, 8, 0));
+  EXPECT_TRUE(Saw(WM_CHAR, 9, 0));
+  EXPECT_TRUE(Saw(WM_CHAR, 27, 0));
+  int enters = 0;
+  for (const SMsg& m : log) enters += m.message == WM_CHAR && m.wParam == 13;
+  EXPECT_EQ(enters, 1) << "Alt+Enter types no Enter";
+  // A key's character follows its key message.
+  for (size_t i = 0; i < log.size(); ++i)
+    if (log[i].message == WM_CHAR && log[i].wParam == 8) {
+      ASSERT_GT(i, 0u);
+      EXPECT_EQ(log[i - 1].message, WM_KEYDOWN);
+      EXPECT_EQ(log[i - 1].wParam, uintptr_t(VK_BACK));
+    }
+}
+
 TEST_F(WindowTest, SystemCursorVisibility) {
   input.SetVisibleSystemCursor(1);
   input.UpdateVisibleSysCursor(1);

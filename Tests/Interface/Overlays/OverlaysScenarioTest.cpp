@@ -105,7 +105,7 @@ TEST(OverlaysScenario, TheChapterTravelsByItsMapAndKeepsItsPagesAndScroll) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::string log = game.ReadUserFile("log.html");
   const auto entries = testsupport::LogEntries(log);
-  ASSERT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started")) << log;
+  ASSERT_TRUE(wire::HasEntry(game.TraceLines(), "episode Chapter1 started")) << log;
   for (const auto& e : wire::UnexpectedErrors(entries)) ADD_FAILURE() << e;
 
   CUserManager users(game.UserDataFolder().wstring());

@@ -2,6 +2,8 @@
 // main story from the opening clip through the chapter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Levels/BaseLevel.h"
 #include "Logic/SceneFactory.h"
 #include "LogicFixture.h"

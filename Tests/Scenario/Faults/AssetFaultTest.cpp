@@ -82,7 +82,7 @@ TEST_P(MissingAsset, IsLoggedAndTheGameGoesOn) {
       named = true;
   EXPECT_TRUE(named) << naming;
   EXPECT_FALSE(wire::HasEntry(entries, "error|Start game.")) << log;
-  EXPECT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started")) << log;
+  EXPECT_TRUE(wire::HasEntry(game.TraceLines(), "episode Chapter1 started")) << log;
 
   CUserManager users(game.UserDataFolder().wstring());
   users.Load();

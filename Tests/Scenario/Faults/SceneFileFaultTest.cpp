@@ -72,7 +72,7 @@ TEST_P(SceneFileFault, TheBrokenSceneIsLoggedAndTheGameGoesOn) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::string log = game.ReadUserFile("log.html");
   const auto entries = testsupport::LogEntries(log);
-  EXPECT_TRUE(wire::HasEntry(entries, "Episod Chapter1 started")) << log;
+  EXPECT_TRUE(wire::HasEntry(game.TraceLines(), "episode Chapter1 started")) << log;
   EXPECT_FALSE(wire::HasEntry(entries, "error|Start game.")) << log;
 
   SUserInfo nora;

@@ -41,25 +41,25 @@ struct SLevel {
 // dark sky after it.
 std::string StrikeNow(const wire::CScreen&) { return "key L\nframes 2\n"; }
 // A click on the cat plays its jump.
-std::string ClickCat(const wire::CScreen& s) { return s.ClickScene(420, -370) + "frames 2\n"; }
+std::string ClickCat(const wire::CScreen& s) { return s.ClickScene(380, 55) + "frames 2\n"; }
 
 const std::vector<SLevel> kLevels = {
     {"Back_Fx_Lights",
      StrikeNow,
      {{"lamp", -380, 232, 160, 160},
-      {"glitter", -355, -265, 180, 110},
-      {"dust rays", 40, 60, 260, 500},
-      {"sparks", 358, -150, 150, 90},
-      {"lightning", 380, 250, 220, 260}}},
+      {"glitter", -330, -175, 180, 90},
+      {"dust rays", -20, 40, 200, 500},
+      {"sparks", 330, -80, 120, 80},
+      {"lightning", 330, 230, 200, 240}}},
     {"Back_Fx_Motion",
      ClickCat,
-     {{"morph", 450, 340, 140, 140},
-      {"bird", 110, 260, 520, 120},
-      {"water", 250, -280, 500, 120},
+     {{"morph", 380, 200, 140, 140},
+      {"bird", 110, 215, 520, 120},
+      {"water", 250, -250, 400, 80},
       {"ripple", -300, -120, 140, 200},
       {"floating", 200, -160, 200, 100},
-      {"sway", -540, -230, 220, 160},
-      {"cat", 420, -300, 200, 300}}},
+      {"sway", -110, 125, 170, 80},
+      {"cat", 380, 130, 160, 260}}},
 };
 
 fs::path FrameFile(const SLevel& level, int frame) {
@@ -133,7 +133,8 @@ class EffectScreens : public testing::Test {
     j += sScreen->ClickMenuButton(wire::SMainMenu::kPlayZ);
     j += "wait 4\ntext \"Nora\"\nframes 2\n";
     j += sScreen->ClickInForm(-100, -80);
-    j += "wait 12\n" + wire::ChooseCasual(*sScreen);
+    // The expert game: no tips stand over the hall.
+    j += "wait 12\n" + sScreen->ClickInForm(110, -60) + "frames 60\n";
     for (const SLevel& level : kLevels) {
       for (int f = 0; f < kFrames; ++f) fs::remove(FrameFile(level, f));
       j += "key F1\nframes 2\ntext \"" + std::string(level.level) + "\"\nframes 2\nkey Return\nwait 3\n";
@@ -161,7 +162,7 @@ class EffectScreens : public testing::Test {
 
 }  // namespace
 
-TEST_F(EffectScreens, EveryEffectIsDrawnAndMoves) {
+TEST_F(EffectScreens, EveryEffectLoadsIsDrawnAndMoves) {
   for (const SLevel& level : kLevels) {
     SCOPED_TRACE(level.level);
     std::vector<SPicture> frames(kFrames);
@@ -174,9 +175,7 @@ TEST_F(EffectScreens, EveryEffectIsDrawnAndMoves) {
       EXPECT_GT(most, 0.02) << box.effect;
     }
   }
-}
-
-TEST_F(EffectScreens, TheLevelsLoadTheirEffectsWithoutComplaint) {
+  // Every effect of the levels loaded.
   for (const char* text : {"is not available", "Load object", "No find object", "Invalid dynamic cast"})
     EXPECT_EQ(sLog.find(text), std::string::npos) << text << "\n" << sLog;
 }

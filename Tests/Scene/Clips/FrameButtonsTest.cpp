@@ -15,7 +15,9 @@
 #include "Interface/RolikInterfaceMenu.h"
 #include "Logic/UserInfo.h"
 #include "MiniGame/FrameMiniGame.h"
+#include "Support/TestSupport.h"
 #include "qvxcore/InputSystem.h"
+#include "qvxcore/Trace.h"
 #include "qvxgame/Camera.h"
 #include "qvxgame/GUIBaseObject.h"
 #include "qvxgame/GameCore.h"
@@ -100,8 +102,10 @@ TEST_F(FrameButtons, SkipCountsAsSolvedCloseDoesNotAndBothCloseAfterTheFade) {
     const char* note;
   };
   for (const SCase& c :
-       {SCase{"BSkip", true, "Mini game Lock skipped"}, SCase{"BClose", false, "Mini game Lock closed"}}) {
+       {SCase{"BSkip", true, "minigame Lock skipped"}, SCase{"BClose", false, "minigame Lock closed"}}) {
     SCOPED_TRACE(c.button);
+    testsupport::CTempDir traceDir("frame-trace");
+    qvxcore::SetTraceFile((traceDir.Path() / "trace.txt").string());
     std::unique_ptr<CFrameMiniGame> frame = OpenFrame();
     ASSERT_EQ(frame->State, MGS_ACTIVE);
     Click(*frame, frame->Menu->GetChild(std::wstring(c.button, c.button + std::strlen(c.button))));
@@ -111,7 +115,8 @@ TEST_F(FrameButtons, SkipCountsAsSolvedCloseDoesNotAndBothCloseAfterTheFade) {
     const float t = RunWhile(*frame, MGS_FADE_OUT);
     EXPECT_TRUE(frame->IsClosed());
     EXPECT_NEAR(t, 1.0f, 0.1f);
-    EXPECT_TRUE(Logged(c.note)) << LogText();
+    qvxcore::SetTraceFile("");
+    EXPECT_NE(testsupport::ReadFile(traceDir.Path() / "trace.txt").find(c.note), std::string::npos);
     // Opened again, it starts unsolved.
     frame->Start();
     EXPECT_FALSE(frame->IsWon());
