@@ -95,6 +95,9 @@ bool PaintBackdrop(const fs::path& file) {
     labels.push_back(std::move(l));
   };
   addLabel("Effects: the basics", 0, 328, 600, 56, 24);
+  // The sign back to the gallery is painted on the wall too: the scene shows
+  // a portal's own picture only while it is pointed at.
+  addLabel("Back to the gallery", 0, -290, 230, 40, 20);
   for (const SAlcove& a : kAlcoves) addLabel(a.label, a.x, a.z - kAlcoveH * 0.5f + 22, kAlcoveW - 40, 36, 17);
   return Paint(file, w, h, [&](double u, double v) {
     const double x = (u - 0.5) * kRoomW, z = (0.5 - v) * kRoomH;
@@ -108,6 +111,8 @@ bool PaintBackdrop(const fs::path& file) {
       const bool frame = dx > kAlcoveW * 0.5 - 10 || dz > kAlcoveH * 0.5 - 10;
       c = frame ? Rgb(150, 118, 70) : Rgb(28 + dz * 0.05, 30 + dz * 0.05, 40 + dz * 0.06);
     }
+    if (std::abs(x) < 130 && std::abs(z + 290) < 28)
+      c = (std::abs(x) > 124 || std::abs(z + 290) > 24) ? Rgb(120, 90, 50) : Rgb(70 + 10 * std::sin(x * 0.2), 45, 30);
     for (const SLabel& l : labels) {
       const double lu = (x - (l.x - l.w * 0.5)) / l.w, lv = ((l.z + l.h * 0.5) - z) / l.h;
       if (lu < 0 || lu >= 1 || lv < 0 || lv >= 1) continue;
@@ -224,6 +229,21 @@ SRgba Spark(double u, double v) {
   return {255, 255, 255, 255 * std::clamp(a, 0.0, 1.0)};
 }
 
+// The sign back to the gallery: gold letters on a dark wooden board.
+bool PaintSign(const fs::path& file) {
+  const int w = 260, h = 56;
+  std::vector<uint8_t> mask;
+  demoart::Lettering("Back to the gallery", w - 24, h - 16, 26, mask);
+  return Paint(file, w, h, [&](double u, double v) {
+    if (u < 0.02 || u > 0.98 || v < 0.06 || v > 0.94) return Rgb(120, 90, 50);
+    SRgba c = Rgb(70 + 10 * std::sin(u * 60), 45, 30);
+    const int x = int(u * w) - 12, y = int(v * h) - 8;
+    if (x >= 0 && x < w - 24 && y >= 0 && y < h - 16)
+      c = Mix(c, With(Rgb(240, 205, 110), mask[size_t(y) * size_t(w - 24) + size_t(x)]));
+    return c;
+  });
+}
+
 }  // namespace
 
 bool WriteDemoFxBasics(const std::string& demoFolder) {
@@ -263,10 +283,13 @@ bool WriteDemoFxBasics(const std::string& demoFolder) {
   models.push_back({"S_Brazier", 330, 6, -175, {demoart::QuadPart(130, 85, tex + "brazier.png", "MT_ALPHA")}});
   ok &= Paint(root / "Data/Textures/fx_spark.png", 64, 32, Spark);
 
+  // The sign back to the gallery, under the alcoves.
+  ok &= PaintSign(root / (tex + "sign.png"));
+  models.push_back({"S_ToGallery", 0, 6, -290, {demoart::QuadPart(260, 56, tex + "sign.png", "MT_ALPHA")}});
   const fs::path dir = root / "Data" / "Models";
   ok &= demoart::Write(dir / "fx_basics.qvxm", demoart::BuildGltf(models));
-  // The click meshes: the room takes clicks on its backdrop only.
+  // The click meshes: the sign back to the gallery, exactly under its picture.
   ok &= demoart::Write(dir / "fx_basics.qvxt",
-                       demoart::BuildGltf({{"T_Back", 0, 0, 0, {demoart::QuadPart(kRoomW, kRoomH)}}}));
+                       demoart::BuildGltf({{"TPO_Back_Gallery_1", 0, 6, -290, {demoart::QuadPart(260, 56)}}}));
   return ok;
 }

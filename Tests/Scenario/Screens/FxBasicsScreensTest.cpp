@@ -1,6 +1,7 @@
-// The first effects room drawn for real (SDL backend, offscreen driver):
-// three pictures a little apart in time differ inside every alcove, where
-// the effects are, and stay the same on the wall around them.
+// The first effects room drawn for real (SDL backend, offscreen driver),
+// reached through its picture in the gallery's first hall: three pictures
+// a little apart in time differ inside every alcove, where the effects are,
+// and stay the same on the wall around them; its sign leads back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Scenario/ChapterJourney.h"
+#include "Scenario/GalleryJourney.h"
 #include "Scenario/WireJournal.h"
 
 #define STB_IMAGE_STATIC
@@ -69,7 +70,6 @@ TEST(FxBasicsScreens, EveryEffectMovesAndTheWallStaysStill) {
   testsupport::CTempDir dir("fx-basics-screens");
   const fs::path demo = dir.Path() / "demo";
   fs::copy(KEST_BINARY_DIR "/demo", demo, fs::copy_options::recursive);
-  testsupport::WriteFile(demo / "DataLoc" / "CheatOn", "");
   const fs::path screens = KEST_BINARY_DIR "/screens";
   fs::create_directories(screens);
 
@@ -87,21 +87,26 @@ TEST(FxBasicsScreens, EveryEffectMovesAndTheWallStaysStill) {
   const wire::CScreen screen(ini);
   ASSERT_TRUE(screen.Valid());
 
-  // A new player into the hall, then the developer word that opens the room.
-  std::string j = wire::IntoHall(screen);
-  j += "key F1\nframes 2\ntext \"Back_Fx_Basics\"\nframes 2\nkey Return\nwait 4\n";
+  // A player with the bonus unlocked into the gallery, then the room's picture.
+  wire::PrepareBonusPlayer(game);
+  std::string j = wire::IntoGallery(screen);
+  j += wire::ClickObject("TPO_Back_Fx_Basics", wire::kGalleryTravelSeconds + 1.0);
   std::vector<fs::path> shots;
   for (int i = 1; i <= 3; ++i) {
     shots.push_back(screens / ("fx_basics_" + std::to_string(i) + ".png"));
     fs::remove(shots.back());
     j += "screenshot \"" + shots.back().string() + "\"\nframes 1\nwait 0.45\n";
   }
+  // The sign leads back to the first hall.
+  j += wire::ClickObject("TPO_Back_Gallery_1", wire::kGalleryTravelSeconds);
   j += "close\nframes 10\n";
   testsupport::SGameRun run = game.Run(j, 600);
   ASSERT_FALSE(run.timedOut) << run.output;
   const std::string log = game.ReadUserFile("log.html");
   const std::string trace = testsupport::ReadFile(game.TraceFile());
-  ASSERT_NE(trace.find("scene Back_Fx_Basics.xml"), std::string::npos) << trace;
+  const size_t room = trace.find("scene Back_Fx_Basics.xml");
+  ASSERT_NE(room, std::string::npos) << trace;
+  EXPECT_NE(trace.find("scene Back_Gallery_1.xml", room), std::string::npos) << trace;
 
   std::vector<SPicture> pictures(3);
   for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(Decode(shots[i], pictures[i])) << shots[i] << "\n" << log;
