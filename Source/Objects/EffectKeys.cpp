@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <utility>
 
+#include "Platform/Text.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxgame/GameCore.h"
@@ -41,12 +42,7 @@ const TiXmlElement* Child(const TiXmlElement* e, const wchar_t* name) {
   return e ? e->FirstChildElementUpper(std::wstring_view(name)) : nullptr;
 }
 
-bool SameName(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::towupper(a[i]) != std::towupper(b[i])) return false;
-  return true;
-}
+bool SameName(const std::wstring& a, const std::wstring& b) { return platform::EqualsNoCase(a, b); }
 
 void LogError(const char* file, int line, const wchar_t* text) {
   qvxcore::InitError(L"%s", text);
