@@ -48,10 +48,8 @@ TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   EXPECT_EQ(Logic.State, LS_ROLIK);
   Logic.Update(0.1f, nullptr);
   ASSERT_EQ(Logic.State, LS_EPISOD);
-  // The chapter's three scenes; the effect levels it also holds are reached by their jump actions.
-  EXPECT_EQ(std::count_if(Logic.Episod->Levels.begin(), Logic.Episod->Levels.end(),
-                          [](CBaseLevel* l) { return l->GetName().rfind(L"Back_Fx_", 0) != 0; }),
-            3);
+  // Every level the chapter names, its own and the effect levels it hosts.
+  EXPECT_EQ(Logic.Episod->Levels.size(), Logic.EpisodInfos.at(L"Chapter1").Backs.size());
   FinishEpisod();
   EXPECT_EQ(mCurrentUser.MainStoryCompleted, 1);
   EXPECT_EQ(mNextGameState, GS_MAIN_MENU);
