@@ -1,9 +1,11 @@
 // The screen tour: one journal plays the demo through the SDL backend on the
 // offscreen video driver at 1280 x 960 and at 1024 x 768, from the logos
 // through the menus, the hall, the pause and options, the journal, the map,
-// the scroll library and the library's hidden-object shelf, and writes a picture of every screen and overlay into the
-// build folder (screens/tour/<size>/) and a contact sheet of them all (screens/tour.png). Those pictures are for a
-// person to look at; what a program can judge is judged here: the log holds only what the game prescribes on a machine
+// the scroll library and the library's hidden-object shelf, and writes a
+// picture of every screen and overlay into the build folder
+// (screens/tour/<size>/) and a contact sheet of them all (screens/tour.png).
+// Those pictures are for a person to look at; what a program can judge is
+// judged here: the log holds only what the game prescribes on a machine
 // without a sound card, every control a player can click shows something
 // where it is clicked, and a control with a hover look changes under the
 // pointer.
