@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "Platform/Utf8.h"
+#include "Platform/Text.h"
 
 namespace platform {
 namespace {

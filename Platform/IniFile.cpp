@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "Platform/AtomicWrite.h"
 #include "Platform/Folders.h"
-#include "Platform/Utf8.h"
+#include "Platform/Text.h"
 
 // Only the narrow (UTF-8) form is used; the wide conversions are ours.
 #define SI_NO_CONVERSION
@@ -105,68 +106,6 @@ int ParseProfileInt(std::wstring_view text, int defaultValue) {
 }
 
 }  // namespace
-
-bool WriteFileAtomically(const std::string& path, std::string_view data) {
-  if (path.empty() || path.back() == '/') return false;
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string tmp = (slash == std::string::npos ? std::string() : folder) + "." + base + ".XXXXXX";
-  const int fd = mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-
-  bool ok = true;
-  struct stat old {};
-  const mode_t mode = stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  if (fchmod(fd, mode) != 0) ok = false;
-  size_t done = 0;
-  while (ok && done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-    } else {
-      done += static_cast<size_t>(n);
-    }
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    unlink(tmp.c_str());
-    return false;
-  }
-  // Make the rename itself durable; a failure here leaves a good file.
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-  return true;
-}
-
-std::vector<std::string> RemoveUnfinishedWrites(const std::string& path) {
-  std::vector<std::string> removed;
-  if (path.empty() || path.back() == '/') return removed;
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  // WriteFileAtomically's temporary: "." + base + "." and six characters of mkostemp's alphabet.
-  const std::string prefix = "." + base + ".";
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    bool random = true;
-    for (size_t k = prefix.size(); k < name.size(); ++k)
-      random = random && std::isalnum(static_cast<unsigned char>(name[k]));
-    std::error_code typeError;
-    if (!random || !it->is_regular_file(typeError)) continue;
-    std::error_code removeError;
-    if (std::filesystem::remove(it->path(), removeError)) removed.push_back(name);
-  }
-  return removed;
-}
 
 CIniFile::CIniFile(std::wstring path) : mPath(std::move(path)) {}
 

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/AtomicWrite.h"  // ini files are written whole
+
 namespace platform {
 
 class CIniFile {
@@ -55,17 +57,5 @@ std::wstring GetPrivateProfileString(std::wstring_view section, std::wstring_vie
 int GetPrivateProfileInt(std::wstring_view section, std::wstring_view key, int defaultValue, std::wstring_view path);
 bool WritePrivateProfileString(std::wstring_view section, std::wstring_view key, std::wstring_view value,
                                std::wstring_view path);
-
-// Writes data to path through a temporary file in the same folder, flushed
-// and renamed over the old file. False (the old file untouched, no
-// temporary left behind) on any failure. Shared by everything that saves.
-bool WriteFileAtomically(const std::string& nativePath, std::string_view data);
-
-// Removes what WriteFileAtomically left beside path when the process was
-// killed between creating its temporary file and renaming it. Only files
-// of exactly that temporary shape for this path are touched. Returns the
-// names removed (for the log). Call it while no other write to path runs
-// (at start-up, under the single-instance lock).
-std::vector<std::string> RemoveUnfinishedWrites(const std::string& path);
 
 }  // namespace platform

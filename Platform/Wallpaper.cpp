@@ -6,9 +6,10 @@
 #include <fstream>
 #include <system_error>
 
+#include "Platform/AtomicWrite.h"
 #include "Platform/Folders.h"
 #include "Platform/Process.h"
-#include "Platform/Utf8.h"
+#include "Platform/Text.h"
 
 namespace platform {
 
@@ -28,10 +29,7 @@ bool IsPlainFileName(std::wstring_view name) {
   return true;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(const std::string& s) { return FoldCase(s); }
 
 bool HasDesktop(const std::string& desktops, const char* name) {
   const std::string all = Lower(desktops);
@@ -98,23 +96,9 @@ SWallpaperResult SetDesktopWallpaper(const std::vector<uint8_t>& picture, const 
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   const std::filesystem::path target = dir / ToUtf8(fileName);
-  const std::filesystem::path temp = dir / (ToUtf8(fileName) + ".tmp");
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return result;
-    out.write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temp, ec);
-      return result;
-    }
-  }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
+  if (!WriteFileAtomically(target.string(),
+                           std::string_view(reinterpret_cast<const char*>(picture.data()), picture.size())))
     return result;
-  }
   result.copied = true;
   const std::filesystem::path absolute = std::filesystem::absolute(target, ec);
   result.savedPath = FromUtf8(absolute.string());

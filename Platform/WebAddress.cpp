@@ -3,22 +3,12 @@
 #include <string>
 
 #include "Platform/Process.h"
-#include "Platform/Utf8.h"
+#include "Platform/Text.h"
 
 namespace platform {
 namespace {
 
 constexpr size_t kMaxLength = 2048;
-
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    wchar_t c = text[i];
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

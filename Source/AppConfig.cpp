@@ -1,5 +1,6 @@
 #include "AppConfig.h"
 
+#include "Platform/Text.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/DefaultInit.h"
 #include "qvxcore/Log.h"
@@ -11,17 +12,7 @@ CAppConfig ConfigApp;
 
 namespace {
 
-bool SameNameNoCase(const std::string& a, const char* b) {
-  size_t n = 0;
-  for (; b[n]; ++n) {
-    if (n >= a.size()) return false;
-    char x = a[n], y = b[n];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return n == a.size();
-}
+bool SameNameNoCase(const std::string& a, const char* b) { return platform::EqualsNoCase(a, b); }
 
 std::wstring Attr(const TiXmlElement* e, const char* name, bool* present = nullptr) {
   const TiXmlAttribute* a = e ? e->GetAttributeSet().FindUpper(std::string_view(name)) : nullptr;

@@ -6,6 +6,7 @@
 #include "GameApp.h"
 #include "GameConsole.h"
 #include "Globals.h"
+#include "Platform/Text.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
@@ -17,13 +18,7 @@
 #include "qvxgame/StaticObject3D.h"
 #include "qvxgame/TextManager.h"
 
-bool ConsoleCommandIs(std::wstring_view word) {
-  if (mConsoleCommand.size() != word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (std::towlower(static_cast<wint_t>(mConsoleCommand[i])) != std::towlower(static_cast<wint_t>(word[i])))
-      return false;
-  return true;
-}
+bool ConsoleCommandIs(std::wstring_view word) { return platform::EqualsNoCase(mConsoleCommand, word); }
 
 void ReloadLanguageTexts() {
   qvxgame::CTextManager* texts = mGameCore ? mGameCore->GetTextManager() : nullptr;

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "Platform/AtomicWrite.h"
 #include "Platform/IniFile.h"
-#include "Platform/Utf8.h"
+#include "Platform/Text.h"
 #include "qvxcore/Log.h"
 
 namespace {

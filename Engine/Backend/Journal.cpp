@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "Platform/Text.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/Trace.h"
 #include "qvxcore/VirtualKeys.h"
@@ -27,13 +28,7 @@ struct SToken {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string ToLower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Lower(c);
-  return out;
-}
+std::string ToLower(std::string_view text) { return platform::FoldCase(text); }
 
 // Splits a line into tokens: words separated by blanks, or double-quoted
 // strings with \" and \\ escapes. An unquoted word starting with # ends the

@@ -3,6 +3,7 @@
 // regard to case; any other word maps to kUnknownKeyword.
 #include <cstdint>
 #include <string_view>
+#include "Platform/Text.h"
 
 inline constexpr int32_t kUnknownKeyword = static_cast<int32_t>(0xff000000u);
 
@@ -109,6 +110,6 @@ int32_t GetConditionVerb(std::wstring_view tag);
 int32_t GetConditionType(std::wstring_view text);
 
 // Equality that folds only the Latin letters A to Z.
-bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
+using platform::EqualsNoCase;
 // Whether "text" starts with "prefix", folding only A to Z.
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix);
+using platform::StartsWithNoCase;

@@ -12,11 +12,12 @@
 #include <span>
 #include <string>
 #include <vector>
+#include "Platform/Text.h"
 
 // UTF-32 (std::wstring) <-> UTF-16 code units. Values that cannot be encoded
 // become U+FFFD; so do lone surrogates when decoding.
-std::u16string WideToUtf16(const std::wstring& text);
-std::wstring Utf16ToWide(const std::u16string& units);
+inline std::u16string WideToUtf16(const std::wstring& text) { return platform::ToUtf16(text); }
+inline std::wstring Utf16ToWide(const std::u16string& units) { return platform::FromUtf16(units); }
 // The value as it survives a text field of "fieldBytes" bytes.
 std::wstring CutToTextField(const std::wstring& text, size_t fieldBytes);
 

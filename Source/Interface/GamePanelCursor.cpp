@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Interface/GamePanel.h"
 #include "Logic/UserInfo.h"
+#include "Platform/Text.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxgame/MouseCursor.h"
 #include "qvxgame/StaticObject3D.h"
@@ -12,12 +13,7 @@
 
 namespace {
 
-bool EqualsNoCase(const std::wstring& a, const wchar_t* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  return i == a.size() && b[i] == 0;
-}
+using platform::EqualsNoCase;
 
 }  // namespace
 

@@ -20,7 +20,7 @@
 #include "Objects/ROListopad.h"
 #include "Objects/ROLuchi.h"
 #include "ParticleEngine/ParticleEffect.h"
-#include "Platform/Utf8.h"
+#include "Platform/Text.h"
 #include "Platform/WebAddress.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/InputSystem.h"
@@ -36,13 +36,7 @@ CMainMenu* mMainMenu = nullptr;
 
 namespace {
 
-bool SameName(const std::wstring& a, const wchar_t* b) {
-  const std::wstring other(b);
-  if (a.size() != other.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::towupper(a[i]) != std::towupper(other[i])) return false;
-  return true;
-}
+bool SameName(const std::wstring& a, const wchar_t* b) { return platform::EqualsNoCase(a, b); }
 
 constexpr const wchar_t* kModelFile = L"Q_MM.QVXM";
 constexpr const wchar_t* kLineTexture = L"MM_Start_Screenline.tga";

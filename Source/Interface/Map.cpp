@@ -13,6 +13,7 @@
 #include "Logic/BaseEpisod.h"
 #include "Logic/UserInfo.h"
 #include "ParticleEngine/ParticleEffect.h"
+#include "Platform/Text.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
@@ -56,13 +57,7 @@ int IntAttr(const TiXmlElement* e, const wchar_t* name, int fallback) {
 }
 
 // Element names compare without case.
-bool IsElement(const TiXmlElement* e, const char* upper) {
-  const std::string& name = e->Value();
-  if (name.size() != std::char_traits<char>::length(upper)) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(name[i])) != upper[i]) return false;
-  return true;
-}
+bool IsElement(const TiXmlElement* e, const char* upper) { return platform::EqualsNoCase(e->Value(), upper); }
 
 bool Hits(const qvxgame::CTriangleObject3D* mesh, const qvxmath::Vec3& point) {
   float height = 0.0f;

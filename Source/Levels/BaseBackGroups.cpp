@@ -6,6 +6,7 @@
 #include "Logic/EpisodInfo.h"
 #include "Logic/EpisodeServices.h"
 #include "Logic/UserInfo.h"
+#include "Platform/Text.h"
 #include "qvxgame/BaseGeometryObject.h"
 #include "qvxgame/TriangleObject3D.h"
 
@@ -17,16 +18,7 @@ bool IsOneOf(const std::wstring& tag, std::initializer_list<const wchar_t*> tags
   return false;
 }
 
-bool EqualsNoCase(const std::wstring& a, const wchar_t* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i) {
-    wchar_t x = a[i], y = b[i];
-    if (x >= L'A' && x <= L'Z') x = static_cast<wchar_t>(x - L'A' + L'a');
-    if (y >= L'A' && y <= L'Z') y = static_cast<wchar_t>(y - L'A' + L'a');
-    if (x != y) return false;
-  }
-  return i == a.size() && b[i] == 0;
-}
+using platform::EqualsNoCase;
 
 SEpisodInfo& Progress() { return mCurrentUser.Progress; }
 

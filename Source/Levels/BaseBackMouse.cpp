@@ -6,6 +6,7 @@
 #include "Logic/BaseEpisod.h"
 #include "Logic/EpisodInfo.h"
 #include "Logic/UserInfo.h"
+#include "Platform/Text.h"
 #include "qvxcore/Log.h"
 #include "qvxgame/BaseGeometryObject.h"
 #include "qvxgame/Camera.h"
@@ -21,16 +22,7 @@ bool IsOneOf(const std::wstring& tag, std::initializer_list<const wchar_t*> tags
   return false;
 }
 
-bool EqualsNoCase(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    wchar_t x = a[i], y = b[i];
-    if (x >= L'A' && x <= L'Z') x = static_cast<wchar_t>(x - L'A' + L'a');
-    if (y >= L'A' && y <= L'Z') y = static_cast<wchar_t>(y - L'A' + L'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+using platform::EqualsNoCase;
 
 // The data names the piece click areas "TK_..." and "THK_...".
 bool IsPieceClickArea(const std::wstring& name) {

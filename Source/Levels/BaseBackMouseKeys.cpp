@@ -7,6 +7,7 @@
 #include "Levels/BaseBack.h"
 #include "Logic/BaseEpisod.h"
 #include "MiniGame/BaseMiniGame.h"
+#include "Platform/Text.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxcore/Log.h"
 #include "qvxfile/FileSystem.h"
@@ -14,12 +15,7 @@
 
 namespace {
 
-std::wstring Lower(const std::wstring& s) {
-  std::wstring out = s;
-  for (wchar_t& c : out)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  return out;
-}
+std::wstring Lower(const std::wstring& s) { return platform::FoldCase(s); }
 
 const wchar_t* const kEffectKinds[] = {L"not_static",
                                        L"luchi_pil",

@@ -5,6 +5,7 @@
 #include "Levels/BaseBack.h"
 #include "Logic/UserInfo.h"
 #include "Objects/MaxAnim.h"
+#include "Platform/Text.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxgame/GUIForm.h"
 #include "qvxgame/ParticleSystem.h"
@@ -16,13 +17,7 @@ namespace {
 // The highest number a series with an open end reaches.
 constexpr int kSeriesEnd = 1000;
 
-bool IsCamera(const wchar_t* effect) {
-  static const wchar_t kWord[] = L"camera";
-  size_t i = 0;
-  for (; effect[i] && kWord[i]; ++i)
-    if (static_cast<wchar_t>(std::towlower(static_cast<wint_t>(effect[i]))) != kWord[i]) return false;
-  return effect[i] == 0 && kWord[i] == 0;
-}
+bool IsCamera(const wchar_t* effect) { return platform::EqualsNoCase(effect, L"camera"); }
 
 }  // namespace
 

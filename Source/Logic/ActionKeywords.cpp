@@ -4,8 +4,6 @@
 
 namespace {
 
-wchar_t FoldAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
 struct SKeyword {
   const wchar_t* word;
   int32_t code;
@@ -114,17 +112,6 @@ const SKeyword kConditionTypes[] = {
 };
 
 }  // namespace
-
-bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAsciiLetter(a[i]) != FoldAsciiLetter(b[i])) return false;
-  return true;
-}
-
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
 
 int32_t GetActionVerb(std::wstring_view tag) { return Lookup(kActionVerbs, tag); }
 int32_t GetActionType(std::wstring_view text) { return Lookup(kActionTypes, text); }

@@ -4,49 +4,9 @@
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
-
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 }  // namespace
-
-std::u16string WideToUtf16(const std::wstring& text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (wchar_t wc : text) {
-    const uint32_t c = static_cast<uint32_t>(wc);
-    if (c < 0x10000) {
-      out.push_back((c >= 0xD800 && c <= 0xDFFF) ? kReplacement : static_cast<char16_t>(c));
-    } else if (c <= 0x10FFFF) {
-      const uint32_t v = c - 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
-    } else {
-      out.push_back(kReplacement);
-    }
-  }
-  return out;
-}
-
-std::wstring Utf16ToWide(const std::u16string& units) {
-  std::wstring out;
-  out.reserve(units.size());
-  for (size_t i = 0; i < units.size(); ++i) {
-    const char16_t u = units[i];
-    if (IsHighSurrogate(u) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-      const uint32_t c =
-          0x10000 + ((static_cast<uint32_t>(u) - 0xD800) << 10) + (static_cast<uint32_t>(units[i + 1]) - 0xDC00);
-      out.push_back(static_cast<wchar_t>(c));
-      ++i;
-    } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
-      out.push_back(static_cast<wchar_t>(kReplacement));
-    } else {
-      out.push_back(static_cast<wchar_t>(u));
-    }
-  }
-  return out;
-}
 
 namespace {
 

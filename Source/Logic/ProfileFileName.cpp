@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "Logic/BinaryStream.h"
-#include "Platform/Utf8.h"
+#include "Platform/Text.h"
 
 namespace {
 

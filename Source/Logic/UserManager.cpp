@@ -1,8 +1,5 @@
 #include "Logic/UserManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -10,7 +7,8 @@
 
 #include "Logic/BinaryStream.h"
 #include "Logic/ProfileFileName.h"
-#include "Platform/Utf8.h"
+#include "Platform/AtomicWrite.h"
+#include "Platform/Text.h"
 #include "qvxcore/Log.h"
 
 CUserManager* mUserManager = nullptr;
@@ -21,15 +19,7 @@ namespace {
 
 constexpr size_t kReservedProfiles = 20;
 
-wchar_t FoldAZ(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
-bool EqualsFoldAZ(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAZ(a[i]) != FoldAZ(b[i])) return false;
-  }
-  return true;
-}
+bool EqualsFoldAZ(const std::wstring& a, const std::wstring& b) { return platform::EqualsNoCase(a, b); }
 
 std::wstring StripSpaces(const std::wstring& s) {
   const size_t first = s.find_first_not_of(L' ');
@@ -52,55 +42,21 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
-std::string ErrnoText(int err) { return std::strerror(err); }
-
 // The start of the name of a save's temporary file; a save cut short (the
 // process killed, the power gone) can leave one behind.
 constexpr char kTempPrefix[] = ".profile-";
 
 bool IsTempFile(const std::string& file) { return file.rfind(kTempPrefix, 0) == 0; }
 
-// Writes data to a new temporary file in folder, flushes it to the disk and
-// renames it over target. On any failure the temporary file is removed, the
-// target is left as it was and why says what failed.
+// Replaces target (a file in folder) with data; on failure the target is left
+// as it was and why says what failed. Profiles are private to their user.
 bool ReplaceFile(const fs::path& folder, const fs::path& target, const std::vector<uint8_t>& data, std::string& why) {
-  std::string pattern = (folder / (std::string(kTempPrefix) + "XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    why = "cannot create a temporary file: " + ErrnoText(errno);
-    return false;
-  }
-  const fs::path temp = pattern;
-  auto fail = [&](const std::string& what, int err) {
-    why = what + ": " + ErrnoText(err);
-    ::unlink(temp.c_str());
-    return false;
-  };
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      return fail("write failed", err);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return fail("flush failed", err);
-  }
-  if (::close(fd) != 0) return fail("close failed", errno);
-  if (::rename(temp.c_str(), target.c_str()) != 0) return fail("rename failed", errno);
-  // Make the rename itself durable; a failure here loses nothing already written.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  platform::SAtomicWrite how;
+  how.tempPrefix = kTempPrefix;
+  how.newMode = 0600;
+  const std::string path = (folder / target.filename()).string();
+  return platform::WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                                       how, &why);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Globals.h"
+#include "Platform/Text.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxgame/GameCore.h"
@@ -50,12 +51,7 @@ qvxcore::CRenderSystem* RenderOf(qvxgame::CGameCore* own) {
   return qvxcore::CRenderSystem::Active();
 }
 
-bool SameName(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::towupper(a[i]) != std::towupper(b[i])) return false;
-  return true;
-}
+bool SameName(const std::wstring& a, const std::wstring& b) { return platform::EqualsNoCase(a, b); }
 
 void LogError(const char* file, int line, const wchar_t* text) {
   qvxcore::InitError(L"%s", text);

@@ -28,6 +28,7 @@
 #include "Objects/SimpleFrameAnim.h"
 #include "Objects/Struya.h"
 #include "ParticleEngine/ParticleEffect.h"
+#include "Platform/Text.h"
 #include "qvxgame/ParticleSystem.h"
 #include "qvxgame/VideoObject3D.h"
 
@@ -104,12 +105,7 @@ std::vector<SEffectType>& Table() {
   return table;
 }
 
-bool SameKeyword(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::towupper(a[i]) != std::towupper(b[i])) return false;
-  return true;
-}
+bool SameKeyword(const std::wstring& a, const std::wstring& b) { return platform::EqualsNoCase(a, b); }
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "Platform/Utf8.h"
+#include "Platform/Text.h"
 
 class CTempFolder {
  public:

@@ -1,4 +1,4 @@
-#include "Platform/Utf8.h"
+#include "Platform/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -27,9 +27,9 @@ std::string FirstProfileJournal(const wire::CScreen& screen) {
   j += kSettle;
   j += screen.ClickMenuButton(wire::SMainMenu::kOptionsZ);
   j += kSettle;
-  j += screen.ClickInForm(75, 150);  // three quarters along "SlayderSound"
+  j += screen.ClickInForm(155, 140);  // three quarters along "SlayderSound" (x -70 to 230)
   j += "frames 2\n";
-  j += screen.ClickInForm(-100, -200);  // "BApply" (the form moves it 91 right of its layout place)
+  j += screen.ClickInForm(-130, -210);  // "BApply" (the form moves it 91 right of its layout place)
   j += kSettle;
   j += "close\nframes 30\n";
   return j;
@@ -40,8 +40,8 @@ std::string FirstProfileJournal(const wire::CScreen& screen) {
 TEST(ProfilesScenario, FirstStartMakesAProfileAndKeepsTheChosenVolume) {
   const wire::CScreen screen = wire::ProbeScreen(kDemo);
   ASSERT_TRUE(screen.Valid());
-  // Where the slider (300 wide, centred on the form) was pressed.
-  const float volume = (screen.ClickedX(wire::kFormRestX + 75) - (wire::kFormRestX - 150)) / 300.0f;
+  // Where the slider (300 wide, centred 80 right of the form's centre) was pressed.
+  const float volume = (screen.ClickedX(wire::kFormRestX + 155) - (wire::kFormRestX - 70)) / 300.0f;
   ASSERT_NEAR(volume, 0.75f, 0.01f);
 
   testsupport::CGameSession game(kDemo);

@@ -7,6 +7,7 @@
 #include <stb/stb_image_write.h>
 #include "Backend/Sdl/SdlKeys.h"
 #include "Backend/Sdl/SdlRender.h"
+#include "Platform/Text.h"
 #include "Platform/VirtualTime.h"
 #include "qvxcore/Log.h"
 
@@ -14,28 +15,7 @@ namespace kest::backend {
 
 namespace {
 
-std::string ToUtf8(const std::wstring& text) {
-  std::string out;
-  for (wchar_t wc : text) {
-    uint32_t c = uint32_t(wc);
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+using platform::ToUtf8;
 
 int BitsOf(uint32_t format) {
   // X8R8G8B8 reports 24 significant bits; it occupies 32.

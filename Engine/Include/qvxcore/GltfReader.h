@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Text.h"
 #include "qvxcore/Mesh.h"
 
 namespace qvxcore {
@@ -91,10 +92,9 @@ bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& baseFolder,
 std::shared_ptr<const CGltfScene> LoadGltfFile(const std::wstring& file, int typeBits);
 void ClearGltfCache();
 
-// UTF-8 <-> wide text, as the model files and the log need them.
-std::wstring WideFromUtf8(const std::string& text);
-std::string Utf8FromWide(const std::wstring& text);
-// Case-blind equality of two names (ASCII letters and Latin-1/Cyrillic via towlower).
-bool SameNameNoCase(const std::wstring& a, const std::wstring& b);
+// The text helpers of Platform/Text.h, under the names the game calls them by.
+inline std::wstring WideFromUtf8(const std::string& text) { return platform::FromUtf8(text); }
+inline std::string Utf8FromWide(const std::wstring& text) { return platform::ToUtf8(text); }
+inline bool SameNameNoCase(const std::wstring& a, const std::wstring& b) { return platform::EqualsNoCase(a, b); }
 
 }  // namespace qvxcore

@@ -7,7 +7,7 @@
 #include <deque>
 #include <mutex>
 
-#include "Common/Utf.h"
+#include "Platform/Text.h"
 
 namespace kest {
 namespace {
@@ -127,7 +127,7 @@ void FormatLogText(const wchar_t* format, va_list args, std::wstring& escaped, s
         bool narrow = conv == L'S' || length == L"h";
         if (narrow) {
           const char* s = va_arg(args, const char*);
-          text = s ? WideFromUtf8(s) : L"(null)";
+          text = s ? platform::FromUtf8(s) : L"(null)";
         } else {
           const wchar_t* s = va_arg(args, const wchar_t*);
           text = s ? std::wstring(s) : L"(null)";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "Platform/Text.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
 #include "qvxfile/FileSystem.h"
@@ -86,9 +87,7 @@ bool CParticleEffect::LoadEffect(const std::wstring& path, int infinity, const q
     return false;
   }
   TiXmlElement* root = doc.RootElement();
-  std::wstring rootName = root ? root->ValueUtf8() : L"";
-  for (auto& c : rootName) c = static_cast<wchar_t>(std::towlower(c));
-  if (rootName != L"effect") {
+  if (!platform::EqualsNoCase(root ? root->ValueUtf8() : L"", L"effect")) {
     KEST_LOG_ERROR(L"Particle effect %s has no Effect root.", path.c_str());
     return false;
   }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Common/Utf.h"
+#include "Platform/Text.h"
 #include "qvxcore/Log.h"
 #include "qvxfile/FileSystem.h"
 
@@ -17,10 +17,10 @@ namespace {
 constexpr int kMaxDepth = 256;
 
 bool NameMatches(const std::string& name, std::string_view wanted, bool noCase) {
-  return noCase ? kest::EqualsNoCaseAscii(name, wanted) : name == wanted;
+  return noCase ? platform::EqualsNoCase(name, wanted) : name == wanted;
 }
 
-std::string Narrow(std::wstring_view w) { return kest::Utf8FromWide(w); }
+std::string Narrow(std::wstring_view w) { return platform::ToUtf8(w); }
 
 }  // namespace
 
@@ -29,8 +29,8 @@ std::string Narrow(std::wstring_view w) { return kest::Utf8FromWide(w); }
 TiXmlAttribute::TiXmlAttribute(std::string name, std::string value)
     : mName(std::move(name)), mValue(std::move(value)) {}
 
-std::wstring TiXmlAttribute::NameW() const { return kest::WideFromUtf8(mName); }
-std::wstring TiXmlAttribute::ValueUtf8() const { return kest::WideFromUtf8(mValue); }
+std::wstring TiXmlAttribute::NameW() const { return platform::FromUtf8(mName); }
+std::wstring TiXmlAttribute::ValueUtf8() const { return platform::FromUtf8(mValue); }
 int TiXmlAttribute::IntValue() const {
   long v = std::strtol(mValue.c_str(), nullptr, 10);
   if (v > 2147483647L) return 2147483647;
@@ -50,7 +50,7 @@ const TiXmlAttribute* TiXmlAttributeSet::Find(std::string_view name) const {
 const TiXmlAttribute* TiXmlAttributeSet::Find(std::wstring_view name) const { return Find(Narrow(name)); }
 const TiXmlAttribute* TiXmlAttributeSet::FindUpper(std::string_view name) const {
   for (const auto& a : mAttributes)
-    if (kest::EqualsNoCaseAscii(a.Name(), name)) return &a;
+    if (platform::EqualsNoCase(a.Name(), name)) return &a;
   return nullptr;
 }
 const TiXmlAttribute* TiXmlAttributeSet::FindUpper(std::wstring_view name) const { return FindUpper(Narrow(name)); }
@@ -68,7 +68,7 @@ TiXmlElement* TiXmlNode::FirstChildElement(std::string_view name) const {
 TiXmlElement* TiXmlNode::FirstChildElement(std::wstring_view name) const { return FirstChildElement(Narrow(name)); }
 TiXmlElement* TiXmlNode::FirstChildElementUpper(std::string_view name) const {
   for (const auto& c : mChildren)
-    if (kest::EqualsNoCaseAscii(c->Value(), name)) return c.get();
+    if (platform::EqualsNoCase(c->Value(), name)) return c.get();
   return nullptr;
 }
 TiXmlElement* TiXmlNode::FirstChildElementUpper(std::wstring_view name) const {
@@ -106,7 +106,7 @@ TiXmlElement* TiXmlNode::IterateChildrenElementUpper(std::wstring_view name, con
 
 // --- TiXmlElement -----------------------------------------------------------
 
-std::wstring TiXmlElement::ValueUtf8() const { return kest::WideFromUtf8(mName); }
+std::wstring TiXmlElement::ValueUtf8() const { return platform::FromUtf8(mName); }
 const TiXmlAttribute* TiXmlElement::FirstAttribute() const {
   return mAttributes.mAttributes.empty() ? nullptr : &mAttributes.mAttributes.front();
 }
@@ -114,7 +114,7 @@ const char* TiXmlElement::Attribute(std::string_view name) const {
   const TiXmlAttribute* a = mAttributes.Find(name);
   return a ? a->Value().c_str() : nullptr;
 }
-std::wstring TiXmlElement::GetTextW() const { return kest::WideFromUtf8(mText); }
+std::wstring TiXmlElement::GetTextW() const { return platform::FromUtf8(mText); }
 TiXmlElement* TiXmlElement::NextSiblingElement() const {
   return mParent ? mParent->IterateChildrenElement(this) : nullptr;
 }
@@ -126,7 +126,7 @@ TiXmlElement* TiXmlElement::NextSiblingElementUpper(std::string_view name) const
 
 TiXmlDocument::TiXmlDocument() = default;
 TiXmlDocument::TiXmlDocument(const std::wstring& path) : mPath(path) {}
-TiXmlDocument::TiXmlDocument(const std::string& path) : mPath(kest::WideFromUtf8(path)) {}
+TiXmlDocument::TiXmlDocument(const std::string& path) : mPath(platform::FromUtf8(path)) {}
 
 bool TiXmlDocument::LoadFile(const std::wstring& path) {
   mPath = path;

@@ -1,6 +1,6 @@
 #include "qvxcore/DefaultInit.h"
 
-#include "Common/Utf.h"
+#include "Platform/Text.h"
 #include "TiXml/TiXml.h"
 
 namespace qvxcore {
@@ -11,11 +11,11 @@ DefaultInitValues gText;
 void Fill(DefaultInitValues& values, const TiXmlElement* element) {
   values.clear();
   if (!element) return;
-  for (const auto& a : element->GetAttributeSet().All()) values[kest::FoldCaseUtf8(a.Name())] = a.ValueUtf8();
+  for (const auto& a : element->GetAttributeSet().All()) values[platform::FoldCase(a.Name())] = a.ValueUtf8();
 }
 
 std::wstring Get(const DefaultInitValues& values, const std::string& name, const std::wstring& fallback) {
-  auto it = values.find(kest::FoldCaseUtf8(name));
+  auto it = values.find(platform::FoldCase(name));
   return it == values.end() ? fallback : it->second;
 }
 }  // namespace

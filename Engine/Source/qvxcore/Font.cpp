@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "Backend/Render.h"
+#include "Platform/Text.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/GlyphFace.h"
 #include "qvxcore/Log.h"
@@ -34,19 +35,9 @@ bool ReadDisk(const std::string& path, std::vector<uint8_t>& out) {
   return !out.empty();
 }
 
-bool EndsWithNoCase(const std::wstring& s, const wchar_t* tail) {
-  size_t n = std::wcslen(tail);
-  if (s.size() < n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::towlower(s[s.size() - n + i]) != std::towlower(tail[i])) return false;
-  return true;
-}
+using platform::EndsWithNoCase;
 
-std::wstring Lower(const std::wstring& s) {
-  std::wstring out = s;
-  for (wchar_t& c : out) c = wchar_t(std::towlower(c));
-  return out;
-}
+std::wstring Lower(const std::wstring& s) { return platform::FoldCase(s); }
 
 uint32_t ParseColor(const TiXmlAttribute* a, uint32_t fallback) {
   if (!a) return fallback;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Common/LogFormat.h"
-#include "Common/Utf.h"
+#include "Platform/Text.h"
 
 namespace {
 
@@ -30,11 +30,11 @@ class CLogChannel {
   long Open(const wchar_t* folder, const wchar_t* file) {
     std::lock_guard<std::mutex> lock(mMutex);
     CloseLocked();
-    std::filesystem::path path = std::filesystem::path(kest::Utf8FromWide(folder ? folder : L"")) /
-                                 std::filesystem::path(kest::Utf8FromWide(file ? file : L"log.html"));
+    std::filesystem::path path = std::filesystem::path(platform::ToUtf8(folder ? folder : L"")) /
+                                 std::filesystem::path(platform::ToUtf8(file ? file : L"log.html"));
     mFile = std::fopen(path.c_str(), "wb");
     if (!mFile) return -1;
-    mPath = kest::WideFromUtf8(path.string());
+    mPath = platform::FromUtf8(path.string());
     std::fprintf(mFile,
                  "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%s</title>\n"
                  "<style>body{font-family:sans-serif;font-size:13px}"
@@ -69,13 +69,13 @@ class CLogChannel {
       localtime_r(&now, &tmv);
       std::strftime(stamp, sizeof stamp, "%H:%M:%S", &tmv);
       std::string src = file.empty() ? std::string()
-                                     : kest::Utf8FromWide(qvxcore::HtmlEscape(kest::WideFromUtf8(file))) + ":" +
+                                     : platform::ToUtf8(qvxcore::HtmlEscape(platform::FromUtf8(file))) + ":" +
                                            std::to_string(entry.line);
       std::fprintf(mFile, "<tr class=\"%s\"><td>%s</td><td>%s</td><td>%s</td><td class=\"src\">%s</td></tr>\n", cls,
-                   stamp, cls, kest::Utf8FromWide(entry.text).c_str(), src.c_str());
+                   stamp, cls, platform::ToUtf8(entry.text).c_str(), src.c_str());
       std::fflush(mFile);
     } else if (level != qvxcore::ELogLevel::Info) {
-      std::fprintf(stderr, "[%s] %s (%s:%d)\n", cls, kest::Utf8FromWide(entry.raw).c_str(), file.c_str(), entry.line);
+      std::fprintf(stderr, "[%s] %s (%s:%d)\n", cls, platform::ToUtf8(entry.raw).c_str(), file.c_str(), entry.line);
     }
     kest::RecordLogEntry(level, entry.raw, file, entry.line, mTitle);
   }

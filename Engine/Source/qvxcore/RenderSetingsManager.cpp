@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "Platform/Text.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
 #include "qvxfile/FileSystem.h"
@@ -131,11 +132,7 @@ int Lookup(const SName* table, size_t n, const std::string& name) {
   return -1;
 }
 
-std::wstring Lower(const std::wstring& s) {
-  std::wstring out = s;
-  for (wchar_t& c : out) c = wchar_t(std::towlower(c));
-  return out;
-}
+std::wstring Lower(const std::wstring& s) { return platform::FoldCase(s); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "Backend/Backend.h"
 #include "Backend/Render.h"
+#include "Platform/Text.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/MeshPoint.h"
@@ -229,18 +230,12 @@ const SDeclaration kDeclarations[] = {
     {L"XYZNormalDiffuseTex1", FVF_XYZ | FVF_NORMAL | FVF_DIFFUSE | FVF_TEX1},
 };
 
-bool SameNoCase(const std::wstring& a, const wchar_t* b) {
-  size_t n = std::wcslen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  return true;
-}
+bool SameNoCase(const std::wstring& a, const wchar_t* b) { return platform::EqualsNoCase(a, b); }
 
 std::string KeyOf(const std::wstring& name) {
   std::string key;
   for (wchar_t c : name) {
-    wchar_t l = wchar_t(std::towlower(c == L'\\' ? L'/' : c));
+    wchar_t l = platform::FoldCase(c == L'\\' ? L'/' : c);
     if (l < 0x80) {
       key += char(l);
     } else {
@@ -273,6 +268,30 @@ void Convert(uint32_t fvf, const uint8_t* src, int stride, int count, Vertex* ou
       v.color = 0xFFFFFFFF;
     }
     if (tex) std::memcpy(v.uv, p, 8);
+  }
+}
+
+// ARGB from a colour's 0..1 channels, its alpha scaled by "alpha".
+uint32_t PackArgb(const SColorValue& c, float alpha = 1.0f) {
+  auto byte = [](float f) { return uint32_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return (byte(c.a * alpha) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+}
+
+// The four corners of a sprite or quad call (a strip), centred on rect[0..1]
+// with the size rect[2..3], its picture's corners from uv, in the call's colour.
+void QuadOf(const SDrawCall& call, Vertex q[4]) {
+  const float x0 = call.rect[0] - call.rect[2] * 0.5f, x1 = call.rect[0] + call.rect[2] * 0.5f;
+  const float z0 = call.rect[1] - call.rect[3] * 0.5f, z1 = call.rect[1] + call.rect[3] * 0.5f;
+  const float xs[4] = {x0, x1, x0, x1}, zs[4] = {z0, z0, z1, z1};
+  const float us[4] = {call.uv[0], call.uv[2], call.uv[0], call.uv[2]};
+  const float vs[4] = {call.uv[3], call.uv[3], call.uv[1], call.uv[1]};
+  const uint32_t c = PackArgb(call.color, call.alpha);
+  for (int i = 0; i < 4; ++i) {
+    q[i].pos[0] = xs[i];
+    q[i].pos[2] = zs[i];
+    q[i].uv[0] = us[i];
+    q[i].uv[1] = vs[i];
+    q[i].color = c;
   }
 }
 
@@ -1265,8 +1284,7 @@ bool CRenderSystem::GetAABBox(float minOut[3], float maxOut[3], const std::wstri
 
 const CTexture* CRenderSystem::TextureByName(const std::wstring& name) {
   if (name.empty()) return nullptr;
-  std::wstring key = name;
-  for (wchar_t& c : key) c = wchar_t(std::towlower(c));
+  std::wstring key = platform::FoldCase(name);
   auto it = mMeshTextures.find(key);
   if (it == mMeshTextures.end()) {
     CTexture t;
@@ -1303,9 +1321,7 @@ long CRenderSystem::DrawPart(const SSubMesh& part, bool ownStates, float alpha) 
   const bool unlit = GetRenderState(RS_LIGHTING) == 0;
   uint32_t color = 0xFFFFFFFF;
   if (unlit) {
-    auto byte = [](float f) { return uint32_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    const SColorValue& d = mMaterial.Diffuse;
-    color = (byte(d.a) << 24) | (byte(d.r) << 16) | (byte(d.g) << 8) | byte(d.b);
+    color = PackArgb(mMaterial.Diffuse);
   }
   mMeshScratch.resize(part.vertices.size());
   for (size_t i = 0; i < part.vertices.size(); ++i) {
@@ -1407,36 +1423,13 @@ void CRenderSystem::DrawCall(const SDrawCall& call) {
       SetTexture(0, TextureByName(call.texture));
       SetSamplerState(0, SS_MAGFILTER, call.smooth ? 2 : 1);
       SetSamplerState(0, SS_MINFILTER, call.smooth ? 2 : 1);
-      auto byte = [](float f) { return uint32_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-      uint32_t c = (byte(call.color.a * call.alpha) << 24) | (byte(call.color.r) << 16) | (byte(call.color.g) << 8) |
-                   byte(call.color.b);
-      float x0 = call.rect[0] - call.rect[2] * 0.5f, x1 = call.rect[0] + call.rect[2] * 0.5f;
-      float z0 = call.rect[1] - call.rect[3] * 0.5f, z1 = call.rect[1] + call.rect[3] * 0.5f;
       Vertex q[4];
-      q[0].pos[0] = x0;
-      q[0].pos[2] = z0;
-      q[0].uv[0] = call.uv[0];
-      q[0].uv[1] = call.uv[3];
-      q[1].pos[0] = x1;
-      q[1].pos[2] = z0;
-      q[1].uv[0] = call.uv[2];
-      q[1].uv[1] = call.uv[3];
-      q[2].pos[0] = x0;
-      q[2].pos[2] = z1;
-      q[2].uv[0] = call.uv[0];
-      q[2].uv[1] = call.uv[1];
-      q[3].pos[0] = x1;
-      q[3].pos[2] = z1;
-      q[3].uv[0] = call.uv[2];
-      q[3].uv[1] = call.uv[1];
-      for (Vertex& v : q) v.color = c;
+      QuadOf(call, q);
       DrawVertices(PT_TRIANGLESTRIP, q, 4, true);
       break;
     }
     case EDrawKind::Text: {
-      auto byte = [](float f) { return uint32_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-      uint32_t c = (byte(call.color.a * call.alpha) << 24) | (byte(call.color.r) << 16) | (byte(call.color.g) << 8) |
-                   byte(call.color.b);
+      const uint32_t c = PackArgb(call.color, call.alpha);
       // Text draws name their font in the render-setting field.
       CFont* font = GetFont(call.renderSetting);
       if (!font) break;
@@ -1467,29 +1460,8 @@ void CRenderSystem::DrawCall(const SDrawCall& call) {
       SetTexture(0, call.textureId ? &byId : TextureByName(call.texture));
       SetSamplerState(0, SS_MAGFILTER, call.smooth ? 2 : 1);
       SetSamplerState(0, SS_MINFILTER, call.smooth ? 2 : 1);
-      auto byte = [](float f) { return uint32_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-      uint32_t c = (byte(call.color.a * call.alpha) << 24) | (byte(call.color.r) << 16) | (byte(call.color.g) << 8) |
-                   byte(call.color.b);
-      float x0 = call.rect[0] - call.rect[2] * 0.5f, x1 = call.rect[0] + call.rect[2] * 0.5f;
-      float z0 = call.rect[1] - call.rect[3] * 0.5f, z1 = call.rect[1] + call.rect[3] * 0.5f;
       Vertex q[4];
-      q[0].pos[0] = x0;
-      q[0].pos[2] = z0;
-      q[0].uv[0] = call.uv[0];
-      q[0].uv[1] = call.uv[3];
-      q[1].pos[0] = x1;
-      q[1].pos[2] = z0;
-      q[1].uv[0] = call.uv[2];
-      q[1].uv[1] = call.uv[3];
-      q[2].pos[0] = x0;
-      q[2].pos[2] = z1;
-      q[2].uv[0] = call.uv[0];
-      q[2].uv[1] = call.uv[1];
-      q[3].pos[0] = x1;
-      q[3].pos[2] = z1;
-      q[3].uv[0] = call.uv[2];
-      q[3].uv[1] = call.uv[1];
-      for (Vertex& v : q) v.color = c;
+      QuadOf(call, q);
       DrawVertices(PT_TRIANGLESTRIP, q, 4, true);
       break;
     }

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "Common/LogFormat.h"
-#include "Common/Utf.h"
+#include "Platform/Text.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class CTrace {
     std::wstring flat = line;
     for (wchar_t& c : flat)
       if (c == L'\n' || c == L'\r') c = L' ';
-    const std::string text = kest::Utf8FromWide(flat);
+    const std::string text = platform::ToUtf8(flat);
     std::fwrite(text.data(), 1, text.size(), mFile);
     std::fputc('\n', mFile);
     std::fflush(mFile);

@@ -1,4 +1,5 @@
 #include "qvxcore/VirtualKeys.h"
+#include "Platform/Text.h"
 
 #include <cstddef>
 
@@ -57,15 +58,7 @@ constexpr SKeyName kNamedKeys[] = {
     {"Quote", VK_OEM_7},
 };
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
+using platform::EqualsNoCase;
 
 // Reads a small decimal number, -1 when the text is not one.
 int SmallNumber(std::string_view text) {
@@ -87,7 +80,7 @@ int VirtualKeyFromName(std::string_view name) {
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
     return 0;
   }
-  if (name.size() >= 2 && Lower(name[0]) == 'f') {
+  if (name.size() >= 2 && platform::FoldCase(name[0]) == 'f') {
     int n = SmallNumber(name.substr(1));
     if (n >= 1 && n <= 12 && name[1] != '0') return VK_F1 + n - 1;
   }

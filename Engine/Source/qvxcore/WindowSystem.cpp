@@ -2,6 +2,7 @@
 
 #include "Backend/Backend.h"
 #include "Backend/Journal.h"
+#include "Platform/Text.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxcore/VirtualKeys.h"
@@ -13,47 +14,7 @@ namespace {
 CWindowSystem* gActiveWindow = nullptr;
 
 // UTF-8 text into the UTF-16 units WM_CHAR carries.
-std::u16string Utf16(const std::string& s) {
-  std::u16string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    uint32_t cp = 0;
-    int n = 0;
-    if (c < 0x80) {
-      cp = c;
-      n = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F;
-      n = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F;
-      n = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07;
-      n = 4;
-    } else {
-      ++i;
-      continue;
-    }
-    if (i + size_t(n) > s.size()) break;
-    bool bad = false;
-    for (int k = 1; k < n; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
-      if ((cc & 0xC0) != 0x80) bad = true;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += size_t(n);
-    if (bad || cp > 0x10FFFF) continue;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += char16_t(0xD800 + (cp >> 10));
-      out += char16_t(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += char16_t(cp);
-    }
-  }
-  return out;
-}
+std::u16string Utf16(const std::string& s) { return platform::ToUtf16(platform::FromUtf8(s)); }
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "Common/Utf.h"
+#include "Platform/Text.h"
 #include "qvxcore/Log.h"
 
 namespace qvxfile {
@@ -25,7 +25,7 @@ int gPhysfsUsers = 0;
 constexpr int kMaxIndexDepth = 24;
 constexpr size_t kMaxIndexFiles = 400000;
 
-std::string Lower(std::string_view s) { return kest::FoldCaseUtf8(s); }
+std::string Lower(std::string_view s) { return platform::FoldCase(s); }
 
 std::string BaseName(const std::string& path) {
   auto slash = path.find_last_of('/');
@@ -91,7 +91,7 @@ std::optional<std::string> NormalizeDataPath(std::string_view name) {
 
 std::optional<std::string> NormalizeDataPath(std::wstring_view name) {
   if (name.find(L'\0') != std::wstring_view::npos) return std::nullopt;
-  return NormalizeDataPath(std::string_view(kest::Utf8FromWide(name)));
+  return NormalizeDataPath(std::string_view(platform::ToUtf8(name)));
 }
 
 namespace {
@@ -135,7 +135,7 @@ long CFileSystem::Init(const std::wstring& root) {
   if (mInit) return 0;
   std::error_code ec;
   std::filesystem::path base =
-      root.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(kest::Utf8FromWide(root), ec);
+      root.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(platform::ToUtf8(root), ec);
   if (ec) {
     KEST_LOG_ERROR(L"File system: no data folder");
     return -1;

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "GUIShared.h"
+#include "Platform/Text.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
 #include "qvxgame/GUIForm.h"
@@ -12,10 +13,7 @@
 namespace qvxgame {
 
 namespace {
-std::wstring Lower(std::wstring s) {
-  for (auto& c : s) c = wchar_t(std::towlower(c));
-  return s;
-}
+std::wstring Lower(const std::wstring& s) { return platform::FoldCase(s); }
 std::wstring Field(const wchar_t* f, size_t n) {
   size_t len = 0;
   while (len < n && f[len]) ++len;

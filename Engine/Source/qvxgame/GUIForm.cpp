@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "GUIShared.h"
+#include "Platform/Text.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
 #include "qvxgame/GUIButton.h"
@@ -17,12 +18,7 @@
 namespace qvxgame {
 
 namespace {
-bool SameName(const std::wstring& a, const wchar_t* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  return i == a.size() && !b[i];
-}
+bool SameName(const std::wstring& a, const wchar_t* b) { return platform::EqualsNoCase(a, b); }
 }  // namespace
 
 CGUIForm::CGUIForm(CGameCore* core, CGUIBaseObject* parent) : CGUIBaseObject(core, parent, EGUIKind::Form) {}

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "Backend/Audio.h"
+#include "Platform/Text.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
 #include "qvxfile/FileSystem.h"
@@ -12,11 +13,7 @@ namespace qvxgame {
 
 namespace {
 
-std::wstring Lower(const std::wstring& s) {
-  std::wstring r = s;
-  for (auto& c : r) c = static_cast<wchar_t>(std::towlower(c));
-  return r;
-}
+std::wstring Lower(const std::wstring& s) { return platform::FoldCase(s); }
 
 // The group of a list entry: a number, or one of the group words.
 int ParseGroup(const TiXmlAttribute* a) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "Platform/Text.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
 
@@ -11,10 +12,7 @@ namespace qvxgame {
 
 namespace {
 
-std::wstring Lower(std::wstring s) {
-  for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));
-  return s;
-}
+std::wstring Lower(const std::wstring& s) { return platform::FoldCase(s); }
 
 void ReadFloat(const TiXmlAttributeSet& a, const wchar_t* key, float& out) {
   if (const TiXmlAttribute* at = a.FindUpper(std::wstring_view(key))) out = at->FloatValue();

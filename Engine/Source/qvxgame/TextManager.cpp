@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "Common/Utf.h"
+#include "Platform/Text.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
 
@@ -22,7 +22,7 @@ long CTextManager::Load(const std::wstring& file) {
   TiXmlDocument doc(file);
   if (!doc.LoadFile()) return -1;
   const TiXmlElement* root = doc.RootElement();
-  if (!root || !kest::EqualsNoCaseAscii(root->Value(), "Texts")) {
+  if (!root || !platform::EqualsNoCase(root->Value(), "Texts")) {
     KEST_LOG_ERROR(L"Text file %s has no Texts root element", file.c_str());
     return -1;
   }

@@ -33,7 +33,8 @@ class DemoOverlaysTest : public ::testing::Test {
 TEST_F(DemoOverlaysTest, TheMapHasTheChaptersLevelsWithMarkersAndRoutesBetweenThem) {
   CTestMap map(mCore.get(), nullptr);
   ASSERT_GE(map.Load(L"Data\\Interface\\Map.xml", 9), 0);
-  ASSERT_EQ(map.GetLocationCount(), 3);
+  // The chapter's three places first; the gallery's halls follow.
+  ASSERT_GE(map.GetLocationCount(), 3);
   const wchar_t* const names[] = {L"Back_1", L"Back_Library", L"Back_Garden"};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(map.GetLocation(i).Name, names[i]);

@@ -48,7 +48,8 @@ TEST_F(CDemoStoryTest, TheWholeCatalogueLoadsAndTheMainStoryPlays) {
   EXPECT_EQ(Logic.State, LS_ROLIK);
   Logic.Update(0.1f, nullptr);
   ASSERT_EQ(Logic.State, LS_EPISOD);
-  EXPECT_EQ(Logic.Episod->Levels.size(), 3u);
+  // Every level the chapter names, its own and the effect levels it hosts.
+  EXPECT_EQ(Logic.Episod->Levels.size(), Logic.EpisodInfos.at(L"Chapter1").Backs.size());
   FinishEpisod();
   EXPECT_EQ(mCurrentUser.MainStoryCompleted, 1);
   EXPECT_EQ(mNextGameState, GS_MAIN_MENU);

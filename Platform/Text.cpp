@@ -1,4 +1,6 @@
-#include "Platform/Utf8.h"
+#include "Platform/Text.h"
+
+#include <cstdint>
 
 #include <type_traits>
 
@@ -90,6 +92,78 @@ std::wstring FromUtf8(std::string_view text) {
       // The maximal valid prefix is replaced as a whole.
       out.push_back(static_cast<wchar_t>(kReplacement));
       i += k;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+template <class View>
+bool SameFolded(View a, View b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::wstring FoldCase(std::wstring_view text) {
+  std::wstring out(text);
+  for (wchar_t& c : out) c = FoldCase(c);
+  return out;
+}
+
+std::string FoldCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = FoldCase(c);
+  return out;
+}
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b) { return SameFolded(a, b); }
+bool EqualsNoCase(std::string_view a, std::string_view b) { return SameFolded(a, b); }
+
+bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
+  return text.size() >= prefix.size() && SameFolded(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithNoCase(std::wstring_view text, std::wstring_view suffix) {
+  return text.size() >= suffix.size() && SameFolded(text.substr(text.size() - suffix.size()), suffix);
+}
+
+std::u16string ToUtf16(std::wstring_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (wchar_t wc : text) {
+    const auto c = static_cast<uint32_t>(wc);
+    if (c < 0x10000) {
+      out.push_back((c >= 0xD800 && c <= 0xDFFF) ? char16_t(kReplacement) : static_cast<char16_t>(c));
+    } else if (c <= 0x10FFFF) {
+      const uint32_t v = c - 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+    } else {
+      out.push_back(char16_t(kReplacement));
+    }
+  }
+  return out;
+}
+
+std::wstring FromUtf16(std::u16string_view units) {
+  auto high = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+  auto low = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+  std::wstring out;
+  out.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char16_t u = units[i];
+    if (high(u) && i + 1 < units.size() && low(units[i + 1])) {
+      out.push_back(static_cast<wchar_t>(0x10000 + ((uint32_t(u) - 0xD800) << 10) + (uint32_t(units[i + 1]) - 0xDC00)));
+      ++i;
+    } else if (high(u) || low(u)) {
+      out.push_back(static_cast<wchar_t>(kReplacement));
+    } else {
+      out.push_back(static_cast<wchar_t>(u));
     }
   }
   return out;
