@@ -78,6 +78,8 @@ std::vector<SReference> References() {
         std::string value = (*it)[2];
         // A model animation's set is named from the animation folder.
         if ((*it)[1] == "NameAnimXml") value = "Data\\Animation\\" + value;
+        // The ending of a numbered series' names (".png") names no file itself.
+        if (!value.empty() && value[0] == '.') continue;
         if (const int kind = KindOf(value); kind != qvxfile::FT_ANY)
           out.push_back({value, rel + " " + std::string((*it)[1]), kind});
       }
