@@ -373,7 +373,8 @@ std::wstring CMaxAnimReader::CacheName(const std::wstring& fileAnim, const std::
 
 bool CMaxAnimReader::ReadCache(const uint8_t* data, size_t size, SMaxAnimData& out) {
   out.Clear();
-  if (!data || size < kHeaderBytes) return false;
+  // The header and the hasVertices flag at least.
+  if (!data || size < kHeaderBytes + 4) return false;
   const int32_t frameCount = ReadI32(data);
   if (frameCount < 0 || size_t(frameCount) > (size - kHeaderBytes - 4) / kFrameBytes) return false;
   out.FrameRate = ReadI32(data + 4);

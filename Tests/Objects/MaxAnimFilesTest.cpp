@@ -100,6 +100,13 @@ TEST(MaxAnimCache, RefusesShortAndDamagedFiles) {
     EXPECT_FALSE(CMaxAnimReader::ReadCache(b.data(), b.size(), d));
     EXPECT_EQ(d.FrameCount(), 0);
   }
+  // No frames and half a flag: the flag is not read past the end.
+  std::vector<uint8_t> empty(22, 0);
+  SMaxAnimData none;
+  EXPECT_FALSE(CMaxAnimReader::ReadCache(empty.data(), empty.size(), none));
+  empty.resize(24);
+  EXPECT_TRUE(CMaxAnimReader::ReadCache(empty.data(), empty.size(), none));
+  EXPECT_EQ(none.FrameCount(), 0);
   // Without vertices the file ends after the flag.
   std::vector<uint8_t> b(good.begin(), good.begin() + 20 + 128);
   PutI(b, 0);
