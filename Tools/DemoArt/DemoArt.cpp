@@ -51,5 +51,6 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleRopes(folder) && ok;
   ok = WriteDemoPuzzleStones(folder) && ok;
   ok = WriteDemoPuzzleSymbols(folder) && ok;
+  ok = WriteDemoFxRain(folder) && ok;
   return ok ? 0 : 1;
 }
