@@ -21,6 +21,7 @@
 #include "Objects/ROLuchi.h"
 #include "Objects/ROModelAnimatoinList.h"
 #include "Objects/ROMolnia.h"
+#include "Objects/ROMoveSpline.h"
 #include "Objects/ROMoveTexture.h"
 #include "Objects/ROOtragenie.h"
 #include "Objects/ROPlavaet.h"
@@ -75,7 +76,8 @@ std::vector<SEffectType> BuildTable() {
       Of<CBlesk>({L"BLESK", L"Load object blesk name = %s", false, false, false, true, L""}),
       {L"ROTATE", L"", false, false, false, false, L""},
       Of<CROSimpleDerevo>({L"KACHANIE", L"Load object kachanie name = %s", false, false, false, true, L"kachanie"}),
-      {L"MOVE_SPLINE", L"Load object move spline name = %s", true, false, false, true, L"move_spline"},
+      Of<CROMoveSpline>(
+          {L"MOVE_SPLINE", L"Load object move spline name = %s", true, false, false, true, L"move_spline"}),
       Of<CROAnimTextureLoop>({L"ANIM_TEXTURE_LOOP", L"Load object ROAnimTextureLoop name = %s", false, false, false,
                               true, L"anim_texture_loop"}),
       Of<CROBliki>({L"ROBLIKI", L"Load object ROBliki name = %s", false, false, false, true, L"robliki"}),

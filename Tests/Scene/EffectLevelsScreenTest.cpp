@@ -1,7 +1,8 @@
 // The demo's effect levels drawn for real through the SDL backend on the
 // offscreen video driver: each level's effects are seen to move between two
 // moments (the pixels where they stand change), and the pond's stream runs
-// only after its valve is clicked and stops again. The pictures go to the
+// only after its valve is clicked and stops again, and the meadow's kite, ball
+// and bird move. The pictures go to the
 // build folder (screens/fx_*.png).
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include "Backend/Sdl/SdlRender.h"
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_Fx_Water.h"
+#include "Objects/MaxAnim.h"
+#include "Objects/ROMoveSpline.h"
 #include "Objects/Struya.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
@@ -260,6 +263,43 @@ TEST_F(EffectLevelsScreen, GlaresFlashAndTheValveRunsTheStream) {
   EXPECT_EQ(stream->GetState(), CStruya::kEnding);
   Run(level, 2.0f, "fx_water_7");
   EXPECT_TRUE(stream->IsHidden());
+}
+
+TEST_F(EffectLevelsScreen, AnimationsPlayAndTheBirdFliesItsPath) {
+  CBaseLevel level;
+  Enter(level, L"Back_Fx_Animation.xml");
+  auto* kite = level.GetPointObject<CMaxAnim>(L"S_Kite");
+  auto* ball = level.GetPointObject<CMaxAnim>(L"S_Ball");
+  auto* bird = level.GetPointObject<CROMoveSpline>(L"S_Bird01");
+  ASSERT_NE(kite, nullptr);
+  ASSERT_NE(ball, nullptr);
+  ASSERT_NE(bird, nullptr);
+  // The kite from its XML export, the ball from its cache; the level's
+  // start plays both in loops.
+  EXPECT_FALSE(kite->IsFromCache());
+  EXPECT_TRUE(ball->IsFromCache());
+  EXPECT_EQ(ball->GetData().HasVertices, 1);
+  kite->PlayAnim(1);
+  ball->PlayAnim(1);
+  // Two thirds of a second in, the ball lands and squashes.
+  const Picture a = Run(level, 2.0f / 3.0f, "fx_anim_1");
+  const Picture b = Run(level, 0.5f, "fx_anim_2");
+  const SArea sky{"kite", -560, 120, -100, 360};
+  const SArea grass{"ball", 120, -330, 540, -40};
+  EXPECT_GT(Changed(a, b, sky), 800);
+  EXPECT_GT(Changed(a, b, grass), 400);
+  // The bird: while it flies in sight, the place it was at changes.
+  auto inSight = [&] { return !bird->IsResting() && std::abs(bird->GetPosition().x) < 520.0f; };
+  for (int i = 0; i < 600 && !inSight(); ++i) level.UpdateObjects(1.0f / 30.0f);
+  ASSERT_TRUE(inSight());
+  const qvxmath::Vec3 at = bird->GetPosition();
+  const Picture c = Run(level, 0.0f, "fx_anim_3");
+  const Picture d = Run(level, 0.3f, "fx_anim_4");
+  const SArea there{"bird", at.x - 50, at.z - 35, at.x + 50, at.z + 35};
+  if (!bird->IsResting()) EXPECT_GT(Changed(c, d, there), 150);
+  // Nothing is white: no texture is missing.
+  const SArea all{"all", -640, -480, 640, 480};
+  EXPECT_LT(Count(d, all, [](int red, int green, int blue) { return red > 250 && green > 250 && blue > 250; }), 200);
 }
 
 }  // namespace

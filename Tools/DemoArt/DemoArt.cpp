@@ -52,5 +52,6 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleStones(folder) && ok;
   ok = WriteDemoPuzzleSymbols(folder) && ok;
   ok = WriteDemoFxRain(folder) && ok;
+  ok = WriteDemoFxAnimation(folder) && ok;
   return ok ? 0 : 1;
 }

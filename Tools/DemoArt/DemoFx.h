@@ -1,8 +1,10 @@
 #pragma once
 // The effect levels of the demo's gallery: the hearth with its fires
 // (Back_Fx_Fire.xml, DemoFxFire.cpp), the hill with a tree in the wind and
-// drifting clouds (Back_Fx_Wind.xml, DemoFxWind.cpp) and the pond with
-// glares and a stream from a pipe (Back_Fx_Water.xml, DemoFxWater.cpp).
+// drifting clouds (Back_Fx_Wind.xml, DemoFxWind.cpp), the pond with
+// glares and a stream from a pipe (Back_Fx_Water.xml, DemoFxWater.cpp) and
+// the meadow with a kite, a ball and a bird (Back_Fx_Animation.xml,
+// DemoFxAnimation.cpp, which writes its animation files too).
 // Each writes its pictures, models and click meshes under the demo folder;
 // false when a file cannot be written.
 #include <cstdint>
@@ -17,6 +19,7 @@ bool WriteDemoFxWater(const std::string& demoFolder);
 // The rainy lane (Back_Fx_Rain.xml, DemoFxRain.cpp): rain over a street at
 // dusk and an inn's sign swaying on its bracket.
 bool WriteDemoFxRain(const std::string& demoFolder);
+bool WriteDemoFxAnimation(const std::string& demoFolder);
 
 namespace demofx {
 // Writes one RGBA texel.
