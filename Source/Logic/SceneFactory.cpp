@@ -5,6 +5,7 @@
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_08_MG.h"
 #include "Levels/Level_1.h"
+#include "Levels/Level_17_MG.h"
 #include "Levels/Level_18_MG9.h"
 #include "Levels/Level_24_MG15.h"
 #include "Levels/Level_25.h"
@@ -23,6 +24,7 @@
 #include "Levels/Level_Fx_Water.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
+#include "Regions/Region_35_1.h"
 #include "Regions/Region_35_2.h"
 #include "Regions/Region_37_1.h"
 #include "qvxcore/GltfReader.h"
@@ -65,7 +67,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_10_Hog.xml", L"CLevel_10_Hog", MakeBase<CBaseLevel>},
     {L"Back_12_MG17.xml", L"CLevel_12_MG17", MakeBase<CBaseLevel>},
     {L"Back_14_MG.xml", L"CLevel_14_MG", MakeBase<CBaseLevel>},
-    {L"Back_17_MG.xml", L"CLevel_17_MG", MakeBase<CBaseLevel>},
+    {L"Back_17_MG.xml", L"CLevel_17_MG", Make<CBaseLevel, CLevel_17_MG>},
     {L"Back_18_MG9.xml", L"CLevel_18_MG9", Make<CBaseLevel, CLevel_18_MG9>},
     {L"Back_19.xml", L"CLevel_19", MakeBase<CBaseLevel>},
     {L"Back_24_MG11.xml", L"CLevel_24_MG11", MakeBase<CBaseLevel>},
@@ -100,7 +102,7 @@ const SFactoryEntry<CBaseRegion> kRegions[] = {
     {L"Back_2_1_reg_2.xml", L"CRegion_2_2", MakeBase<CBaseRegion>},
     {L"Back_15_reg_4.xml", L"CRegion_15_4", MakeBase<CBaseRegion>},
     {L"Back_30_reg_2.xml", L"CRegion_30_2", MakeBase<CBaseRegion>},
-    {L"Back_35_reg_1.xml", L"CRegion_35_1", MakeBase<CBaseRegion>},
+    {L"Back_35_reg_1.xml", L"CRegion_35_1", Make<CBaseRegion, CRegion_35_1>},
     {L"Back_35_reg_2.xml", L"CRegion_35_2", Make<CBaseRegion, CRegion_35_2>},
     {L"Back_37_reg_1.xml", L"CRegion_37_1", Make<CBaseRegion, CRegion_37_1>},
     {L"Back_45_reg_1.xml", L"CRegion_45_1", MakeBase<CBaseRegion>},
