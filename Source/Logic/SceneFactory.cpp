@@ -5,6 +5,7 @@
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_08_MG.h"
 #include "Levels/Level_1.h"
+#include "Levels/Level_10_MG.h"
 #include "Levels/Level_18_MG9.h"
 #include "Levels/Level_24_MG15.h"
 #include "Levels/Level_25.h"
@@ -14,6 +15,8 @@
 #include "Levels/Level_33_MG2.h"
 #include "Levels/Level_35_MG1.h"
 #include "Levels/Level_36_MG.h"
+#include "Levels/Level_42MG1.h"
+#include "Levels/Level_47_MG_2.h"
 #include "Levels/Level_4_MG.h"
 #include "Levels/Level_4_MG2.h"
 #include "Levels/Level_5.h"
@@ -23,8 +26,11 @@
 #include "Levels/Level_Fx_Water.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
+#include "Regions/Region_30_2.h"
 #include "Regions/Region_35_2.h"
 #include "Regions/Region_37_1.h"
+#include "Regions/Region_45_1.h"
+#include "Regions/Region_55_2.h"
 #include "qvxcore/GltfReader.h"
 
 namespace {
@@ -61,7 +67,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_7.xml", L"CLevel_7", MakeBase<CBaseLevel>},
     {L"Back_08_MG.xml", L"CLevel_08_MG", Make<CBaseLevel, CLevel_08_MG>},
     {L"Back_9_MG.xml", L"CLevel_9_MG", MakeBase<CBaseLevel>},
-    {L"Back_10_MG.xml", L"CLevel_10_MG", MakeBase<CBaseLevel>},
+    {L"Back_10_MG.xml", L"CLevel_10_MG", Make<CBaseLevel, CLevel_10_MG>},
     {L"Back_10_Hog.xml", L"CLevel_10_Hog", MakeBase<CBaseLevel>},
     {L"Back_12_MG17.xml", L"CLevel_12_MG17", MakeBase<CBaseLevel>},
     {L"Back_14_MG.xml", L"CLevel_14_MG", MakeBase<CBaseLevel>},
@@ -87,8 +93,8 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_37_Hog.xml", L"CLevel_37_Hog", MakeBase<CBaseLevel>},
     {L"Back_39_MG.xml", L"CLevel_39_MG", MakeBase<CBaseLevel>},
     {L"Back_41_MG25.xml", L"CLevel_41_MG25", MakeBase<CBaseLevel>},
-    {L"Back_42MG1.xml", L"CLevel_42MG1", MakeBase<CBaseLevel>},
-    {L"Back_47_MG_2.xml", L"CLevel_47_MG_2", MakeBase<CBaseLevel>},
+    {L"Back_42MG1.xml", L"CLevel_42MG1", Make<CBaseLevel, CLevel_42MG1>},
+    {L"Back_47_MG_2.xml", L"CLevel_47_MG_2", Make<CBaseLevel, CLevel_47_MG_2>},
     {L"Back_48_1.xml", L"CLevel_48_1", MakeBase<CBaseLevel>},
     {L"Back_50_MG1.xml", L"CLevel_50_MG1", Make<CBaseLevel, CLevel_50_MG1>},
     {L"Back_55_MG7.xml", L"CLevel_55_MG7", Make<CBaseLevel, CLevel_55_MG7>},
@@ -99,12 +105,12 @@ const SFactoryEntry<CBaseRegion> kRegions[] = {
     {L"Back_1_reg_1.xml", L"CRegion_1_1", MakeBase<CBaseRegion>},
     {L"Back_2_1_reg_2.xml", L"CRegion_2_2", MakeBase<CBaseRegion>},
     {L"Back_15_reg_4.xml", L"CRegion_15_4", MakeBase<CBaseRegion>},
-    {L"Back_30_reg_2.xml", L"CRegion_30_2", MakeBase<CBaseRegion>},
+    {L"Back_30_reg_2.xml", L"CRegion_30_2", Make<CBaseRegion, CRegion_30_2>},
     {L"Back_35_reg_1.xml", L"CRegion_35_1", MakeBase<CBaseRegion>},
     {L"Back_35_reg_2.xml", L"CRegion_35_2", Make<CBaseRegion, CRegion_35_2>},
     {L"Back_37_reg_1.xml", L"CRegion_37_1", Make<CBaseRegion, CRegion_37_1>},
-    {L"Back_45_reg_1.xml", L"CRegion_45_1", MakeBase<CBaseRegion>},
-    {L"Back_55_reg_2.xml", L"CRegion_55_2", MakeBase<CBaseRegion>},
+    {L"Back_45_reg_1.xml", L"CRegion_45_1", Make<CBaseRegion, CRegion_45_1>},
+    {L"Back_55_reg_2.xml", L"CRegion_55_2", Make<CBaseRegion, CRegion_55_2>},
 };
 
 template <class T, size_t N>
