@@ -7,6 +7,7 @@
 #include "Levels/Level_1.h"
 #include "Levels/Level_10_MG.h"
 #include "Levels/Level_18_MG9.h"
+#include "Levels/Level_24_MG11.h"
 #include "Levels/Level_24_MG15.h"
 #include "Levels/Level_25.h"
 #include "Levels/Level_27_MG1.h"
@@ -74,7 +75,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_17_MG.xml", L"CLevel_17_MG", MakeBase<CBaseLevel>},
     {L"Back_18_MG9.xml", L"CLevel_18_MG9", Make<CBaseLevel, CLevel_18_MG9>},
     {L"Back_19.xml", L"CLevel_19", MakeBase<CBaseLevel>},
-    {L"Back_24_MG11.xml", L"CLevel_24_MG11", MakeBase<CBaseLevel>},
+    {L"Back_24_MG11.xml", L"CLevel_24_MG11", Make<CBaseLevel, CLevel_24_MG11>},
     {L"Back_24_MG15.xml", L"CLevel_24_MG15", Make<CBaseLevel, CLevel_24_MG15>},
     {L"Back_25.xml", L"CLevel_25", Make<CBaseLevel, CLevel_25>},
     {L"Back_26_MG.xml", L"CLevel_26_MG", MakeBase<CBaseLevel>},
