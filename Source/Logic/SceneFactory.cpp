@@ -16,6 +16,7 @@
 #include "Levels/Level_33_MG2.h"
 #include "Levels/Level_35_MG1.h"
 #include "Levels/Level_36_MG.h"
+#include "Levels/Level_39_MG.h"
 #include "Levels/Level_42MG1.h"
 #include "Levels/Level_47_MG_2.h"
 #include "Levels/Level_4_MG.h"
@@ -92,7 +93,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_35_1.xml", L"CLevel_35_1", MakeBase<CBaseLevel>},
     {L"Back_36_MG.xml", L"CLevel_36_MG", Make<CBaseLevel, CLevel_36_MG>},
     {L"Back_37_Hog.xml", L"CLevel_37_Hog", MakeBase<CBaseLevel>},
-    {L"Back_39_MG.xml", L"CLevel_39_MG", MakeBase<CBaseLevel>},
+    {L"Back_39_MG.xml", L"CLevel_39_MG", Make<CBaseLevel, CLevel_39_MG>},
     {L"Back_41_MG25.xml", L"CLevel_41_MG25", MakeBase<CBaseLevel>},
     {L"Back_42MG1.xml", L"CLevel_42MG1", Make<CBaseLevel, CLevel_42MG1>},
     {L"Back_47_MG_2.xml", L"CLevel_47_MG_2", Make<CBaseLevel, CLevel_47_MG_2>},
