@@ -5,15 +5,19 @@
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_08_MG.h"
 #include "Levels/Level_1.h"
+#include "Levels/Level_10_Hog.h"
 #include "Levels/Level_18_MG9.h"
+#include "Levels/Level_2.h"
 #include "Levels/Level_24_MG15.h"
 #include "Levels/Level_25.h"
 #include "Levels/Level_27_MG1.h"
 #include "Levels/Level_28_MG1.h"
+#include "Levels/Level_2_Hog.h"
 #include "Levels/Level_32_MG2.h"
 #include "Levels/Level_33_MG2.h"
 #include "Levels/Level_35_MG1.h"
 #include "Levels/Level_36_MG.h"
+#include "Levels/Level_37_Hog.h"
 #include "Levels/Level_4_MG.h"
 #include "Levels/Level_4_MG2.h"
 #include "Levels/Level_5.h"
@@ -23,6 +27,8 @@
 #include "Levels/Level_Fx_Water.h"
 #include "Logic/BaseEpisod.h"
 #include "Regions/BaseRegion.h"
+#include "Regions/Region_1_1.h"
+#include "Regions/Region_2_2.h"
 #include "Regions/Region_35_2.h"
 #include "Regions/Region_37_1.h"
 #include "qvxcore/GltfReader.h"
@@ -52,8 +58,8 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_1.xml", L"CLevel_1", Make<CBaseLevel, CLevel_1>},
     {L"Back_Fx_Basics.xml", L"CLevel_Fx_Basics", Make<CBaseLevel, CLevel_Fx_Basics>},
     {L"Back_2_MG.xml", L"CLevel_2_MG", MakeBase<CBaseLevel>},
-    {L"Back_2_Hog.xml", L"CLevel_2_Hog", MakeBase<CBaseLevel>},
-    {L"Back_2.xml", L"CLevel_2", MakeBase<CBaseLevel>},
+    {L"Back_2_Hog.xml", L"CLevel_2_Hog", Make<CBaseLevel, CLevel_2_Hog>},
+    {L"Back_2.xml", L"CLevel_2", Make<CBaseLevel, CLevel_2>},
     {L"Back_4_MG2.xml", L"CLevel_4_MG2", Make<CBaseLevel, CLevel_4_MG2>},
     {L"Back_4_MG.xml", L"CLevel_4_MG", Make<CBaseLevel, CLevel_4_MG>},
     {L"Back_5.xml", L"CLevel_5", Make<CBaseLevel, CLevel_5>},
@@ -62,7 +68,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_08_MG.xml", L"CLevel_08_MG", Make<CBaseLevel, CLevel_08_MG>},
     {L"Back_9_MG.xml", L"CLevel_9_MG", MakeBase<CBaseLevel>},
     {L"Back_10_MG.xml", L"CLevel_10_MG", MakeBase<CBaseLevel>},
-    {L"Back_10_Hog.xml", L"CLevel_10_Hog", MakeBase<CBaseLevel>},
+    {L"Back_10_Hog.xml", L"CLevel_10_Hog", Make<CBaseLevel, CLevel_10_Hog>},
     {L"Back_12_MG17.xml", L"CLevel_12_MG17", MakeBase<CBaseLevel>},
     {L"Back_14_MG.xml", L"CLevel_14_MG", MakeBase<CBaseLevel>},
     {L"Back_17_MG.xml", L"CLevel_17_MG", MakeBase<CBaseLevel>},
@@ -84,7 +90,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_35_MG1.xml", L"CLevel_35_MG1", Make<CBaseLevel, CLevel_35_MG1>},
     {L"Back_35_1.xml", L"CLevel_35_1", MakeBase<CBaseLevel>},
     {L"Back_36_MG.xml", L"CLevel_36_MG", Make<CBaseLevel, CLevel_36_MG>},
-    {L"Back_37_Hog.xml", L"CLevel_37_Hog", MakeBase<CBaseLevel>},
+    {L"Back_37_Hog.xml", L"CLevel_37_Hog", Make<CBaseLevel, CLevel_37_Hog>},
     {L"Back_39_MG.xml", L"CLevel_39_MG", MakeBase<CBaseLevel>},
     {L"Back_41_MG25.xml", L"CLevel_41_MG25", MakeBase<CBaseLevel>},
     {L"Back_42MG1.xml", L"CLevel_42MG1", MakeBase<CBaseLevel>},
@@ -96,8 +102,8 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
 };
 
 const SFactoryEntry<CBaseRegion> kRegions[] = {
-    {L"Back_1_reg_1.xml", L"CRegion_1_1", MakeBase<CBaseRegion>},
-    {L"Back_2_1_reg_2.xml", L"CRegion_2_2", MakeBase<CBaseRegion>},
+    {L"Back_1_reg_1.xml", L"CRegion_1_1", Make<CBaseRegion, CRegion_1_1>},
+    {L"Back_2_1_reg_2.xml", L"CRegion_2_2", Make<CBaseRegion, CRegion_2_2>},
     {L"Back_15_reg_4.xml", L"CRegion_15_4", MakeBase<CBaseRegion>},
     {L"Back_30_reg_2.xml", L"CRegion_30_2", MakeBase<CBaseRegion>},
     {L"Back_35_reg_1.xml", L"CRegion_35_1", MakeBase<CBaseRegion>},
