@@ -25,6 +25,7 @@
 #include "Objects/ROMoveTexture.h"
 #include "Objects/ROOtragenie.h"
 #include "Objects/ROPlavaet.h"
+#include "Objects/RORain.h"
 #include "Objects/ROSimpleDerevo.h"
 #include "Objects/SimpleFrameAnim.h"
 #include "Objects/Struya.h"
@@ -88,7 +89,7 @@ std::vector<SEffectType> BuildTable() {
       Of<CSimpleFrameAnim>(
           {L"FRAME_ANIM", L"Load object CSimpleFrameAnim name = %s", true, false, false, true, L"frame_anim"}),
       Of<CROMolnia>({L"MOLNIA", L"Load object ROMolnia name = %s", true, false, false, true, L"molnia"}),
-      {L"RAIN", L"Load object RORain name = %s", false, false, false, true, L"rain"},
+      Of<CRORain>({L"RAIN", L"Load object RORain name = %s", false, false, false, true, L"rain"}),
       Of<CROOtragenie>({L"OTRAGENIE", L"Load object ROOtragenie name = %s", false, false, false, true, L"otragenie"}),
       Of<CFirePart>({L"FIRE_PART", L"Load object FirePart name = %s", false, false, false, true, L"fire_part"}),
       Of<CROPlavaet>({L"PLAVAET", L"Load object ROPlavaet name = %s", false, false, false, true, L"plavaet"}),

@@ -195,6 +195,42 @@ TEST_F(EffectLevelsScreen, TreeSwaysAndCloudsDrift) {
   EXPECT_GT(Count(b, sky, [](int red, int green, int blue) { return red > 200 && green > 200 && blue > 220; }), 500);
 }
 
+TEST_F(EffectLevelsScreen, DustMotesShowInTheRay) {
+  CBaseLevel level;
+  Enter(level, L"Back_Fx_Lights.xml");
+  const Picture a = Run(level, 1.0f, "fx_dust_1");
+  const Picture b = Run(level, 0.1f, "fx_dust_2");
+  const SArea ray{"ray", -120, -200, 80, 300};
+  const SArea wall{"wall beside it", -640, -40, -400, 60};
+  // Motes: light specks standing out of the ray, drifting from one moment to the next.
+  auto speck = [](int red, int green, int blue) { return red > 150 && green > 140 && blue > 110; };
+  const int specks = Count(b, ray, speck);
+  EXPECT_GT(specks, Pixels(ray) / 200);
+  EXPECT_LT(specks, Pixels(ray) / 4) << "specks, not a lit ray";
+  EXPECT_GT(Changed(a, b, ray), Pixels(ray) / 40);
+  EXPECT_EQ(Count(b, wall, speck), 0);
+}
+
+TEST_F(EffectLevelsScreen, RainFallsAndTheSignSways) {
+  CBaseLevel level;
+  Enter(level, L"Back_Fx_Rain.xml");
+  const Picture a = Run(level, 2.0f, "fx_rain_1");
+  const Picture b = Run(level, 0.3f, "fx_rain_2");
+  const SArea sky{"sky", -640, 260, 640, 440};
+  const SArea street{"street", -640, -440, 640, -300};
+  const SArea sign{"sign", -280, 40, -100, 190};
+  for (const SArea& r : {sky, street}) {
+    SCOPED_TRACE(r.what);
+    // Streaks lighter than the picture under them, in other places a moment later.
+    EXPECT_GT(Changed(a, b, r), Pixels(r) / 200);
+  }
+  EXPECT_GT(Changed(a, b, sign), Pixels(sign) / 30);
+  // The drops are lighter than the dusk sky (added light, not dark smears).
+  EXPECT_GT(Count(b, sky, [](int red, int green, int blue) { return blue > 130 && red > 95; }), Pixels(sky) / 400);
+  const SArea all{"all", -640, -480, 640, 480};
+  EXPECT_LT(Count(b, all, [](int red, int green, int blue) { return red > 250 && green > 250 && blue > 250; }), 200);
+}
+
 TEST_F(EffectLevelsScreen, GlaresFlashAndTheValveRunsTheStream) {
   CLevel_Fx_Water level;
   Enter(level, L"Back_Fx_Water.xml");

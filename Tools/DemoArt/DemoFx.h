@@ -9,10 +9,16 @@
 // false when a file cannot be written.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "DemoGltf.h"
 
 bool WriteDemoFxFire(const std::string& demoFolder);
 bool WriteDemoFxWind(const std::string& demoFolder);
 bool WriteDemoFxWater(const std::string& demoFolder);
+// The rainy lane (Back_Fx_Rain.xml, DemoFxRain.cpp): rain over a street at
+// dusk and an inn's sign swaying on its bracket.
+bool WriteDemoFxRain(const std::string& demoFolder);
 bool WriteDemoFxAnimation(const std::string& demoFolder);
 
 namespace demofx {
@@ -24,4 +30,11 @@ inline void Set(uint8_t* px, int r, int g, int b, int a) {
   px[2] = c(b);
   px[3] = c(a);
 }
+
+// The sign back to the effects hall: its picture, and its model "S_ToHall"
+// with the click mesh "TPO_Back_Gallery_3" exactly under it, centred at
+// (x, z) in a room's models and click meshes.
+constexpr float kHallSignW = 240, kHallSignH = 52;
+bool WriteHallSign(const std::string& demoFolder);
+void AddHallSign(float x, float z, std::vector<demoart::SNode>& models, std::vector<demoart::SNode>& clicks);
 }  // namespace demofx
