@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleRopes(folder) && ok;
   ok = WriteDemoPuzzleStones(folder) && ok;
   ok = WriteDemoPuzzleSymbols(folder) && ok;
+  ok = WriteDemoFxRain(folder) && ok;
+  ok = WriteDemoFxAnimation(folder) && ok;
   ok = WriteDemoPuzzleSkulls(folder) && ok;
   ok = WriteDemoPuzzleOneStroke(folder) && ok;
   ok = WriteDemoPuzzleBooks(folder) && ok;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DemoPuzzleKit.h"
+#include "DemoBoardKit.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DemoPuzzleKit.h"
+#include "DemoBoardKit.h"
 
 namespace {
 

@@ -2,121 +2,126 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "DemoLettering.h"
 
-namespace demoart::kit {
+namespace demokit {
 
-void Put(uint8_t* p, const SRgba& c) {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// World (x, z) into the frame of a node turned by "turn" (its x axis along
+// (cos turn, sin turn)): the inverse turn.
+void ToNode(float x, float z, float turn, float& lx, float& lz) {
+  const float c = std::cos(turn), s = std::sin(turn);
+  lx = x * c + z * s;
+  lz = -x * s + z * c;
+}
+
+}  // namespace
+
+void Put(uint8_t* p, const SColour& c) {
   p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255);
   p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255);
   p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255);
   p[3] = static_cast<uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255);
 }
 
-SRgba Over(const SRgba& top, const SRgba& under) {
+SColour Over(const SColour& top, const SColour& under) {
   const float a = top.a + under.a * (1 - top.a);
   if (a <= 0) return {0, 0, 0, 0};
   auto mix = [&](float t, float u) { return (t * top.a + u * under.a * (1 - top.a)) / a; };
   return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
 }
 
-namespace {
+SColour Shade(const SColour& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-SRgba Sample(const std::vector<uint8_t>& rgba, int w, int h, float u, float v) {
-  const int x = std::clamp(static_cast<int>(u * w), 0, w - 1), y = std::clamp(static_cast<int>(v * h), 0, h - 1);
-  const uint8_t* q = &rgba[(y * w + x) * 4];
+SColour Hue(float h, float s, float v) {
+  h = h - std::floor(h);
+  auto channel = [&](float offset) {
+    const float t = std::fabs(std::fmod(h * 6.0f + offset, 6.0f) - 3.0f) - 1.0f;
+    return v * (1 - s + s * std::clamp(t, 0.0f, 1.0f));
+  };
+  return {channel(0), channel(4), channel(2), 1};
+}
+
+CLabel::CLabel(const std::string& text, int w, int h, float pixelHeight, demoart::SRgb fill, demoart::SRgb edge)
+    : mW(w), mH(h), mRgba(demoart::LetteringRgba(text, w, h, pixelHeight, fill, edge, 2)) {}
+
+SColour CLabel::At(float u, float v) const {
+  if (u < 0 || u >= 1 || v < 0 || v >= 1 || mRgba.empty()) return {};
+  const int x = std::clamp(static_cast<int>(u * static_cast<float>(mW)), 0, mW - 1);
+  const int y = std::clamp(static_cast<int>(v * static_cast<float>(mH)), 0, mH - 1);
+  const uint8_t* q = &mRgba[(static_cast<size_t>(y) * static_cast<size_t>(mW) + static_cast<size_t>(x)) * 4];
   return {q[0] / 255.0f, q[1] / 255.0f, q[2] / 255.0f, q[3] / 255.0f};
 }
 
-std::vector<uint8_t> Label(const std::string& text, int w, int h, float height) {
-  if (text.empty()) return std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0);
-  return LetteringRgba(text, w, h, height, {255, 255, 245}, {30, 22, 14}, 2);
+bool InWedge(float x, float z, float cx, float cz, float r0, float r1, float a0, float a1, float margin) {
+  const float dx = x - cx, dz = z - cz;
+  const float r = std::hypot(dx, dz);
+  if (r < r0 + margin || r > r1 - margin) return false;
+  float a = std::atan2(dz, dx);
+  while (a < a0) a += 2 * kPi;
+  while (a >= a0 + 2 * kPi) a -= 2 * kPi;
+  if (a > a1) return false;
+  // The margin along the straight sides, as a distance.
+  return std::min(a - a0, a1 - a) * r >= margin;
 }
 
-}  // namespace
-
-bool Token(const std::filesystem::path& file, int size, SRgba fill, const std::string& label, float labelHeight) {
-  const std::vector<uint8_t> text = Label(label, size, size, size * labelHeight);
-  return Png(file, size, size, [&](float u, float v, uint8_t* p) {
-    const float d = std::hypot(u - 0.5f, v - 0.5f);
-    SRgba c = {0, 0, 0, 0};
-    if (d < 0.48f) {
-      const float shade = 1.05f - d * 0.7f;
-      c = {fill.r * shade, fill.g * shade, fill.b * shade, 1};
-      if (d > 0.42f) c = {0.12f, 0.09f, 0.06f, 1};
-      c = Over(Sample(text, size, size, u, v), c);
+demoart::SPart WedgePart(float r0, float r1, float a0, float a1, float turn, int steps) {
+  demoart::SPart p;
+  for (int i = 0; i <= steps; ++i) {
+    const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps);
+    for (const float r : {r0, r1}) {
+      float lx = 0, lz = 0;
+      ToNode(r * std::cos(a), r * std::sin(a), turn, lx, lz);
+      p.positions.insert(p.positions.end(), {lx, 0.0f, lz});
     }
-    Put(p, c);
-  });
-}
-
-bool Plate(const std::filesystem::path& file, int w, int h, SRgba fill, const std::string& label, float labelHeight) {
-  const std::vector<uint8_t> text = Label(label, w, h, std::min(w, h) * labelHeight * 2.0f);
-  return Png(file, w, h, [&](float u, float v, uint8_t* p) {
-    const float px = u * w, py = v * h, r = std::min(w, h) * 0.12f;
-    const float dx = std::max({r - px, 0.0f, px - (w - r)}), dy = std::max({r - py, 0.0f, py - (h - r)});
-    const float d = std::hypot(dx, dy);
-    SRgba c = {0, 0, 0, 0};
-    if (d < r) {
-      const float shade = 0.85f + 0.25f * (1 - v);
-      c = {fill.r * shade, fill.g * shade, fill.b * shade, 1};
-      const float edge = std::min({px, py, w - px, h - py});
-      if (edge < 4 || d > r - 4) c = {0.12f, 0.09f, 0.06f, 1};
-      c = Over(Sample(text, w, h, u, v), c);
-    }
-    Put(p, c);
-  });
-}
-
-bool Ring(const std::filesystem::path& file, int size, SRgba colour, float fill) {
-  return Png(file, size, size, [&](float u, float v, uint8_t* p) {
-    const float d = std::hypot(u - 0.5f, v - 0.5f);
-    const float ring = std::max(0.0f, 1.0f - std::fabs(d - 0.46f) / 0.05f);
-    const float a = d < 0.5f ? std::max(ring, d < 0.44f ? fill : 0.0f) : 0.0f;
-    Put(p, {colour.r, colour.g, colour.b, a * colour.a});
-  });
-}
-
-bool Board(const std::filesystem::path& file, float cx, float cz, float w, float h, float scale, SRgba ground,
-           const std::vector<SLine>& lines, const std::vector<SSocket>& sockets) {
-  const int pw = static_cast<int>(w * scale), ph = static_cast<int>(h * scale);
-  std::vector<std::vector<uint8_t>> labels;
-  for (const SSocket& s : sockets) {
-    const int size = std::max(8, static_cast<int>(s.radius * 2 * scale));
-    labels.push_back(Label(s.label, size, size, size * 0.42f));
+    if (i == 0) continue;
+    const uint32_t k = static_cast<uint32_t>(i * 2);
+    p.indices.insert(p.indices.end(), {k - 2, k - 1, k + 1, k - 2, k + 1, k});
   }
-  return Png(file, pw, ph, [&](float u, float v, uint8_t* p) {
-    const float x = cx + (u - 0.5f) * w, z = cz + (0.5f - v) * h;
-    SRgba c = {ground.r * (0.9f + 0.1f * v), ground.g * (0.9f + 0.1f * v), ground.b * (0.9f + 0.1f * v), ground.a};
-    for (const SLine& l : lines) {
-      const float dx = l.x1 - l.x0, dz = l.z1 - l.z0;
-      const float t = std::clamp(((x - l.x0) * dx + (z - l.z0) * dz) / std::max(dx * dx + dz * dz, 1e-6f), 0.0f, 1.0f);
-      if (std::hypot(x - (l.x0 + t * dx), z - (l.z0 + t * dz)) < l.width / 2) c = Over(l.colour, c);
-    }
-    for (const SSocket& s : sockets) {
-      const float d = std::hypot(x - s.x, z - s.z);
-      if (d <= s.radius) c = Over(d > s.radius - 4 ? SRgba{0.1f, 0.08f, 0.05f, 1} : s.colour, c);
-    }
-    // The lettering over the sockets, so a caption below one may leave it.
-    for (size_t i = 0; i < sockets.size(); ++i) {
-      const SSocket& s = sockets[i];
-      const float lu = (x - s.x) / (2 * s.radius) + 0.5f, lv = 0.5f - (z - s.z - s.labelDz) / (2 * s.radius);
-      if (lu < 0 || lu > 1 || lv < 0 || lv > 1) continue;
-      const int size = std::max(8, static_cast<int>(s.radius * 2 * scale));
-      SRgba text = Sample(labels[i], size, size, lu, lv);
-      text.a *= s.labelDz == 0 ? 0.55f : 1.0f;
-      c = Over(text, c);
-    }
-    Put(p, c);
-  });
+  return p;
 }
 
-SNode Model(const std::string& name, float x, float y, float z, float w, float h, const std::string& texture,
-            const std::string& setting) {
-  return {name, x, y, z, {QuadPart(w, h, texture, setting)}};
+demoart::SPart TurnedQuadPart(float x, float z, float w, float h, float turn, const std::string& texture,
+                              const std::string& setting, float y) {
+  demoart::SPart p;
+  const float corners[4][2] = {
+      {x - w / 2, z - h / 2}, {x + w / 2, z - h / 2}, {x + w / 2, z + h / 2}, {x - w / 2, z + h / 2}};
+  for (const auto& c : corners) {
+    float lx = 0, lz = 0;
+    ToNode(c[0], c[1], turn, lx, lz);
+    p.positions.insert(p.positions.end(), {lx, y, lz});
+  }
+  p.uvs = {0, 1, 1, 1, 1, 0, 0, 0};
+  p.indices = {0, 1, 2, 0, 2, 3};
+  p.texture = texture;
+  p.renderSetting = setting;
+  return p;
 }
 
-SNode Area(const std::string& name, float x, float z, float w, float h) { return {name, x, 0, z, {QuadPart(w, h)}}; }
+demoart::SPart BarPart(float x0, float z0, float x1, float z1, float width, const std::string& texture,
+                       const std::string& setting, float y) {
+  demoart::SPart p;
+  const float dx = x1 - x0, dz = z1 - z0, len = std::max(1e-3f, std::hypot(dx, dz));
+  const float nx = -dz / len * width * 0.5f, nz = dx / len * width * 0.5f;
+  p.positions = {x0 + nx, y, z0 + nz, x0 - nx, y, z0 - nz, x1 - nx, y, z1 - nz, x1 + nx, y, z1 + nz};
+  p.uvs = {0, 0, 0, 1, 1, 1, 1, 0};
+  p.indices = {0, 1, 2, 0, 2, 3};
+  p.texture = texture;
+  p.renderSetting = setting;
+  return p;
+}
 
-}  // namespace demoart::kit
+bool WriteModels(const std::filesystem::path& root, const std::string& name, const std::vector<demoart::SNode>& models,
+                 const std::vector<demoart::SNode>& clicks) {
+  const std::filesystem::path dir = root / "Data" / "Models";
+  bool ok = demoart::Write(dir / (name + ".qvxm"), demoart::BuildGltf(models));
+  ok &= demoart::Write(dir / (name + ".qvxt"), demoart::BuildGltf(clicks));
+  return ok;
+}
+
+}  // namespace demokit
