@@ -93,7 +93,8 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
   LoadCatalogue();
   // The chapter's three levels and the gallery's halls and levels.
   ASSERT_GE(mLevels.size(), 3u);
-  ASSERT_EQ(mRegions.size(), 2u);
+  // The chapter's two close-ups and the gallery's two.
+  ASSERT_EQ(mRegions.size(), 4u);
 
   for (CBaseBack* scene : Scenes()) {
     const std::string name = Narrow(scene->GetName());
@@ -115,10 +116,14 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
     for (const auto& [tag, group] : scene->ComplexGroups)
       for (const SComplexObject& o : group)
         for (const SKusok& k : o.Pieces) grouped.emplace_back(tag + L" " + o.Name, k.Entry);
-    // A puzzle of the gallery may take its clicks through its scene class alone.
+    // A puzzle of the gallery, or a close-up of one of its levels, may take
+    // its clicks through its scene class alone.
     const auto gallery = Logic.EpisodInfos.find(L"Gallery");
-    if (gallery == Logic.EpisodInfos.end() || !gallery->second.Backs.count(scene->GetName()))
-      EXPECT_FALSE(grouped.empty());
+    bool galleryPuzzle = false;
+    if (gallery != Logic.EpisodInfos.end())
+      for (const auto& [back, progress] : gallery->second.Backs)
+        galleryPuzzle = galleryPuzzle || back == scene->GetName() || progress.RegionEnd.count(scene->GetName()) != 0;
+    if (!galleryPuzzle) EXPECT_FALSE(grouped.empty());
     for (const auto& [label, index] : grouped) {
       const SBackObject* e = scene->GetEntry(index);
       ASSERT_NE(e, nullptr) << Narrow(label);
