@@ -22,6 +22,11 @@
 bool WriteDemoPuzzleLightning(const std::string& demoFolder);
 bool WriteDemoPuzzleRopes(const std::string& demoFolder);
 bool WriteDemoPuzzleStones(const std::string& demoFolder);
+bool WriteDemoPuzzleGrapes(const std::string& demoFolder);
+bool WriteDemoPuzzleWires(const std::string& demoFolder);
+bool WriteDemoPuzzleGridPath(const std::string& demoFolder);
+bool WriteDemoPuzzleDifferences(const std::string& demoFolder);
+bool WriteDemoPuzzleMemory(const std::string& demoFolder);
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -51,5 +56,10 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleRopes(folder) && ok;
   ok = WriteDemoPuzzleStones(folder) && ok;
   ok = WriteDemoPuzzleSymbols(folder) && ok;
+  ok = WriteDemoPuzzleGrapes(folder) && ok;
+  ok = WriteDemoPuzzleWires(folder) && ok;
+  ok = WriteDemoPuzzleGridPath(folder) && ok;
+  ok = WriteDemoPuzzleDifferences(folder) && ok;
+  ok = WriteDemoPuzzleMemory(folder) && ok;
   return ok ? 0 : 1;
 }
