@@ -14,6 +14,7 @@
 #include "Levels/BaseLevel.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/Logic.h"
+#include "Objects/SimpleFrameAnim.h"
 #include "Regions/BaseRegion.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
@@ -79,6 +80,14 @@ class CDemoChapterContent : public ::testing::Test {
 
 // Every picture a scene object shows is a file of the built demo.
 void ExpectPictureExists(const SBackObject& e, const std::string& where) {
+  // A frame animation of the scene's effect list shows its frames' pictures.
+  if (const auto* frames = dynamic_cast<const CSimpleFrameAnim*>(e.Object)) {
+    ASSERT_GT(frames->GetFrameCount(), 0) << where;
+    for (int i = 0; i < frames->GetFrameCount(); ++i)
+      for (const auto& part : frames->GetFrame(i)->GetMesh()->Parts())
+        EXPECT_TRUE(fs::exists(kDemo / Narrow(part.texture))) << where << " frame " << i;
+    return;
+  }
   const auto* model = dynamic_cast<const qvxgame::CStaticObject3D*>(e.Object);
   ASSERT_NE(model, nullptr) << where;
   ASSERT_FALSE(model->GetMesh()->IsEmpty()) << where;
