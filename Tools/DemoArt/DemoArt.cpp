@@ -23,6 +23,8 @@
 bool WriteDemoPuzzleLightning(const std::string& demoFolder);
 bool WriteDemoPuzzleRopes(const std::string& demoFolder);
 bool WriteDemoPuzzleStones(const std::string& demoFolder);
+bool WriteDemoSceneEffects(const std::string& demoFolder);
+bool WriteDemoSceneTutorial(const std::string& demoFolder);
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -59,5 +61,7 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleBooks(folder) && ok;
   ok = WriteDemoPuzzleAnimals(folder) && ok;
   ok = WriteDemoPuzzleCloseups(folder) && ok;
+  ok = WriteDemoSceneEffects(folder) && ok;
+  ok = WriteDemoSceneTutorial(folder) && ok;
   return ok ? 0 : 1;
 }
