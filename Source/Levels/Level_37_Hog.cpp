@@ -2,6 +2,7 @@
 
 #include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
+#include "Objects/BaseEffect.h"
 #include "Objects/SimpleFrameAnim.h"
 #include "qvxgame/BaseGeometryObject.h"
 #include "qvxgame/StaticObject3D.h"
@@ -28,7 +29,7 @@ int CLevel_37_Hog::OnAction(const std::wstring& name, int mode) {
       if (Flame) Flame->SetVisible(0);
       Flame = nullptr;
     }
-    if (auto* anim = dynamic_cast<CSimpleFrameAnim*>(Flame)) anim->PlayLoop();
+    if (auto* anim = EffectCast<CSimpleFrameAnim>(Flame)) anim->PlayLoop();
   } else if (IsActionName(name, L"a_spicha_viz_return_h37")) {
     Following = false;
     if (Flame) Flame->SetVisible(0);

@@ -2,6 +2,7 @@
 
 #include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
+#include "Objects/BaseEffect.h"
 #include "Objects/ROPlavaet.h"
 #include "qvxgame/StaticObject3D.h"
 #include "qvxgame/TriangleObject3D.h"
@@ -9,7 +10,7 @@
 void CLevel_6::SFloatingKey::Update(float dt) {
   if (Shown > 2 || !FindObject[Shown]) return;
   qvxmath::Vec3 p = FindObject[Shown]->GetPosition3D();
-  if (const auto* floating = dynamic_cast<const CROPlavaet*>(FindObject[Shown])) p += floating->GetOffset();
+  if (const auto* floating = EffectCast<CROPlavaet>(FindObject[Shown])) p += floating->GetOffset();
   if (ClickArea[Shown]) ClickArea[Shown]->SetPosition3D(p);
   if (Particle[Shown]) Particle[Shown]->SetPosition3D(p);
   if (Shadow) Shadow->SetPosition3D(p);

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
+#include "Objects/BaseEffect.h"
 #include "qvxcore/Random.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/GameSoundSystem.h"
@@ -43,7 +44,7 @@ int CLevel_7::OnAction(const std::wstring& name, int mode) {
     mJitterOn = 0;
     for (const wchar_t* video : kVideoNames) SetObjectCustomRender(video, 1);
     for (int i = 0; i < kVideos; ++i)
-      mLiftVideos[i] = dynamic_cast<qvxgame::CVideoObject3D*>(GetObjectByName(kVideoNames[i]));
+      mLiftVideos[i] = EffectCast<qvxgame::CVideoObject3D>(GetObjectByName(kVideoNames[i]));
   } else if (IsActionName(name, L"B7_statr_jitter")) {
     mJitterStop = 0;
     mJitterOn = 1;

@@ -28,7 +28,9 @@ int CSnowStormLevel::SMetelEffect::Update(float dt) {
   Path.Reset();
   Path.Rewind();
   Path.SetSpeed(GustSpeed());
-  Effect->Stop(3);
+  // The gust stops blowing; the flakes already in the air fall on (a stop
+  // with flags would sweep them away).
+  Effect->Stop(0);
   return 1;
 }
 

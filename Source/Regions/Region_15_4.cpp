@@ -2,6 +2,7 @@
 
 #include "Levels/SceneScript.h"
 #include "Logic/ActionKeywords.h"
+#include "Objects/BaseEffect.h"
 #include "qvxgame/VideoObject3D.h"
 
 const wchar_t* const CRegion_15_4::kVideoNames[4] = {L"A_VideoVentilatorLight", L"A_VideoLigth",
@@ -11,9 +12,7 @@ int CRegion_15_4::OnAction(const std::wstring& name, int mode) {
   if (mode == ARM_TEST) return 1;
   if (IsActionName(name, L"a_back_start")) {
     for (const wchar_t* video : kVideoNames) SetObjectCustomRender(video, 1);
-    auto video = [this](const wchar_t* entry) {
-      return dynamic_cast<qvxgame::CVideoObject3D*>(GetObjectByName(entry));
-    };
+    auto video = [this](const wchar_t* entry) { return EffectCast<qvxgame::CVideoObject3D>(GetObjectByName(entry)); };
     mVideoLight = video(L"A_VideoLigth");
     mVideoVentilatorLight = video(L"A_VideoVentilatorLight");
     mVideoDark = video(L"A_VideoDark");

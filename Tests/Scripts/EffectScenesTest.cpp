@@ -300,6 +300,26 @@ TEST_F(EffectScenes, ClosingTheVentilatorEndsItAtOnceOnceThePigIsTaken) {
   }
 }
 
+// The videos come from the scene's effect list, each wrapped in its entry.
+TEST_F(EffectScenes, TheRideAndFanVideosAreFoundInTheEffectLists) {
+  const std::string video = "    <Properties File=\"Data\\Video\\DemoClip.ogv\"/>\n";
+  testsupport::WriteFile(
+      mDir.Path() / "Data/Level/Back_7_anim.xml",
+      "<Objects>\n  <Object Type=\"VIDEO_OBJ\" NameObj=\"A_LiftHell_video\">\n" + video + "  </Object>\n</Objects>\n");
+  testsupport::WriteFile(
+      mDir.Path() / "Data/Level/Back_15_reg_4_anim.xml",
+      "<Objects>\n  <Object Type=\"VIDEO_OBJ\" NameObj=\"A_VideoDark\">\n" + video + "  </Object>\n</Objects>\n");
+  auto lift = Load<CLevel_7>("Back_7.xml", {{"A_LiftHell_video", "", 0, 0}});
+  lift->Load(1);
+  Start(*lift);
+  EXPECT_NE(lift->mLiftVideos[5], nullptr);
+  auto vent = Load<CRegion_15_4>("Back_15_reg_4.xml", {{"A_VideoDark", "", 0, 0}, {"A_VideoLigth", "", 0, 0}});
+  vent->Load(1);
+  Start(*vent);
+  EXPECT_NE(vent->mVideoDark, nullptr);
+  EXPECT_EQ(vent->mVideoLight, nullptr) << "a plain model is no video";
+}
+
 // ---- the snow storm ------------------------------------------------------------------
 
 class StormScene : public scripttest::ScriptScene {
@@ -356,6 +376,7 @@ TEST_F(StormScene, OneGustAtATimeAlongAPathChosenByTheGenerator) {
   EXPECT_EQ(storm->CurrentGust, -1);
   EXPECT_EQ(storm->Gusts[gust].Path.State, MultiPointsInterpolator::kAtStart);
   EXPECT_FALSE(storm->Gusts[gust].Effect->IsPlaying());
+  EXPECT_GT(storm->Gusts[gust].Effect->GetSystem().GetParticleCount(), 0) << "the flakes in the air fall on";
   // The pause before the next gust lasts its drawn length (0.5 to 2.5 s).
   const float pause = storm->PauseLength;
   EXPECT_GE(pause, 0.5f);

@@ -28,6 +28,8 @@ bool WriteDemoPuzzleWires(const std::string& demoFolder);
 bool WriteDemoPuzzleGridPath(const std::string& demoFolder);
 bool WriteDemoPuzzleDifferences(const std::string& demoFolder);
 bool WriteDemoPuzzleMemory(const std::string& demoFolder);
+bool WriteDemoSceneEffects(const std::string& demoFolder);
+bool WriteDemoSceneTutorial(const std::string& demoFolder);
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -69,5 +71,7 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleGridPath(folder) && ok;
   ok = WriteDemoPuzzleDifferences(folder) && ok;
   ok = WriteDemoPuzzleMemory(folder) && ok;
+  ok = WriteDemoSceneEffects(folder) && ok;
+  ok = WriteDemoSceneTutorial(folder) && ok;
   return ok ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "Levels/SceneMode.h"
 #include "Levels/SceneScript.h"
 #include "qvxcore/RenderSystem.h"
+#include "qvxcore/Trace.h"
 
 float PanelLineShift() {
   const float wide = mRenderSys ? mRenderSys->GetWideKoefY() : 1.0f;
@@ -26,7 +27,8 @@ void ShowTutorialMessage(CHintMenu* box, std::span<const STutorialPlace> places,
   for (const STutorialPlace& p : places) {
     if (!IsActionName(name, p.name)) continue;
     box->SelectHint(p.name);
-    box->ShowAt(TutorialTarget(p), 1, 1, 0, 0.0f, 2.0f, p.side, p.vertical);
+    if (box->ShowAt(TutorialTarget(p), 1, 1, 0, 0.0f, 2.0f, p.side, p.vertical))
+      qvxcore::TraceFormat(L"tutorial %s", p.name);
     return;
   }
 }
