@@ -10,6 +10,7 @@
 #include "DemoFxLightMotion.h"
 #include "DemoGallery.h"
 #include "DemoGlints.h"
+#include "DemoHall4.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
@@ -51,5 +52,12 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleRopes(folder) && ok;
   ok = WriteDemoPuzzleStones(folder) && ok;
   ok = WriteDemoPuzzleSymbols(folder) && ok;
+  ok = WriteDemoFxRain(folder) && ok;
+  ok = WriteDemoFxAnimation(folder) && ok;
+  ok = WriteDemoPuzzleSkulls(folder) && ok;
+  ok = WriteDemoPuzzleOneStroke(folder) && ok;
+  ok = WriteDemoPuzzleBooks(folder) && ok;
+  ok = WriteDemoPuzzleAnimals(folder) && ok;
+  ok = WriteDemoPuzzleCloseups(folder) && ok;
   return ok ? 0 : 1;
 }

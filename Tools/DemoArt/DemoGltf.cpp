@@ -1,6 +1,7 @@
 #include "DemoGltf.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -91,6 +92,8 @@ std::string BuildGltf(const std::vector<SNode>& nodes) {
     }
     nodeJson += std::string(n ? "," : "") + "{\"name\":\"" + d.name + "\",\"translation\":[" + Num(d.x) + "," +
                 Num(d.y) + "," + Num(d.z) + "]";
+    if (d.turn != 0)
+      nodeJson += ",\"rotation\":[0," + Num(std::sin(-d.turn * 0.5f)) + ",0," + Num(std::cos(-d.turn * 0.5f)) + "]";
     if (!prims.empty()) {
       meshes += std::string(meshes.empty() ? "" : ",") + "{\"primitives\":[" + prims + "]}";
       nodeJson += ",\"mesh\":" + std::to_string(mesh++);

@@ -283,6 +283,22 @@ bool WriteDemoSounds(const std::string& demoFolder) {
       {"55_Otpuskaem_nazhatuyu_knopku", "line_select.wav", 0, 0, 0.8f},
       {"AS_Thunder", "thunder.wav", 0, 0, 0.9f},
       {"AS_Spark", "spark.wav", 0, 0, 0.4f},
+      {"24_Cherep_pripodnimaetsya", "item_taken.wav", 0, 0, 0.8f},
+      {"24_Cherep_opuskaetsya", "item_lands.wav", 0, 0, 0.8f},
+      {"24_Dva_cherepa_menyayutsya_mestami", "take.wav", 0, 0, 0.8f},
+      {"17_Klikaem_po_pervoi_fishke", "find_click.wav", 0, 0, 0.8f},
+      {"17_Proidena_novaya_poloska", "line_select.wav", 0, 0, 0.8f},
+      {"17_Tuda_nelzya_proiti", "plaque.wav", 0, 0, 0.8f},
+      {"17_Klikaem_po_knopke_sbrosa", "panel_close.wav", 0, 0, 0.8f},
+      {"28_Klikaem_po_knizhke", "find_click.wav", 0, 0, 0.8f},
+      {"28_Knizhki_menyayutsya_mestami", "take.wav", 0, 0, 0.8f},
+      {"28_Knigi_zafiksirovalis", "hint_ready.wav", 0, 0, 0.8f},
+      {"50_Peremeschaetsya_figurka", "item_lands.wav", 0, 0, 0.8f},
+      {"50_Figurka_podsvetilas", "hint_ready.wav", 0, 0, 0.8f},
+      {"37_Klikaem_po_chasti_hrebta", "find_click.wav", 0, 0, 0.8f},
+      {"35_Klikaem_po_figurke", "find_click.wav", 0, 0, 0.8f},
+      {"35_Figurka_peremeschaetsya", "take.wav", 0, 0, 0.8f},
+      {"35_Figurka_stop", "item_lands.wav", 0, 0, 0.8f},
   };
   // The list is written on every run so that a built tree never keeps an
   // older list that misses sounds added since.
