@@ -47,6 +47,14 @@ inline std::string ClickObject(const std::string& name, double seconds = 0.5) {
   return "click-object " + name + "\nwait " + std::to_string(seconds) + "\n";
 }
 
+// From the first hall to hall "n" through the arches, hall by hall.
+inline std::string FromFirstHallTo(int n) {
+  std::string j;
+  for (int hall = 2; hall <= n; ++hall)
+    j += ClickObject("TPO_Back_Gallery_" + std::to_string(hall), kGalleryTravelSeconds);
+  return j;
+}
+
 // The lines of the trace that begin with "prefix".
 inline std::vector<std::string> TraceWith(const std::vector<std::string>& trace, const std::string& prefix) {
   std::vector<std::string> out;

@@ -31,9 +31,9 @@ inline void Set(uint8_t* px, int r, int g, int b, int a) {
   px[3] = c(a);
 }
 
-// The sign back to the effects hall: its picture, and its model "S_ToHall"
-// with the click mesh "TPO_Back_Gallery_3" exactly under it, centred at
-// (x, z) in a room's models and click meshes.
+// The sign back to the effects hall: its picture "S_HallSign", the portal's
+// model "S_ToHall" and the click mesh "TPO_Back_Gallery_3" exactly under
+// it, centred at (x, z) in a room's models and click meshes.
 constexpr float kHallSignW = 240, kHallSignH = 52;
 bool WriteHallSign(const std::string& demoFolder);
 void AddHallSign(float x, float z, std::vector<demoart::SNode>& models, std::vector<demoart::SNode>& clicks);

@@ -38,6 +38,9 @@ bool WriteHallSign(const std::string& demoFolder) {
 }
 
 void AddHallSign(float x, float z, std::vector<demoart::SNode>& models, std::vector<demoart::SNode>& clicks) {
+  // The picture is a plain object; the portal's own model (the same picture
+  // in the same place) is hidden while the portal is open, as portals are.
+  models.push_back({"S_HallSign", x, 8, z, {demoart::QuadPart(kHallSignW, kHallSignH, kPicture, "MT_ALPHA")}});
   models.push_back({"S_ToHall", x, 8, z, {demoart::QuadPart(kHallSignW, kHallSignH, kPicture, "MT_ALPHA")}});
   clicks.push_back({"TPO_Back_Gallery_3", x, 8, z, {demoart::QuadPart(kHallSignW, kHallSignH)}});
 }

@@ -95,7 +95,7 @@ bool WriteDemoFxWater(const std::string& demoFolder) {
   std::vector<demoart::SNode> models = {
       {"B_Back", 0, 0, 0, {QuadPart(1280, 960, tex + "back.png", "MT_BACK")}},
       {"S_Pipe", -430, 5, 130, {QuadPart(300, 110, tex + "pipe.png", "MT_ALPHA")}},
-      {"S_Valve", -500, 7, 200, {QuadPart(100, 100, tex + "valve.png", "MT_ALPHA")}},
+      {"S_Valve", -440, 7, 225, {QuadPart(100, 100, tex + "valve.png", "MT_ALPHA")}},
       // The stream hangs from the pipe's mouth (x -320, z 100) into the pond.
       {"S_Struya", -322, 6, 100, {QuadPart(44, 360, tex + "stream.png", "", 0, 0, -180)}},
       // The glares' companion: its height gives their size, its picture their look.
@@ -103,7 +103,7 @@ bool WriteDemoFxWater(const std::string& demoFolder) {
       {"S_Glares", 0, 2, 0, {QuadPart(10, 10, "", "", 0, 0, 0)}},
   };
   std::vector<demoart::SNode> clicks = {
-      {"T_Valve", -500, 7, 200, {QuadPart(110, 110)}},
+      {"T_Valve", -440, 7, 225, {QuadPart(110, 110)}},
   };
   // The glints' point set (file name: the model file's with its last letter
   // "P"): points scattered over the pond, spread more widely further down.

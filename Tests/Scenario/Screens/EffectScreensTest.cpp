@@ -1,7 +1,8 @@
-// The effect levels drawn for real: the demo (with the developer switch)
-// opens each effect level by its jump word, and a few frames of each are
-// written as PNGs (screens/fx_*.png). Every effect's place on the screen
-// must change between the frames: each one is drawn and moves.
+// The effect rooms drawn for real: a player with the bonus unlocked walks
+// from the gallery's first hall to the effects hall and into each room
+// through its picture, and a few frames of each are written as PNGs
+// (screens/fx_*.png). Every effect's place on the screen must change between
+// the frames: each one is drawn and moves.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Scenario/WireJournal.h"
+#include "Scenario/GalleryJourney.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -41,7 +42,9 @@ struct SLevel {
 // dark sky after it.
 std::string StrikeNow(const wire::CScreen&) { return "key L\nframes 2\n"; }
 // A click on the cat plays its jump.
-std::string ClickCat(const wire::CScreen& s) { return s.ClickScene(380, 55) + "frames 2\n"; }
+std::string ClickCat(const wire::CScreen&) { return "click-object T_Cat\nframes 2\n"; }
+// The rain needs nothing: it falls from the start.
+std::string Nothing(const wire::CScreen&) { return ""; }
 
 const std::vector<SLevel> kLevels = {
     {"Back_Fx_Lights",
@@ -60,6 +63,12 @@ const std::vector<SLevel> kLevels = {
       {"floating", 200, -160, 200, 100},
       {"sway", -110, 125, 170, 80},
       {"cat", 380, 130, 160, 260}}},
+    {"Back_Fx_Rain",
+     Nothing,
+     {{"rain left", -350, 100, 200, 300},
+      {"rain right", 350, 0, 200, 300},
+      {"rain over the street", 330, -220, 300, 160},
+      {"sign", -190, 120, 160, 120}}},
 };
 
 fs::path FrameFile(const SLevel& level, int frame) {
@@ -112,7 +121,6 @@ class EffectScreens : public testing::Test {
     sDemo = std::make_unique<testsupport::CTempDir>("fx-screens");
     const fs::path demo = sDemo->Path() / "demo";
     fs::copy(KEST_BINARY_DIR "/demo", demo, fs::copy_options::recursive);
-    testsupport::WriteFile(demo / "DataLoc" / "CheatOn", "");
     testsupport::CGameSession game(demo);
     game.SetEnv("KEST_BACKEND", "sdl");
     game.SetEnv("SDL_VIDEODRIVER", "offscreen");
@@ -129,17 +137,15 @@ class EffectScreens : public testing::Test {
     sScreen = std::make_unique<wire::CScreen>(game.ReadUserFile("game.ini"));
     ASSERT_TRUE(sScreen->Valid());
 
-    std::string j = wire::ToMainMenu();
-    j += sScreen->ClickMenuButton(wire::SMainMenu::kPlayZ);
-    j += "wait 4\ntext \"Nora\"\nframes 2\n";
-    j += sScreen->ClickInForm(-100, -80);
-    // The expert game: no tips stand over the hall.
-    j += "wait 12\n" + sScreen->ClickInForm(110, -60) + "frames 60\n";
+    wire::PrepareBonusPlayer(game);
+    std::string j = wire::IntoGallery(*sScreen);
+    j += wire::FromFirstHallTo(3);
     for (const SLevel& level : kLevels) {
       for (int f = 0; f < kFrames; ++f) fs::remove(FrameFile(level, f));
-      j += "key F1\nframes 2\ntext \"" + std::string(level.level) + "\"\nframes 2\nkey Return\nwait 3\n";
+      j += wire::ClickObject(std::string("TPO_") + level.level, wire::kGalleryTravelSeconds);
       j += level.prepare(*sScreen);
       for (int f = 0; f < kFrames; ++f) j += "screenshot \"" + FrameFile(level, f).string() + "\"\nwait 0.25\n";
+      j += wire::ClickObject("TPO_Back_Gallery_3", wire::kGalleryTravelSeconds);
     }
     j += "close\nframes 10\n";
     sRun = game.Run(j, 600);
