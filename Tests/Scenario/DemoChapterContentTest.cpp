@@ -91,9 +91,10 @@ void ExpectPictureExists(const SBackObject& e, const std::string& where) {
 TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
   const int errorsBefore = qvxcore::GetLogCount(qvxcore::ELogLevel::Error);
   LoadCatalogue();
-  // The chapter's three levels and the gallery's halls and levels.
+  // The chapter's three levels and the gallery's halls and levels; the
+  // chapter's two close-ups and the gallery's.
   ASSERT_GE(mLevels.size(), 3u);
-  ASSERT_EQ(mRegions.size(), 2u);
+  ASSERT_GE(mRegions.size(), 2u);
 
   for (CBaseBack* scene : Scenes()) {
     const std::string name = Narrow(scene->GetName());
@@ -115,10 +116,16 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
     for (const auto& [tag, group] : scene->ComplexGroups)
       for (const SComplexObject& o : group)
         for (const SKusok& k : o.Pieces) grouped.emplace_back(tag + L" " + o.Name, k.Entry);
-    // A puzzle of the gallery may take its clicks through its scene class alone.
+    // A puzzle of the gallery (a level or a hall's close-up) may take its
+    // clicks through its scene class alone.
     const auto gallery = Logic.EpisodInfos.find(L"Gallery");
-    if (gallery == Logic.EpisodInfos.end() || !gallery->second.Backs.count(scene->GetName()))
-      EXPECT_FALSE(grouped.empty());
+    bool galleryPuzzle = false;
+    if (gallery != Logic.EpisodInfos.end()) {
+      galleryPuzzle = gallery->second.Backs.count(scene->GetName()) > 0;
+      for (const auto& [back, progress] : gallery->second.Backs)
+        if (progress.RegionEnd.count(scene->GetName())) galleryPuzzle = true;
+    }
+    if (!galleryPuzzle) EXPECT_FALSE(grouped.empty());
     for (const auto& [label, index] : grouped) {
       const SBackObject* e = scene->GetEntry(index);
       ASSERT_NE(e, nullptr) << Narrow(label);

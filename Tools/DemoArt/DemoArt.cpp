@@ -22,6 +22,14 @@
 bool WriteDemoPuzzleLightning(const std::string& demoFolder);
 bool WriteDemoPuzzleRopes(const std::string& demoFolder);
 bool WriteDemoPuzzleStones(const std::string& demoFolder);
+bool WriteDemoPuzzleStrips(const std::string& demoFolder);
+bool WriteDemoPuzzleRingSwap(const std::string& demoFolder);
+bool WriteDemoPuzzleSectors(const std::string& demoFolder);
+bool WriteDemoPuzzleRingPicture(const std::string& demoFolder);
+bool WriteDemoPuzzleRubies(const std::string& demoFolder);
+bool WriteDemoPuzzleCrosses(const std::string& demoFolder);
+bool WriteDemoPuzzleColumns(const std::string& demoFolder);
+bool WriteDemoPuzzleChips(const std::string& demoFolder);
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -51,5 +59,13 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleRopes(folder) && ok;
   ok = WriteDemoPuzzleStones(folder) && ok;
   ok = WriteDemoPuzzleSymbols(folder) && ok;
+  ok = WriteDemoPuzzleStrips(folder) && ok;
+  ok = WriteDemoPuzzleRingSwap(folder) && ok;
+  ok = WriteDemoPuzzleSectors(folder) && ok;
+  ok = WriteDemoPuzzleRingPicture(folder) && ok;
+  ok = WriteDemoPuzzleRubies(folder) && ok;
+  ok = WriteDemoPuzzleCrosses(folder) && ok;
+  ok = WriteDemoPuzzleColumns(folder) && ok;
+  ok = WriteDemoPuzzleChips(folder) && ok;
   return ok ? 0 : 1;
 }

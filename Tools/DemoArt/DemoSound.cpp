@@ -283,6 +283,27 @@ bool WriteDemoSounds(const std::string& demoFolder) {
       {"55_Otpuskaem_nazhatuyu_knopku", "line_select.wav", 0, 0, 0.8f},
       {"AS_Thunder", "thunder.wav", 0, 0, 0.9f},
       {"AS_Spark", "spark.wav", 0, 0, 0.4f},
+      // The cycle and rotation puzzles of the gallery's second hall.
+      {"04_Menyayutsya_mestami_chasti_2", "line_select.wav", 0, 0, 0.8f},
+      {"04_Menyayutsya_mestami_chasti_4", "find_click.wav", 0, 0, 0.8f},
+      {"18_Mini-igra_nachalas", "hint_ready.wav", 0, 0, 0.8f},
+      {"18_Nazhimaem_na_rubin", "find_click.wav", 0, 0, 0.8f},
+      {"18_Otpuskaem_kursor", "line_select.wav", 0, 0, 0.8f},
+      {"27_Prokruchivaem_krest", "find_click.wav", 0, 0, 0.8f},
+      {"32_Klikaem_po_sektoru", "find_click.wav", 0, 0, 0.8f},
+      {"32_Sektora_menyayutsya_mestami", "line_select.wav", 0, 0, 0.8f},
+      {"32_Sektora_zafiksirovalis", "plaque.wav", 0, 0, 0.8f},
+      {"35_Nazhimaem_na_knopku_1", "find_click.wav", 0, 0, 0.8f},
+      {"35_Otpuskaem_knopku_1", "line_select.wav", 0, 0, 0.8f},
+      {"35_Nazhimaem_na_knopku_2", "find_click.wav", 0, 0, 0.8f},
+      {"35_Otpuskaem_knopku_2", "line_select.wav", 0, 0, 0.8f},
+      {"36_Klikaem_po_chasti", "find_click.wav", 0, 0, 0.8f},
+      {"36_Chasti_menyayutsya_mestami", "line_select.wav", 0, 0, 0.8f},
+      {"36_Chasti_zafiksirovalis", "plaque.wav", 0, 0, 0.8f},
+      {"25_Povorachivaem_L1", "find_click.wav", 0, 0, 0.8f},
+      {"25_Povorachivaem_L2", "find_click.wav", 0, 0, 0.8f},
+      {"25_Povorachivaem_R1", "line_select.wav", 0, 0, 0.8f},
+      {"25_Povorachivaem_R2", "line_select.wav", 0, 0, 0.8f},
   };
   // The list is written on every run so that a built tree never keeps an
   // older list that misses sounds added since.
