@@ -23,6 +23,11 @@
 bool WriteDemoPuzzleLightning(const std::string& demoFolder);
 bool WriteDemoPuzzleRopes(const std::string& demoFolder);
 bool WriteDemoPuzzleStones(const std::string& demoFolder);
+bool WriteDemoPuzzleGrapes(const std::string& demoFolder);
+bool WriteDemoPuzzleWires(const std::string& demoFolder);
+bool WriteDemoPuzzleGridPath(const std::string& demoFolder);
+bool WriteDemoPuzzleDifferences(const std::string& demoFolder);
+bool WriteDemoPuzzleMemory(const std::string& demoFolder);
 bool WriteDemoSceneEffects(const std::string& demoFolder);
 bool WriteDemoSceneTutorial(const std::string& demoFolder);
 
@@ -61,6 +66,11 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleBooks(folder) && ok;
   ok = WriteDemoPuzzleAnimals(folder) && ok;
   ok = WriteDemoPuzzleCloseups(folder) && ok;
+  ok = WriteDemoPuzzleGrapes(folder) && ok;
+  ok = WriteDemoPuzzleWires(folder) && ok;
+  ok = WriteDemoPuzzleGridPath(folder) && ok;
+  ok = WriteDemoPuzzleDifferences(folder) && ok;
+  ok = WriteDemoPuzzleMemory(folder) && ok;
   ok = WriteDemoSceneEffects(folder) && ok;
   ok = WriteDemoSceneTutorial(folder) && ok;
   return ok ? 0 : 1;
