@@ -21,15 +21,15 @@ class CGame {
   bool Init(qvxgame::CGameCore* core);
   // Every loader in order, then the current profile; false when a loader
   // fails (logged) or the loading screen reports a cancel (not logged).
-  bool StartGame();
+  virtual bool StartGame();
   bool LoadSounds();
   bool LoadParticles();
   bool LoadInterface();
 
   // False exactly when the current state is quit.
-  bool Update(float dt);
+  virtual bool Update(float dt);
   // Draws the current state and applies a requested one; always true.
-  bool Render();
+  virtual bool Render();
   void ApplyState();
   bool ReInit();
   void Pause();

@@ -88,6 +88,11 @@ std::vector<std::vector<std::string>> WallpaperCommands(const std::string& deskt
   return out;
 }
 
+bool CanSetDesktopWallpaper() {
+  const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+  return !WallpaperCommands(desktop ? desktop : "", "/wallpaper.jpg", EWallpaperStyle::Stretch).empty();
+}
+
 SWallpaperResult SetDesktopWallpaper(const std::vector<uint8_t>& picture, const std::wstring& folder,
                                      const std::wstring& fileName, EWallpaperStyle style) {
   SWallpaperResult result;

@@ -29,6 +29,10 @@ void SetWallpaperRunner(WallpaperRunner runner);  // null: the real one
 std::vector<std::vector<std::string>> WallpaperCommands(const std::string& desktop, const std::string& file,
                                                         EWallpaperStyle style);
 
+// Whether the current desktop (XDG_CURRENT_DESKTOP) has a setting command
+// we know, so that a wallpaper set later can reach it.
+bool CanSetDesktopWallpaper();
+
 // Writes "picture" as folder/fileName (through a temporary file renamed
 // over the old copy) and sets it on the current desktop. "fileName" must be
 // a plain file name (letters, digits, '_', '-', '.', not starting with a

@@ -277,7 +277,9 @@ struct SFormEntry {
 
 // A hint box is no engine form: it lays itself out again.
 void LayOutAgain(CShellForm* form) { ReInitForm(form); }
-void LayOutAgain(CHintMenu* box) { box->ReInit(); }
+void LayOutAgain(CHintMenu* box) {
+  if (box->ReInit() < 0) KEST_LOG_ERROR(L"HintMenu ReInit.");
+}
 void ReadTextsAgain(CShellForm* form) { ReLoadFormTexts(form); }
 void ReadTextsAgain(CHintMenu* box) { box->ReLoadTexts(); }
 
@@ -904,7 +906,13 @@ bool CGame::Render() {
   }
   if (mExitMenuShown) RenderForm(mExitMenu);
   if (mWideBack) mWideBack->Render();
-  if (mGameState != GS_LOADING && mCursor) mCursor->Render();
+  if (mGameState != GS_LOADING && mCursor) {
+    // Beside the system cursor only the tooltip (an item's name) is drawn.
+    if (mCurrentUser.SystemCursor && mCursor->IsWindow())
+      mCursor->RenderHint();
+    else
+      mCursor->Render();
+  }
   if (!mExitMenuShown) ApplyState();
   return true;
 }

@@ -7,6 +7,7 @@
 #include "Game.h"
 #include "GameStates.h"
 #include "Globals.h"
+#include "Interface/WallpaperSetter.h"
 #include "LoadProgress.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/Thread.h"
@@ -274,8 +275,9 @@ void CGameApp::ShowSystemCursorOnce() {
 }
 
 void CGameApp::ApplyPendingWallpaper() {
-  // The extras form owns the wallpaper; until it exists nothing is pending.
-  mPendingWallpaper.clear();
+  // Sets the wallpaper chosen in full screen; the setter clears the pending
+  // name and shows nothing for a deferred application.
+  SetWallpaper(mPendingWallpaper, 0, true);
 }
 
 void CGameApp::Run() {
@@ -313,7 +315,9 @@ void CGameApp::Run() {
     if (mInputSys) mInputSys->Update(dt);
     if (mVideoPlayer) mVideoPlayer->Update(dt);
     if (mWindowSys) mWindowSys->CorrectSizeWindow(mRenderParams.width, mRenderParams.height, mRenderParams.fullScreen);
-    if (!Update(dt * mTimeScale)) break;
+    // The game applies its time scale itself; the input and the video run
+    // on the frame's own time.
+    if (!Update(dt)) break;
     if (mModeChange == 0 && !RenderFrame(dt)) break;
     if (mInputSys) mInputSys->UpdateVisibleSysCursor(0);
     if (mModeChange != 0 && !ApplyModeChange()) break;

@@ -1,7 +1,8 @@
 #pragma once
-// The panel's binding to the real forms: the found-item window it owns and
-// the tutorial boxes of the levels (mHintMenu) and close-ups
-// (mRegionHintMenu). What it has no form for gets the quiet answer.
+// The panel's binding to the real forms: the found-item window it owns, the
+// tutorial boxes of the levels (mHintMenu) and close-ups (mRegionHintMenu),
+// the journal and the library, and the talk scripts of dialogs. What it has
+// no form for gets the quiet answer.
 #include <memory>
 #include <string>
 
@@ -29,10 +30,12 @@ class CGamePanelForms : public IGamePanelForms {
   bool IsHintBoxOpen(int box) override;
   std::wstring GetHintBoxName(int box) override;
 
-  float GetJournalProgress() override { return 0.0f; }
-  void SetJournalProgress(float) override {}
-  float GetLibraryProgress() override { return -1.0f; }
-  void ClearLibraryState() override {}
+  // The journal's fade (mDnevnik), 0 without a journal.
+  float GetJournalProgress() override;
+  void SetJournalProgress(float progress) override;
+  // The library's fade (mLibrary), -1 without a library.
+  float GetLibraryProgress() override;
+  void ClearLibraryState() override;
 
   bool HasFoundWindow() override { return mFoundWindow != nullptr; }
   bool ShowFoundItem(const std::wstring& item) override;
@@ -42,7 +45,7 @@ class CGamePanelForms : public IGamePanelForms {
   void ReInitFoundWindow() override;
   void ReLoadFoundWindowTexts() override;
 
-  std::unique_ptr<IGamePanelDialog> CreateDialogScript(const std::wstring&) override { return nullptr; }
+  std::unique_ptr<IGamePanelDialog> CreateDialogScript(const std::wstring& file) override;
 
  private:
   static CHintMenu* HintBox(int box);

@@ -98,7 +98,8 @@ class CHintMenu {
   // The box's screen rectangle while a request is queued; otherwise a zero
   // rectangle with both scale factors 1.
   qvxmath::Rect2 GetRectRender2D(int flag) const;
-  void ReInit();
+  // Lays the box out again after a display change; negative without a box.
+  long ReInit();
   void ReLoadTexts();
 
   // For the owners and tests.

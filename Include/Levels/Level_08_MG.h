@@ -37,4 +37,6 @@ class CLevel_08_MG : public CBaseLevel {
 
  private:
   void UpdateClicks(qvxgame::CMouseCursor* cursor);
+  // Stone n (1..12) shown green or red; the look goes into the saved state.
+  void ShowStone(int n, int green);
 };

@@ -207,6 +207,9 @@ class IEpisodePanel {
   // The hidden-object push lists.
   virtual bool IsHog2PushItem(const std::wstring& /*item*/) { return false; }
   virtual void DeleteHogPushPredmet() {}
+  // Where an item of the panel's list (or, with scroll set, a scroll) is
+  // shown; the origin without a panel.
+  virtual qvxmath::Vec3 GetItemPosition(const std::wstring& item, int scroll);
 };
 
 // The journal, map and library drawn over the level.

@@ -89,6 +89,10 @@ class CEngineEffect : public CBaseEffect {
     mInner->SetVisible(visible);
   }
   void Stop(int mode) override { mInner->Stop(mode); }
+  void SetPosition3D(const qvxmath::Vec3& p) override {
+    CBaseEffect::SetPosition3D(p);
+    mInner->SetPosition3D(p);
+  }
   void SetWorldMatrix3D(const qvxmath::Mat4& world) override {
     CBaseEffect::SetWorldMatrix3D(world);
     if constexpr (requires(T & t) { t.SetWorldMatrix3D(world); }) mInner->SetWorldMatrix3D(world);

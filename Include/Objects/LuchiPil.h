@@ -34,6 +34,7 @@ class CLuchiPil : public CBaseEffect {
   void LoadTransformForMesh() override;
 
   const std::vector<SLayer>& GetLayers() const { return mLayers; }
+  const qvxcore::CTexture& GetDust() const { return mDust; }
   float GetRayAlpha() const { return mRayAlpha; }
   float GetTargetAlpha() const { return mTargetAlpha; }
   // The alpha the rays are drawn with (the material's diffuse alpha).

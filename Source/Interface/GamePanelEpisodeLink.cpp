@@ -122,6 +122,9 @@ class CGamePanelForEpisode final : public IEpisodePanel {
   void RechargeHintNow() override { mPanel.RechargeHintNow(); }
   bool IsHog2PushItem(const std::wstring& item) override { return mPanel.IsHog2PushItem(item); }
   void DeleteHogPushPredmet() override { mPanel.DeleteHogPushPredmet(); }
+  qvxmath::Vec3 GetItemPosition(const std::wstring& item, int scroll) override {
+    return mPanel.GetItemPosition(item, scroll);
+  }
 
  private:
   CGamePanel& mPanel;

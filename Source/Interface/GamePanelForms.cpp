@@ -1,6 +1,9 @@
 #include "Interface/GamePanelForms.h"
 
+#include "Interface/Dnevnik.h"
+#include "Interface/GamePanelDialog.h"
 #include "Interface/HintMenu.h"
+#include "Interface/Library.h"
 #include "Interface/PredmetMenu.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/Logic.h"
@@ -66,4 +69,24 @@ void CGamePanelForms::ReInitFoundWindow() {
 
 void CGamePanelForms::ReLoadFoundWindowTexts() {
   if (mFoundWindow) mFoundWindow->ReLoadTexts();
+}
+
+// ---- journal and library -------------------------------------------------------------------
+
+float CGamePanelForms::GetJournalProgress() { return mDnevnik ? mDnevnik->GetFade() : 0.0f; }
+
+void CGamePanelForms::SetJournalProgress(float progress) {
+  if (mDnevnik) mDnevnik->SetFade(progress);
+}
+
+float CGamePanelForms::GetLibraryProgress() { return mLibrary ? mLibrary->GetFade() : -1.0f; }
+
+void CGamePanelForms::ClearLibraryState() {
+  if (mLibrary) mLibrary->ClearState();
+}
+
+// ---- talk scripts ----------------------------------------------------------------------------
+
+std::unique_ptr<IGamePanelDialog> CGamePanelForms::CreateDialogScript(const std::wstring& file) {
+  return CGamePanelDialog::Load(file);
 }

@@ -104,9 +104,10 @@ void CGamePanel::UpdateHintButton(float dt, qvxgame::CMouseCursor* cursor) {
   const int rc = mHost->ShowHint();
   mHost->RunCurrentLevelAction(L"a_click_hint");
   if (rc == 1) {
+    // The scene may have changed the mode while it answered.
     if (mPanelMode == PM_PUSH)
       mCurrentUser.HintTimer = 0.0f;
-    else
+    else if (mPanelMode == PM_HOG || mPanelMode == PM_HPUSH || mPanelMode == PM_HOG2)
       mCurrentUser.HogHintTimer = 0.0f;
   } else if (rc == -1) {
     mCurrentUser.HintTimer = mHintTime - 2.0f;

@@ -434,9 +434,12 @@ qvxmath::Rect2 CHintMenu::GetRectRender2D(int flag) const {
   return out;
 }
 
-void CHintMenu::ReInit() {
-  // The arrow's models keep nothing that depends on the screen size.
-  if (mBox) mBox->ReInit();
+long CHintMenu::ReInit() {
+  // The arrow's models keep nothing that depends on the screen size. A hint
+  // menu whose box never loaded has nothing to lay out: a failure.
+  if (!mBox) return -1;
+  mBox->ReInit();
+  return 0;
 }
 
 void CHintMenu::ReLoadTexts() {

@@ -72,7 +72,9 @@ void SetWallpaper(const std::wstring& picture, int style, bool applyNow) {
   }
   if (!applyNow && IsFullScreenNow()) {
     mPendingWallpaper = picture;
-    ShowNotice(true);
+    // Set on leaving full screen: the notice says so only when the desktop
+    // has a way for the game to set it.
+    ShowNotice(platform::CanSetDesktopWallpaper());
     return;
   }
   std::vector<uint8_t> bytes;

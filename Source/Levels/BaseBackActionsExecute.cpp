@@ -19,6 +19,7 @@
 #include "Objects/MaxAnim.h"
 #include "Objects/ROAnimModelLoop.h"
 #include "Objects/ROModelAnimatoinList.h"
+#include "Objects/ROMoveSpline.h"
 #include "Objects/ROMoveTexture.h"
 #include "Objects/SimpleFrameAnim.h"
 #include "ParticleEngine/ParticleEffect.h"
@@ -420,6 +421,15 @@ struct CBaseBack::SStepCells {
     anim->PlayAnim(s.par_i1);
   }
 
+  static void RunMoveSpline(CBaseBack& b, SActionStep& s, int) {
+    auto* mover = b.GetPointObject<CROMoveSpline>(s.par1);
+    if (mover == nullptr) return;
+    if (!s.par2.empty()) {
+      if (auto* target = b.GetPointObject<qvxgame::CBaseGeometryObject>(s.par2)) mover->AttachObject(target);
+    }
+    mover->StartMove(s.par_i1);
+  }
+
   // ---- Stop ----
 
   static void StopMusic(CBaseBack& b, SActionStep& s, int) {
@@ -456,6 +466,14 @@ struct CBaseBack::SStepCells {
   }
   static void StopFrameAnim(CBaseBack& b, SActionStep& s, int) {
     if (auto* anim = b.GetPointObject<CSimpleFrameAnim>(s.par1)) anim->StopAnim(s.par_i1);
+  }
+  static void StopMoveSpline(CBaseBack& b, SActionStep& s, int) {
+    auto* mover = b.GetPointObject<CROMoveSpline>(s.par1);
+    if (mover == nullptr) return;
+    if (!s.par2.empty()) {
+      if (auto* target = b.GetPointObject<qvxgame::CBaseGeometryObject>(s.par2)) mover->AttachObject(target);
+    }
+    mover->Stop(s.par_i1);
   }
   static void StopObject(CBaseBack& b, SActionStep& s, int) {
     if (qvxgame::CBaseObject* o = b.GetObjectByName(s.par1)) o->Stop(s.par_i1);
@@ -556,6 +574,7 @@ CBaseBack::SStepCells::Handler CBaseBack::SStepCells::Find(int32_t verb, int32_t
       {AV_RUN, AT_ANIMATION_LIST, &C::RunAnimationList},
       {AV_RUN, AT_ANIM_MODEL_LOOP, &C::RunAnimModelLoop},
       {AV_RUN, AT_FRAME_ANIM, &C::RunFrameAnim},
+      {AV_RUN, AT_MOVE_SPLINE, &C::RunMoveSpline},
       {AV_STOP, AT_DIALOG, &C::EndDialog},
       {AV_STOP, AT_MUSIC, &C::StopMusic},
       {AV_STOP, AT_GLOBAL_AMBIENT_SOUND, &C::StopGlobalAmbientSound},
@@ -568,7 +587,7 @@ CBaseBack::SStepCells::Handler CBaseBack::SStepCells::Find(int32_t verb, int32_t
       {AV_STOP, AT_FRAME_ANIM, &C::StopFrameAnim},
       {AV_STOP, AT_PARTICLE_EFFECT, &C::StopObject},
       {AV_STOP, AT_ANIMATION_LIST, &C::StopObject},
-      {AV_STOP, AT_MOVE_SPLINE, &C::StopObject},
+      {AV_STOP, AT_MOVE_SPLINE, &C::StopMoveSpline},
       {AV_STOP, AT_MAX_ANIM, &C::StopMaxAnim},
       {AV_STOP, AT_ANIMATION, &C::ShowAndStopObject},
       {AV_STOP, AT_VIDEO_OBJ, &C::ShowAndStopObject},

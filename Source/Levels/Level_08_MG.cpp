@@ -24,6 +24,9 @@ int CLevel_08_MG::OnAction(const std::wstring& name, int mode) {
     active = 0;
     knowsPattern = 0;
     stones.Reset();
+    // The stones' models keep their look in the saved object state; the
+    // states start red, so the look is put back to them here.
+    stones.ShowAll([this](int i, int state) { ShowStone(i + 1, state); });
     for (int i = 0; i < kStones; ++i) clickMeshes[i] = GetTriangleObject(SeriesName(L"T_Kamen_%.2d", i + 1));
     if (StoryFlag(L"find", L"B8MGActiveNow") == 1) active = 1;
     if (StoryFlag(L"find", L"B8MGKnowRight") == 1) knowsPattern = 1;
@@ -54,10 +57,7 @@ void CLevel_08_MG::UpdateClicks(qvxgame::CMouseCursor* cursor) {
     ShowClickCursor(cursor);
     if (!MouseReleased(0)) continue;
     const int was = stones.Get(i);
-    const int n = i + 1;
-    SetObjectVisibleSaved(SeriesName(L"S_Green_%.2d", n), was == 0 ? 1 : 0, nullptr, false);
-    SetObjectVisibleSaved(SeriesName(L"S_Red_%.2d", n), was == 0 ? 0 : 1, nullptr, false);
-    SetObjectVisibleSaved(SeriesName(L"ten_Red_%.2d", n), was == 0 ? 0 : 1, nullptr, false);
+    ShowStone(i + 1, was == 0 ? 1 : 0);
     PlaySceneSound(was == 0 ? L"08_Knopka_zelenaya" : L"08_Knopka_krasnaya");
     stones.Flip(i);
     if (IsSolved()) {
@@ -65,4 +65,10 @@ void CLevel_08_MG::UpdateClicks(qvxgame::CMouseCursor* cursor) {
       RunSceneAction(*this, L"a_Back_08_MG_complete");
     }
   }
+}
+
+void CLevel_08_MG::ShowStone(int n, int green) {
+  SetObjectVisibleSaved(SeriesName(L"S_Green_%.2d", n), green ? 1 : 0, nullptr, false);
+  SetObjectVisibleSaved(SeriesName(L"S_Red_%.2d", n), green ? 0 : 1, nullptr, false);
+  SetObjectVisibleSaved(SeriesName(L"ten_Red_%.2d", n), green ? 0 : 1, nullptr, false);
 }

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Interface/HintMenu.h"
 #include "Interface/SelectDifficultyMenu.h"
+#include "Levels/Pieces/TutorialGate.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/EpisodeServices.h"
 #include "Logic/UserInfo.h"
@@ -16,13 +17,6 @@ namespace {
 
 // Where each message of the first scene points, and on which side of its
 // target the box stands.
-struct STutorialPlace {
-  const wchar_t* name;
-  float x, y, z;
-  bool belowPanelLine;  // z moves with the interface's height (the panel's hint button)
-  int side, vertical;
-};
-
 const STutorialPlace kPlaces[] = {
     {L"HintDialog_Tutorial", -190.0f, 0.0f, -25.0f, false, 0, 8},
     {L"HintDoor", 80.0f, 0.0f, -100.0f, false, 2, 8},
@@ -31,47 +25,20 @@ const STutorialPlace kPlaces[] = {
 };
 
 // The object each gated message lets through, and the action that closes it.
-struct SGate {
-  const wchar_t* opener;
-  const wchar_t* message;
-  const wchar_t* tag;
-  const wchar_t* object;
-  const wchar_t* clickArea;
-  const wchar_t* closer;
+const STutorialGate kGates[] = {
+    {L"a_hint_Man", L"HintDialog_Tutorial", L"simple", L"lupa", L"B1Man", L"TL_B1Man", L"del_lupa_B1Man"},
+    {L"a_hint_Door", L"HintDoor", L"simple", L"mouse", L"B1Door", L"TM_B1Door", L"del_mouse_B1Door"},
+    {L"a_hint_Region", L"HintRegion", L"simple", L"region", L"B1R1", L"TR_B1R1", L"mc_region_B1R1"},
 };
-
-const SGate kGates[] = {
-    {L"a_hint_Man", L"HintDialog_Tutorial", L"lupa", L"B1Man", L"TL_B1Man", L"del_lupa_B1Man"},
-    {L"a_hint_Door", L"HintDoor", L"mouse", L"B1Door", L"TM_B1Door", L"del_mouse_B1Door"},
-    {L"a_hint_Region", L"HintRegion", L"region", L"B1R1", L"TR_B1R1", L"mc_region_B1R1"},
-};
-
-// How far the panel's line sits below a 768-unit interface (taller ones up
-// to 960 units move it down).
-float PanelLineShift() {
-  const float wide = mRenderSys ? mRenderSys->GetWideKoefY() : 1.0f;
-  const float h = std::min(wide * mHeight2D, 960.0f);
-  return (h - 768.0f) * 0.5f;
-}
 
 }  // namespace
 
-bool CLevel_1::IsTutorialShown(const wchar_t* name) const {
-  return GetMode() == SM_TUTORIAL && EqualsNoCase(TutorialName, name);
-}
+bool CLevel_1::IsTutorialShown(const wchar_t* name) const { return ::IsTutorialShown(*this, name, false); }
 
 int CLevel_1::OpenTutorial(const std::wstring& name) {
   // With tips off nothing shows and nothing is gated.
   if (mCurrentUser.ShowTips == 0) return 0;
-  if (mHintMenu) {
-    for (const STutorialPlace& p : kPlaces) {
-      if (!EqualsNoCase(name, p.name)) continue;
-      const float z = p.belowPanelLine ? p.z - PanelLineShift() : p.z;
-      mHintMenu->SelectHint(p.name);
-      mHintMenu->ShowAt(qvxmath::Vec3(p.x, p.y, z), 1, 1, 0, 0.0f, 2.0f, p.side, p.vertical);
-      break;
-    }
-  }
+  ShowTutorialMessage(mHintMenu, kPlaces, name);
   return CBaseLevel::OpenTutorial(name);
 }
 
@@ -79,12 +46,9 @@ int CLevel_1::OnAction(const std::wstring& name, int mode) {
   if (mode == ARM_TEST) return 1;
   if (EqualsNoCase(name, L"a_back_start")) StartTimer = 0.0f;
 
-  for (const SGate& g : kGates) {
-    if (EqualsNoCase(name, g.opener)) OpenTutorial(g.message);
-    if (!IsTutorialShown(g.message)) continue;
-    if (!IsActionOfObject(name, L"simple", g.tag, g.object, g.clickArea)) return 0;
-    if (EqualsNoCase(name, g.closer)) CloseTutorial(g.message);
-    return 1;
+  for (const STutorialGate& g : kGates) {
+    const int answer = ApplyTutorialGate(*this, g, name, false);
+    if (answer >= 0) return answer;
   }
 
   if (EqualsNoCase(name, L"a_hint_Hint")) {

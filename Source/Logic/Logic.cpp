@@ -151,8 +151,11 @@ bool CLogic::LoadRegions() {
     const std::wstring xml = Attr(e, L"Xml");
     std::unique_ptr<CBaseRegion> region(CreateRegion(xml));
     if (!region || !region->LoadBack(L"Data\\Regions\\" + xml)) {
+      // As for a level: a broken close-up is left out and the game starts;
+      // its level cannot open it.
       KEST_LOG_ERROR(L"Load region %s", xml.c_str());
-      return false;
+      if (!Step()) return false;
+      continue;
     }
     region->SetName(xml);
     mRegions.push_back(region.release());

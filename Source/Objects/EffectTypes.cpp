@@ -21,9 +21,11 @@
 #include "Objects/ROLuchi.h"
 #include "Objects/ROModelAnimatoinList.h"
 #include "Objects/ROMolnia.h"
+#include "Objects/ROMoveSpline.h"
 #include "Objects/ROMoveTexture.h"
 #include "Objects/ROOtragenie.h"
 #include "Objects/ROPlavaet.h"
+#include "Objects/RORain.h"
 #include "Objects/ROSimpleDerevo.h"
 #include "Objects/SimpleFrameAnim.h"
 #include "Objects/Struya.h"
@@ -74,7 +76,8 @@ std::vector<SEffectType> BuildTable() {
       Of<CBlesk>({L"BLESK", L"Load object blesk name = %s", false, false, false, true, L""}),
       {L"ROTATE", L"", false, false, false, false, L""},
       Of<CROSimpleDerevo>({L"KACHANIE", L"Load object kachanie name = %s", false, false, false, true, L"kachanie"}),
-      {L"MOVE_SPLINE", L"Load object move spline name = %s", true, false, false, true, L"move_spline"},
+      Of<CROMoveSpline>(
+          {L"MOVE_SPLINE", L"Load object move spline name = %s", true, false, false, true, L"move_spline"}),
       Of<CROAnimTextureLoop>({L"ANIM_TEXTURE_LOOP", L"Load object ROAnimTextureLoop name = %s", false, false, false,
                               true, L"anim_texture_loop"}),
       Of<CROBliki>({L"ROBLIKI", L"Load object ROBliki name = %s", false, false, false, true, L"robliki"}),
@@ -86,7 +89,7 @@ std::vector<SEffectType> BuildTable() {
       Of<CSimpleFrameAnim>(
           {L"FRAME_ANIM", L"Load object CSimpleFrameAnim name = %s", true, false, false, true, L"frame_anim"}),
       Of<CROMolnia>({L"MOLNIA", L"Load object ROMolnia name = %s", true, false, false, true, L"molnia"}),
-      {L"RAIN", L"Load object RORain name = %s", false, false, false, true, L"rain"},
+      Of<CRORain>({L"RAIN", L"Load object RORain name = %s", false, false, false, true, L"rain"}),
       Of<CROOtragenie>({L"OTRAGENIE", L"Load object ROOtragenie name = %s", false, false, false, true, L"otragenie"}),
       Of<CFirePart>({L"FIRE_PART", L"Load object FirePart name = %s", false, false, false, true, L"fire_part"}),
       Of<CROPlavaet>({L"PLAVAET", L"Load object ROPlavaet name = %s", false, false, false, true, L"plavaet"}),

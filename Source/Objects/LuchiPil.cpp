@@ -193,8 +193,11 @@ void CLuchiPil::LoadTransformForMesh() {
   if (!mMesh.IsEmpty()) SetLocationMatrix(ToMat4(mMesh.GetTransform()));
 }
 
-int CLuchiPil::Load(int flags) {
-  if (flags & 2) mDust.Load();
+int CLuchiPil::Load(int) {
+  // The dust is read at the effect's load without its device copy, and the
+  // scene enters with no device flag: the copy is made here on every entry
+  // so the motes are drawn (a texture without one draws as plain white).
+  if (!mDust.IsEmpty()) mDust.Load();
   return 1;
 }
 

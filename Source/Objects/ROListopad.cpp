@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Helpers.h"
+#include "Levels/Pieces/SceneMath.h"
 #include "TiXml/TiXml.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/Random.h"
@@ -16,16 +17,6 @@ const TiXmlAttribute* Attr(const TiXmlElement* e, const wchar_t* name) {
 }
 void ReadFloat(const TiXmlElement* e, const wchar_t* name, float& out) {
   if (const TiXmlAttribute* a = Attr(e, name)) out = a->FloatValue();
-}
-
-// Turns v about the vertical axis of the field in place.
-void RotateVec3Y(qvxmath::Vec3& v, float angle) {
-  if (angle == 0.0f) return;
-  const float c = std::cos(angle), s = std::sin(angle);
-  const float x = v.x * c - v.z * s;
-  const float z = v.z * c + v.x * s;
-  v.x = x;
-  v.z = z;
 }
 
 }  // namespace

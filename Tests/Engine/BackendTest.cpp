@@ -248,12 +248,25 @@ TEST(BackendSelection, ProcessWideBackendFollowsTheEnvironmentAndCanBeReplaced) 
   EXPECT_STREQ(first.Name(), "null");
   EXPECT_EQ(&kest::backend::GetBackend(), &first) << "created once";
 
-  auto own = std::make_unique<CNullBackend>(0.5);
+  // A backend put in place is the one answered until it is replaced; the
+  // replacement releases it. Its release is watched through a flag, not by
+  // comparing addresses: the allocator may hand the freed place to the next.
+  struct CWatchedBackend : CNullBackend {
+    explicit CWatchedBackend(bool& released) : CNullBackend(0.5), mReleased(released) {}
+    ~CWatchedBackend() override { mReleased = true; }
+    bool& mReleased;
+  };
+  bool released = false;
+  auto own = std::make_unique<CWatchedBackend>(released);
   CNullBackend* raw = own.get();
   kest::backend::SetBackend(std::move(own));
   EXPECT_EQ(&kest::backend::GetBackend(), raw);
+  EXPECT_FALSE(released);
   kest::backend::SetBackend(nullptr);
-  EXPECT_NE(&kest::backend::GetBackend(), raw);
+  EXPECT_TRUE(released) << "the replaced backend is released";
+  kest::backend::IBackend& fresh = kest::backend::GetBackend();
+  EXPECT_STREQ(fresh.Name(), "null") << "made again from the environment";
+  EXPECT_EQ(&kest::backend::GetBackend(), &fresh);
   kest::backend::SetBackend(nullptr);
 }
 

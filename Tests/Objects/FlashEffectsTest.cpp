@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "EffectDataSupport.h"
+#include "Engine/Render/RenderTestSupport.h"
 #include "Objects/LuchiPil.h"
 #include "Objects/MolniiElektr.h"
 #include "Objects/ROMolnia.h"
@@ -214,6 +215,26 @@ TEST_F(FlashEffects, DustScrollsAndWrapsBelowMinusOne) {
   EXPECT_FLOAT_EQ(m(2, 0), 0.25f);
   EXPECT_NEAR(m(2, 1), -0.25f, 1e-5);
   EXPECT_FLOAT_EQ(rays.GetLayers()[1].v, 0.0f);
+}
+
+TEST_F(FlashEffects, DustReachesTheDeviceOnEveryEntryOfTheScene) {
+  // Read from the effect list without its device copy; the scene enters
+  // with its plain flags, and the dust must then be on the device (a
+  // texture without its copy draws as plain white).
+  ASSERT_TRUE(rendertest::WriteImage((mDir / "dust.png").string(), 8, 8, rendertest::Solid(8, 8, 255, 255, 255, 0)));
+  CLuchiPil rays(mCore.get());
+  ASSERT_EQ(rays.Load(Props("NameModel=\"S_Ray\" TexturePil=\"dust.png\"", "<Pil Speed=\"0.5\"/>"), L"fx.qvxm", 0), 0);
+  ASSERT_FALSE(rays.GetDust().IsEmpty());
+  EXPECT_FALSE(rays.GetDust().IsLoaded());
+  EXPECT_EQ(rays.Load(1), 1);
+  EXPECT_TRUE(rays.GetDust().IsLoaded());
+  // Leaving frees the copy only with the device flag; the next entry brings it back.
+  rays.UnLoad(1);
+  EXPECT_TRUE(rays.GetDust().IsLoaded());
+  rays.UnLoad(2);
+  EXPECT_FALSE(rays.GetDust().IsLoaded());
+  rays.Load(1);
+  EXPECT_TRUE(rays.GetDust().IsLoaded());
 }
 
 TEST_F(FlashEffects, RaysPulseOnlyWithRandomIntervalAndAlpha) {

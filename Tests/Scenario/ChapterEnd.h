@@ -17,7 +17,8 @@ struct SChapterEnd {
   static constexpr float kKeyX = 120.0f, kKeyZ = -260.0f;
   static constexpr float kCandleX = -480.0f, kCandleZ = -60.0f;
   // The hall's lamp and its lock's mini-game frame: the frame's skip
-  // button stands on the screen (Data/MiniGame/MGButtons_v_01.xml).
+  // button stands on the screen (Data/MiniGame/MGButtons_v_01.xml); the
+  // journey clicks it by name, the screen tour where a player sees it.
   static constexpr float kLampX = 380.0f, kLampZ = 160.0f;
   static constexpr float kFrameSkipX = 290.0f, kFrameSkipZ = 330.0f;
   // The game panel's buttons (Data/Interface/GamePanel.xml).
@@ -69,7 +70,7 @@ inline std::string HallTasks(const CScreen& screen) {
 // overlay's (about three seconds), and closes as long.
 inline std::string LampLockSkipped(const CScreen& screen) {
   std::string j = screen.ClickScene(SChapterEnd::kLampX, SChapterEnd::kLampZ) + Wait(3.0);
-  j += screen.Click(SChapterEnd::kFrameSkipX, SChapterEnd::kFrameSkipZ) + Wait(3.0);
+  j += "click-object BSkip\n" + Wait(3.0);
   return j;
 }
 

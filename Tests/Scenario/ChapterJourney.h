@@ -24,6 +24,7 @@ struct SChapter {
   static constexpr float kRoseX = 250.0f, kRoseZ = -110.0f;
   static constexpr float kArchHallX = -430.0f, kArchHallZ = 40.0f;
   static constexpr float kShedX = -150.0f, kShedZ = 150.0f;
+  static constexpr float kOwlX = -150.0f, kOwlZ = 318.0f;  // on the shed's roof: it talks
   static constexpr float kAmulet2X = -150.0f, kAmulet2Z = -150.0f;
   // A close-up at rest: its own places move up by this much.
   static constexpr float kCloseUpRiseZ = 50.0f;

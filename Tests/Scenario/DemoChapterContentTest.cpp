@@ -14,6 +14,7 @@
 #include "Levels/BaseLevel.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/Logic.h"
+#include "Objects/SimpleFrameAnim.h"
 #include "Regions/BaseRegion.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
@@ -79,6 +80,14 @@ class CDemoChapterContent : public ::testing::Test {
 
 // Every picture a scene object shows is a file of the built demo.
 void ExpectPictureExists(const SBackObject& e, const std::string& where) {
+  // A frame animation of the scene's effect list shows its frames' pictures.
+  if (const auto* frames = dynamic_cast<const CSimpleFrameAnim*>(e.Object)) {
+    ASSERT_GT(frames->GetFrameCount(), 0) << where;
+    for (int i = 0; i < frames->GetFrameCount(); ++i)
+      for (const auto& part : frames->GetFrame(i)->GetMesh()->Parts())
+        EXPECT_TRUE(fs::exists(kDemo / Narrow(part.texture))) << where << " frame " << i;
+    return;
+  }
   const auto* model = dynamic_cast<const qvxgame::CStaticObject3D*>(e.Object);
   ASSERT_NE(model, nullptr) << where;
   ASSERT_FALSE(model->GetMesh()->IsEmpty()) << where;
@@ -93,7 +102,8 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
   LoadCatalogue();
   // The chapter's three levels and the gallery's halls and levels.
   ASSERT_GE(mLevels.size(), 3u);
-  ASSERT_EQ(mRegions.size(), 2u);
+  // The chapter's two close-ups and the gallery's two.
+  ASSERT_EQ(mRegions.size(), 4u);
 
   for (CBaseBack* scene : Scenes()) {
     const std::string name = Narrow(scene->GetName());
@@ -115,10 +125,14 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
     for (const auto& [tag, group] : scene->ComplexGroups)
       for (const SComplexObject& o : group)
         for (const SKusok& k : o.Pieces) grouped.emplace_back(tag + L" " + o.Name, k.Entry);
-    // A puzzle of the gallery may take its clicks through its scene class alone.
+    // A puzzle of the gallery, or a close-up of one of its levels, may take
+    // its clicks through its scene class alone.
     const auto gallery = Logic.EpisodInfos.find(L"Gallery");
-    if (gallery == Logic.EpisodInfos.end() || !gallery->second.Backs.count(scene->GetName()))
-      EXPECT_FALSE(grouped.empty());
+    bool galleryPuzzle = false;
+    if (gallery != Logic.EpisodInfos.end())
+      for (const auto& [back, progress] : gallery->second.Backs)
+        galleryPuzzle = galleryPuzzle || back == scene->GetName() || progress.RegionEnd.count(scene->GetName()) != 0;
+    if (!galleryPuzzle) EXPECT_FALSE(grouped.empty());
     for (const auto& [label, index] : grouped) {
       const SBackObject* e = scene->GetEntry(index);
       ASSERT_NE(e, nullptr) << Narrow(label);

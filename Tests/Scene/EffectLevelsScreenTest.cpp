@@ -1,7 +1,8 @@
 // The demo's effect levels drawn for real through the SDL backend on the
 // offscreen video driver: each level's effects are seen to move between two
 // moments (the pixels where they stand change), and the pond's stream runs
-// only after its valve is clicked and stops again. The pictures go to the
+// only after its valve is clicked and stops again, and the meadow's kite, ball
+// and bird move. The pictures go to the
 // build folder (screens/fx_*.png).
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include "Backend/Sdl/SdlRender.h"
 #include "Levels/BaseLevel.h"
 #include "Levels/Level_Fx_Water.h"
+#include "Objects/MaxAnim.h"
+#include "Objects/ROMoveSpline.h"
 #include "Objects/Struya.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
@@ -192,6 +195,42 @@ TEST_F(EffectLevelsScreen, TreeSwaysAndCloudsDrift) {
   EXPECT_GT(Count(b, sky, [](int red, int green, int blue) { return red > 200 && green > 200 && blue > 220; }), 500);
 }
 
+TEST_F(EffectLevelsScreen, DustMotesShowInTheRay) {
+  CBaseLevel level;
+  Enter(level, L"Back_Fx_Lights.xml");
+  const Picture a = Run(level, 1.0f, "fx_dust_1");
+  const Picture b = Run(level, 0.1f, "fx_dust_2");
+  const SArea ray{"ray", -120, -200, 80, 300};
+  const SArea wall{"wall beside it", -640, -40, -400, 60};
+  // Motes: light specks standing out of the ray, drifting from one moment to the next.
+  auto speck = [](int red, int green, int blue) { return red > 150 && green > 140 && blue > 110; };
+  const int specks = Count(b, ray, speck);
+  EXPECT_GT(specks, Pixels(ray) / 200);
+  EXPECT_LT(specks, Pixels(ray) / 4) << "specks, not a lit ray";
+  EXPECT_GT(Changed(a, b, ray), Pixels(ray) / 40);
+  EXPECT_EQ(Count(b, wall, speck), 0);
+}
+
+TEST_F(EffectLevelsScreen, RainFallsAndTheSignSways) {
+  CBaseLevel level;
+  Enter(level, L"Back_Fx_Rain.xml");
+  const Picture a = Run(level, 2.0f, "fx_rain_1");
+  const Picture b = Run(level, 0.3f, "fx_rain_2");
+  const SArea sky{"sky", -640, 260, 640, 440};
+  const SArea street{"street", -640, -440, 640, -300};
+  const SArea sign{"sign", -280, 40, -100, 190};
+  for (const SArea& r : {sky, street}) {
+    SCOPED_TRACE(r.what);
+    // Streaks lighter than the picture under them, in other places a moment later.
+    EXPECT_GT(Changed(a, b, r), Pixels(r) / 200);
+  }
+  EXPECT_GT(Changed(a, b, sign), Pixels(sign) / 30);
+  // The drops are lighter than the dusk sky (added light, not dark smears).
+  EXPECT_GT(Count(b, sky, [](int red, int green, int blue) { return blue > 130 && red > 95; }), Pixels(sky) / 400);
+  const SArea all{"all", -640, -480, 640, 480};
+  EXPECT_LT(Count(b, all, [](int red, int green, int blue) { return red > 250 && green > 250 && blue > 250; }), 200);
+}
+
 TEST_F(EffectLevelsScreen, GlaresFlashAndTheValveRunsTheStream) {
   CLevel_Fx_Water level;
   Enter(level, L"Back_Fx_Water.xml");
@@ -224,6 +263,43 @@ TEST_F(EffectLevelsScreen, GlaresFlashAndTheValveRunsTheStream) {
   EXPECT_EQ(stream->GetState(), CStruya::kEnding);
   Run(level, 2.0f, "fx_water_7");
   EXPECT_TRUE(stream->IsHidden());
+}
+
+TEST_F(EffectLevelsScreen, AnimationsPlayAndTheBirdFliesItsPath) {
+  CBaseLevel level;
+  Enter(level, L"Back_Fx_Animation.xml");
+  auto* kite = level.GetPointObject<CMaxAnim>(L"S_Kite");
+  auto* ball = level.GetPointObject<CMaxAnim>(L"S_Ball");
+  auto* bird = level.GetPointObject<CROMoveSpline>(L"S_Bird01");
+  ASSERT_NE(kite, nullptr);
+  ASSERT_NE(ball, nullptr);
+  ASSERT_NE(bird, nullptr);
+  // The kite from its XML export, the ball from its cache; the level's
+  // start plays both in loops.
+  EXPECT_FALSE(kite->IsFromCache());
+  EXPECT_TRUE(ball->IsFromCache());
+  EXPECT_EQ(ball->GetData().HasVertices, 1);
+  kite->PlayAnim(1);
+  ball->PlayAnim(1);
+  // Two thirds of a second in, the ball lands and squashes.
+  const Picture a = Run(level, 2.0f / 3.0f, "fx_anim_1");
+  const Picture b = Run(level, 0.5f, "fx_anim_2");
+  const SArea sky{"kite", -560, 120, -100, 360};
+  const SArea grass{"ball", 120, -330, 540, -40};
+  EXPECT_GT(Changed(a, b, sky), 800);
+  EXPECT_GT(Changed(a, b, grass), 400);
+  // The bird: while it flies in sight, the place it was at changes.
+  auto inSight = [&] { return !bird->IsResting() && std::abs(bird->GetPosition().x) < 520.0f; };
+  for (int i = 0; i < 600 && !inSight(); ++i) level.UpdateObjects(1.0f / 30.0f);
+  ASSERT_TRUE(inSight());
+  const qvxmath::Vec3 at = bird->GetPosition();
+  const Picture c = Run(level, 0.0f, "fx_anim_3");
+  const Picture d = Run(level, 0.3f, "fx_anim_4");
+  const SArea there{"bird", at.x - 50, at.z - 35, at.x + 50, at.z + 35};
+  if (!bird->IsResting()) EXPECT_GT(Changed(c, d, there), 150);
+  // Nothing is white: no texture is missing.
+  const SArea all{"all", -640, -480, 640, 480};
+  EXPECT_LT(Count(d, all, [](int red, int green, int blue) { return red > 250 && green > 250 && blue > 250; }), 200);
 }
 
 }  // namespace

@@ -89,11 +89,13 @@ TEST_F(StonePattern, AStoneClickedTwiceIsRedAgainAndItsLookIsSaved) {
   EXPECT_FALSE(Visible("S_Green_", 5));
   EXPECT_TRUE(Visible("S_Red_", 5));
   EXPECT_TRUE(Visible("ten_Red_", 5));
-  // A new start: the states are red again, whatever the models show.
+  // A new start: the states are red again and so is what the player sees.
   Stone(6);
   Start(*mLevel);
   EXPECT_EQ(mLevel->stones.Get(5), 0);
-  EXPECT_TRUE(Visible("S_Green_", 6));
+  EXPECT_FALSE(Visible("S_Green_", 6));
+  EXPECT_TRUE(Visible("S_Red_", 6));
+  EXPECT_TRUE(Visible("ten_Red_", 6));
 }
 
 TEST_F(StonePattern, InactiveUntilTheFlagAndTheSkipOnlyStopsTheInput) {

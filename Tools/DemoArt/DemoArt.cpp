@@ -10,6 +10,7 @@
 #include "DemoFxLightMotion.h"
 #include "DemoGallery.h"
 #include "DemoGlints.h"
+#include "DemoHall4.h"
 #include "DemoJournal.h"
 #include "DemoLoading.h"
 #include "DemoMenu.h"
@@ -22,6 +23,13 @@
 bool WriteDemoPuzzleLightning(const std::string& demoFolder);
 bool WriteDemoPuzzleRopes(const std::string& demoFolder);
 bool WriteDemoPuzzleStones(const std::string& demoFolder);
+bool WriteDemoPuzzleGrapes(const std::string& demoFolder);
+bool WriteDemoPuzzleWires(const std::string& demoFolder);
+bool WriteDemoPuzzleGridPath(const std::string& demoFolder);
+bool WriteDemoPuzzleDifferences(const std::string& demoFolder);
+bool WriteDemoPuzzleMemory(const std::string& demoFolder);
+bool WriteDemoSceneEffects(const std::string& demoFolder);
+bool WriteDemoSceneTutorial(const std::string& demoFolder);
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -51,5 +59,19 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleRopes(folder) && ok;
   ok = WriteDemoPuzzleStones(folder) && ok;
   ok = WriteDemoPuzzleSymbols(folder) && ok;
+  ok = WriteDemoFxRain(folder) && ok;
+  ok = WriteDemoFxAnimation(folder) && ok;
+  ok = WriteDemoPuzzleSkulls(folder) && ok;
+  ok = WriteDemoPuzzleOneStroke(folder) && ok;
+  ok = WriteDemoPuzzleBooks(folder) && ok;
+  ok = WriteDemoPuzzleAnimals(folder) && ok;
+  ok = WriteDemoPuzzleCloseups(folder) && ok;
+  ok = WriteDemoPuzzleGrapes(folder) && ok;
+  ok = WriteDemoPuzzleWires(folder) && ok;
+  ok = WriteDemoPuzzleGridPath(folder) && ok;
+  ok = WriteDemoPuzzleDifferences(folder) && ok;
+  ok = WriteDemoPuzzleMemory(folder) && ok;
+  ok = WriteDemoSceneEffects(folder) && ok;
+  ok = WriteDemoSceneTutorial(folder) && ok;
   return ok ? 0 : 1;
 }

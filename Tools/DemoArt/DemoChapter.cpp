@@ -279,6 +279,44 @@ SColor Shed(double u, double v) {
   return std::fmod(u * 9, 1.0) < 0.1 ? Rgb(100, 75, 45) : Rgb(150, 115, 70);
 }
 
+SColor Owl(double u, double v) {
+  // A brown owl sitting up, with ear tufts, big yellow eyes and a small
+  // closed beak; its belly lighter and barred.
+  const bool tuftL = v < 0.22 && v > 0.04 && std::abs(u - 0.22) < (v - 0.04) * 0.6;
+  const bool tuftR = v < 0.22 && v > 0.04 && std::abs(u - 0.78) < (v - 0.04) * 0.6;
+  const bool body = std::hypot((u - 0.5) / 0.42, (v - 0.58) / 0.4) <= 1.0;
+  if (!body && !tuftL && !tuftR) return kClear;
+  for (double cu : {0.33, 0.67}) {
+    if (InDisk(u, v, cu, 0.38, 0.05)) return Rgb(20, 15, 10);
+    if (InDisk(u, v, cu, 0.38, 0.12)) return Rgb(240, 200, 40);
+    if (InDisk(u, v, cu, 0.38, 0.15)) return Rgb(235, 220, 190);
+  }
+  if (std::abs(u - 0.5) < 0.06 - (v - 0.48) * 0.6 && v > 0.48 && v < 0.58) return Rgb(230, 140, 30);
+  if (std::hypot((u - 0.5) / 0.26, (v - 0.76) / 0.2) <= 1.0)
+    return std::fmod(v * 30, 1.0) < 0.3 ? Rgb(150, 110, 70) : Rgb(215, 185, 140);
+  return std::fmod(u * 14 + v * 6, 1.0) < 0.2 ? Rgb(95, 60, 35) : Rgb(135, 90, 50);
+}
+
+SColor OwlBeakOpen(double u, double v) {
+  // The beak open while the owl talks: an upper and a lower half around a
+  // dark mouth, drawn over the closed beak.
+  const bool upper = v < 0.45 && std::abs(u - 0.5) < 0.4 - v * 0.5;
+  const bool lower = v > 0.6 && v < 0.95 && std::abs(u - 0.5) < (0.95 - v) * 0.9;
+  const bool mouth = v >= 0.45 && v <= 0.6 && std::abs(u - 0.5) < 0.22;
+  if (upper || lower) return Rgb(240, 150, 30);
+  if (mouth) return Rgb(90, 20, 20);
+  return kClear;
+}
+
+SColor Feather(double u, double v) {
+  // A brown feather with a pale quill, lying on the grass.
+  const double spine = 0.5 + 0.08 * std::sin(v * 3.0);
+  if (std::abs(u - spine) < 0.03 && v > 0.05) return Rgb(235, 225, 200);
+  const double half = 0.38 * std::sin(v * 3.14159) * (v < 0.85 ? 1.0 : 0.0);
+  if (std::abs(u - spine) < half) return std::fmod(v * 18, 1.0) < 0.25 ? Rgb(110, 70, 40) : Rgb(160, 110, 65);
+  return kClear;
+}
+
 SColor ShedBack(double u, double v) {
   // Inside the shed: plank walls over a dusty floor, in a dark frame.
   if (u < 0.03 || u > 0.97 || v < 0.04 || v > 0.96) return Rgb(45, 30, 20);
@@ -514,6 +552,11 @@ bool WriteDemoChapter(const std::string& demoFolder) {
                               {"S_ArchHall", "TPO_hall", -430, 5, 40, 140, 320, Arch},
                               {"S_Shed", "T_Shed", -150, 6, 150, 220, 240, Shed},
                               {"S_Amulet2", "T_Amulet2", -150, 12, -150, 70, 70, AmuletPiece2},
+                              // The owl on the shed's roof talks when clicked; its open beak
+                              // shows while it speaks, and the feather falls as it tells.
+                              {"S_Owl", "T_Owl", -150, 14, 318, 96, 120, Owl},
+                              {"S_OwlBeak", "", -150, 15, 314, 22, 22, OwlBeakOpen},
+                              {"S_Feather", "", 0, 13, 230, 36, 72, Feather},
                           },
                           {{250, -60, 420, 280, Hedge}, {-150, 150, 220, 240, Shed}}});
 

@@ -129,7 +129,7 @@ bool WriteDemoFxFire(const std::string& demoFolder) {
   ok &= demoart::Png(root / (tex + "brazier.png"), 128, 128, Brazier);
   ok &= demoart::Png(root / (tex + "flames32.png"), 1024, 64, FlameAtlas);
   ok &= demoart::Png(root / (tex + "glow.png"), 64, 64, Glow);
-  const std::vector<demoart::SNode> models = {
+  std::vector<demoart::SNode> models = {
       {"B_Back", 0, 0, 0, {QuadPart(1280, 960, tex + "back.png", "MT_BACK")}},
       // The fires' quads: their boxes give the flames' places and sizes.
       {"S_Fire", 0, 6, -240, {QuadPart(300, 330, "", "", 0, 0, 165)}},
@@ -139,9 +139,10 @@ bool WriteDemoFxFire(const std::string& demoFolder) {
       {"S_Brazier", 460, 5, -200, {QuadPart(200, 220, tex + "brazier.png", "MT_ALPHA")}},
       {"S_FirePart", 460, 7, -100, {QuadPart(160, 40, "", "", 0, 0, 0)}},
   };
-  const std::vector<demoart::SNode> clicks = {
+  std::vector<demoart::SNode> clicks = {
       {"T_Fire", 0, 0, -150, {QuadPart(300, 300)}},
   };
+  demofx::AddHallSign(-290, -290, models, clicks);
   const fs::path dir = root / "Data" / "Models";
   ok &= demoart::Write(dir / "fx_fire.qvxm", demoart::BuildGltf(models));
   ok &= demoart::Write(dir / "fx_fire.qvxt", demoart::BuildGltf(clicks));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoFx.h"
 #include "DemoGltf.h"
 
 namespace {
@@ -75,12 +76,18 @@ void Ray(float u, float v, uint8_t* p) {
 }
 
 void Dust(float u, float v, uint8_t* p) {
-  // Sparse soft motes on a clear field.
+  // Scattered motes of a few sizes on a clear field, each with a bright
+  // core (the field repeats, so a mote near an edge wraps round).
   float a = 0;
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; i < 22; ++i) {
     const float cu = std::fmod(0.37f * static_cast<float>(i * i) + 0.11f * static_cast<float>(i), 1.0f);
     const float cv = std::fmod(0.61f * static_cast<float>(i) + 0.23f, 1.0f);
-    a = std::max(a, 1 - std::hypot(u - cu, v - cv) / 0.035f);
+    const float radius = 0.025f + 0.012f * static_cast<float>(i % 3);
+    float du = std::fabs(u - cu), dv = std::fabs(v - cv);
+    du = std::min(du, 1 - du);
+    dv = std::min(dv, 1 - dv);
+    const float d = std::hypot(du, dv) / radius;
+    a = std::max(a, std::min(1.0f, 1.6f * (1 - d)));
   }
   Put(p, {255, 255, 235, 255 * std::max(0.0f, a)});
 }
@@ -228,7 +235,7 @@ bool WriteLights(const fs::path& root) {
                              {-400, -200}, {-350, -210}, {-300, -205}, {-330, -175}, {-380, -185}};
   for (const auto& g : glints) cloud.positions.insert(cloud.positions.end(), {g[0], 0, g[1]});
 
-  const std::vector<SNode> models = {
+  std::vector<SNode> models = {
       {"B_Back", 0, 0, 0, {QuadPart(1280, 960, Tex("fx_lights_back"), "MT_BACK")}},
       {"S_Lamp", -380, 20, 232, {QuadPart(260, 260, Tex("fx_lamp_glow"), "MT_ADD")}},
       {"S_Glint", 0, 30, 0, {QuadPart(44, 44, Tex("fx_glint"), "MT_ADD")}},
@@ -241,9 +248,11 @@ bool WriteLights(const fs::path& root) {
       {"S_Sky", 330, 15, 230, {QuadPart(250, 280, Tex("fx_sky_flash"), "")}},
       {"S_Strike", 310, 16, 230, {QuadPart(80, 260, Tex("fx_strike"), "MT_ADD")}},
   };
+  std::vector<SNode> clicks = {{"T_Back", 0, 0, 0, {QuadPart(1280, 960)}}};
+  demofx::AddHallSign(0, -290, models, clicks);
   const fs::path dir = root / "Data" / "Models";
   ok &= demoart::Write(dir / "fx_lights.qvxm", demoart::BuildGltf(models));
-  ok &= demoart::Write(dir / "fx_lights.qvxt", demoart::BuildGltf({{"T_Back", 0, 0, 0, {QuadPart(1280, 960)}}}));
+  ok &= demoart::Write(dir / "fx_lights.qvxt", demoart::BuildGltf(clicks));
   return ok;
 }
 
@@ -264,7 +273,7 @@ bool WriteMotion(const fs::path& root) {
     Put(p, {255, 255, 255, 255 * std::max(0.0f, 1 - std::fabs(u - 0.5f) * 2) * std::sin(v * 3.1415927f)});
   });
 
-  const std::vector<SNode> models = {
+  std::vector<SNode> models = {
       {"B_Back", 0, 0, 0, {QuadPart(1280, 960, Tex("fx_motion_back"), "MT_BACK")}},
       {"S_Water", 0, 2, -170, {QuadPart(1280, 355, Tex("fx_water"), "MT_ALPHA")}},
       {"S_Refl", -300, 3, -10, {Strip(150, 220, 24, Tex("fx_reflection"), "MT_ALPHA")}},
@@ -277,9 +286,11 @@ bool WriteMotion(const fs::path& root) {
       {"S_Cat", 380, 6, 55, {QuadPart(130, 130, Tex("fx_cat"), "MT_ALPHA")}},
       {"S_Rain", 0, 9, 0, {QuadPart(4, 16, Tex("fx_drop"), "MT_ALPHA")}},
   };
+  std::vector<SNode> clicks = {{"T_Cat", 380, 6, 55, {QuadPart(130, 130)}}};
+  demofx::AddHallSign(0, -290, models, clicks);
   const fs::path dir = root / "Data" / "Models";
   ok &= demoart::Write(dir / "fx_motion.qvxm", demoart::BuildGltf(models));
-  ok &= demoart::Write(dir / "fx_motion.qvxt", demoart::BuildGltf({{"T_Cat", 380, 6, 55, {QuadPart(130, 130)}}}));
+  ok &= demoart::Write(dir / "fx_motion.qvxt", demoart::BuildGltf(clicks));
 
   // The bird's flight: a loop over the sky, 6 s.
   const std::vector<SNode> bird = {{"Bird", 0, 0, 0, {QuadPart(80, 40, Tex("fx_bird"), "MT_ALPHA")}}};

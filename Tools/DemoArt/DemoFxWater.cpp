@@ -92,7 +92,7 @@ bool WriteDemoFxWater(const std::string& demoFolder) {
   ok &= demoart::Png(root / (tex + "valve.png"), 96, 96, Valve);
   ok &= demoart::Png(root / (tex + "stream.png"), 32, 128, Water);
   ok &= demoart::Png(root / (tex + "glint.png"), 64, 64, Glint);
-  const std::vector<demoart::SNode> models = {
+  std::vector<demoart::SNode> models = {
       {"B_Back", 0, 0, 0, {QuadPart(1280, 960, tex + "back.png", "MT_BACK")}},
       {"S_Pipe", -430, 5, 130, {QuadPart(300, 110, tex + "pipe.png", "MT_ALPHA")}},
       {"S_Valve", -500, 7, 200, {QuadPart(100, 100, tex + "valve.png", "MT_ALPHA")}},
@@ -102,7 +102,7 @@ bool WriteDemoFxWater(const std::string& demoFolder) {
       {"S_Glint", 0, 0, 0, {QuadPart(40, 40, tex + "glint.png", "MT_ALPHA")}},
       {"S_Glares", 0, 2, 0, {QuadPart(10, 10, "", "", 0, 0, 0)}},
   };
-  const std::vector<demoart::SNode> clicks = {
+  std::vector<demoart::SNode> clicks = {
       {"T_Valve", -500, 7, 200, {QuadPart(110, 110)}},
   };
   // The glints' point set (file name: the model file's with its last letter
@@ -116,6 +116,7 @@ bool WriteDemoFxWater(const std::string& demoFolder) {
     points.positions.push_back(1.0f + static_cast<float>(i % 3));
     points.positions.push_back(-250.0f + 150.0f * r * std::sin(a));
   }
+  demofx::AddHallSign(350, 330, models, clicks);
   const fs::path dir = root / "Data" / "Models";
   ok &= demoart::Write(dir / "fx_water.qvxm", demoart::BuildGltf(models));
   ok &= demoart::Write(dir / "fx_water.qvxt", demoart::BuildGltf(clicks));

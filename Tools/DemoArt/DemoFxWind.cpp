@@ -90,7 +90,7 @@ bool WriteDemoFxWind(const std::string& demoFolder) {
   ok &= demoart::Png(root / (tex + "bough.png"), 192, 64, Bough);
   ok &= demoart::Png(root / (tex + "crown.png"), 256, 256, Crown);
   ok &= demoart::Png(root / (tex + "puff.png"), 64, 64, Puff);
-  const std::vector<demoart::SNode> models = {
+  std::vector<demoart::SNode> models = {
       {"B_Back", 0, 0, 0, {QuadPart(1280, 960, tex + "back.png", "MT_BACK")}},
       // The emitter's box: x from -900 to 900 across the sky, its top at z 220.
       {"S_Clouds", -900, 1, 160, {QuadPart(1800, 120, "", "", 0, 900, 0)}},
@@ -100,9 +100,10 @@ bool WriteDemoFxWind(const std::string& demoFolder) {
       {"S_BoughRight", 230, 4, -110, {QuadPart(200, 64, tex + "bough.png", "MT_ALPHA", 0, 100, 0)}},
       {"S_Crown", 220, 5, -40, {QuadPart(420, 360, tex + "crown.png", "MT_ALPHA", 0, 0, 150)}},
   };
-  const std::vector<demoart::SNode> clicks = {
+  std::vector<demoart::SNode> clicks = {
       {"T_Tree", 220, 0, -100, {QuadPart(420, 600)}},
   };
+  demofx::AddHallSign(-300, -290, models, clicks);
   const fs::path dir = root / "Data" / "Models";
   ok &= demoart::Write(dir / "fx_wind.qvxm", demoart::BuildGltf(models));
   ok &= demoart::Write(dir / "fx_wind.qvxt", demoart::BuildGltf(clicks));

@@ -1,6 +1,7 @@
 #include "DemoGltf.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -31,6 +32,8 @@ std::string BuildGltf(const std::vector<SNode>& nodes, const std::vector<STrack>
     // Node places are written to six significant digits, as the demo's
     // files have always held them, so its scenes stay where they were.
     node.translation = {std::stod(Num(d.x)), std::stod(Num(d.y)), std::stod(Num(d.z))};
+    if (d.turn != 0)
+      node.rotation = {0, std::stod(Num(std::sin(-d.turn * 0.5f))), 0, std::stod(Num(std::cos(-d.turn * 0.5f)))};
     for (const SPart& p : d.parts)
       node.primitives.push_back({p.positions, p.uvs, p.indices, p.mode, p.texture, p.renderSetting});
     out.push_back(std::move(node));

@@ -35,6 +35,9 @@ struct SNode {
   std::string name;
   float x = 0, y = 0, z = 0;
   std::vector<SPart> parts;
+  // The node's facing: its x axis points along (cos turn, 0, sin turn),
+  // anticlockwise on screen; 0 leaves the node unturned.
+  float turn = 0;
 };
 
 // A translation track of one node: key times and a position (x, y, z) per

@@ -74,26 +74,31 @@ bool WriteDemoJournal(const std::string& demoFolder) {
   const std::string T = "Data/Textures/";
   bool ok = true;
 
-  // The map: the chapter's three levels, each marker with its name under it.
+  // The maps: the chapter's three levels on the main map, the gallery's
+  // halls on the bonus part's own map, each marker with its name under it.
   struct SPlace {
     const char* name;
     float x, z;
     const char* title;
   };
-  const SPlace places[] = {{"Back_1", -100, 20, "The hall"},
-                           {"Back_Library", -300, 200, "The library"},
-                           {"Back_Garden", 260, -80, "The garden"},
-                           {"Back_Gallery_1", -280, -170, "Gallery hall 1"},
-                           {"Back_Gallery_2", 60, -200, "Gallery hall 2"}};
-  // The map's backdrops carry the places' names, painted at full size so
+  const std::vector<SPlace> mainPlaces = {{"Back_1", -100, 20, "The hall"},
+                                          {"Back_Library", -300, 200, "The library"},
+                                          {"Back_Garden", 260, -80, "The garden"}};
+  // The halls in the order of their arches, in two rows.
+  const std::vector<SPlace> hallPlaces = {
+      {"Back_Gallery_1", -360, 210, "Gallery hall 1"}, {"Back_Gallery_2", -120, 210, "Gallery hall 2"},
+      {"Back_Gallery_3", 120, 210, "Gallery hall 3"},  {"Back_Gallery_4", 360, 210, "Gallery hall 4"},
+      {"Back_Gallery_5", 240, -130, "Gallery hall 5"}, {"Back_Gallery_6", 0, -130, "Gallery hall 6"},
+      {"Back_Gallery_7", -240, -130, "Gallery hall 7"}};
+  // A map's backdrops carry its places' names, painted at full size so
   // they stay sharp; dark letters ringed with light parchment read on the
   // grid lines too. The wide backdrop is drawn over the narrow one, so both
   // carry them.
   constexpr int kNameW = 260, kNameH = 44;
-  std::vector<std::vector<uint8_t>> names;
-  for (const SPlace& place : places)
-    names.push_back(demoart::LetteringRgba(place.title, kNameW, kNameH, 32, {70, 40, 15}, {250, 238, 210}, 3));
-  const auto namedMap = [&](const fs::path& file, int w, int h, float tone) {
+  const auto namedMap = [&](const fs::path& file, int w, int h, float tone, const std::vector<SPlace>& places) {
+    std::vector<std::vector<uint8_t>> names;
+    for (const SPlace& place : places)
+      names.push_back(demoart::LetteringRgba(place.title, kNameW, kNameH, 32, {70, 40, 15}, {250, 238, 210}, 3));
     const Painter parchment = Parchment(tone);
     return Png(file, w, h, [&](float u, float v, uint8_t* p) {
       parchment(u, v, p);
@@ -109,8 +114,10 @@ bool WriteDemoJournal(const std::string& demoFolder) {
       }
     });
   };
-  ok &= namedMap(tex / "map_back.png", 1024, 768, 0.0f);
-  ok &= namedMap(tex / "map_wide_named.png", 1280, 768, 0.3f);
+  ok &= namedMap(tex / "map_back.png", 1024, 768, 0.0f, mainPlaces);
+  ok &= namedMap(tex / "map_wide_named.png", 1280, 768, 0.3f, mainPlaces);
+  ok &= namedMap(tex / "map_bonus_back.png", 1024, 768, 0.0f, hallPlaces);
+  ok &= namedMap(tex / "map_bonus_wide_named.png", 1280, 768, 0.3f, hallPlaces);
   ok &= Png(tex / "map_wide.png", 32, 32, Parchment(0.3f));
   // The paths between the places and the legend's two markers (the current
   // place, orange; a place with something to do, green) left of their words.
@@ -200,16 +207,25 @@ bool WriteDemoJournal(const std::string& demoFolder) {
   };
   std::vector<SQuad> mapClicks = {{"PokazivatDeystviya_T", -75, 330, 32, 32, "", "", 0},
                                   {"TPO_mapBack", -460, 330, 60, 60, "", "", 0}};
-  for (const SPlace& place : places) {
-    map.push_back({std::string(place.name) + "_viz", place.x, place.z, 80, 80, T + "scroll_glow.png", "MT_ALPHA", 1});
-    mapClicks.push_back({std::string(place.name) + "_T", place.x, place.z, 70, 70, "", "", 0});
-  }
+  // The bonus part's map: its own named parchment, its task marker and
+  // toggle, and the halls' markers.
+  std::vector<SQuad> bonusMap = {map[0], map[1], map[9]};
+  bonusMap[0].texture = T + "map_bonus_back.png";
+  bonusMap[1].texture = T + "map_bonus_wide_named.png";
+  std::vector<SQuad> bonusClicks = {mapClicks[0]};
+  const auto addPlaces = [&](const std::vector<SPlace>& places, std::vector<SQuad>& quads, std::vector<SQuad>& clicks) {
+    for (const SPlace& place : places) {
+      quads.push_back(
+          {std::string(place.name) + "_viz", place.x, place.z, 80, 80, T + "scroll_glow.png", "MT_ALPHA", 1});
+      clicks.push_back({std::string(place.name) + "_T", place.x, place.z, 70, 70, "", "", 0});
+    }
+  };
+  addPlaces(mainPlaces, map, mapClicks);
+  addPlaces(hallPlaces, bonusMap, bonusClicks);
   ok &= Write(models / "Q_map.QVXM", BuildQuads(map));
   ok &= Write(models / "Q_map.QVXT", BuildQuads(mapClicks));
-  // The bonus part's map: the same parchment, its task marker and toggle;
-  // places of the bonus part add their markers here.
-  ok &= Write(models / "Q_mapQJ.QVXM", BuildQuads({map[0], map[1], map[9]}));
-  ok &= Write(models / "Q_mapQJ.QVXT", BuildQuads({mapClicks[0]}));
+  ok &= Write(models / "Q_mapQJ.QVXM", BuildQuads(bonusMap));
+  ok &= Write(models / "Q_mapQJ.QVXT", BuildQuads(bonusClicks));
 
   // The journal's back arrow.
   ok &= Write(models / "Q_dnevnik.QVXM",

@@ -78,6 +78,9 @@ class CMouseCursor : public CBaseObject {
   long Update(float dt, CMouseCursor* cursor) override;
   // Draws the shape and the tooltip (nothing in Windows cursor mode).
   long Render() override;
+  // Draws only the tooltip, in either mode: beside the system cursor the
+  // tooltip is all the game draws.
+  long RenderHint();
   void Release(int flags = 0) override;
 
  private:

@@ -194,6 +194,11 @@ long CMouseCursor::Render() {
   call.uv[2] = fw * static_cast<float>(mFrame + 1);
   call.uv[3] = 1;
   qvxcore::SubmitDraw(call);
+  return RenderHint();
+}
+
+long CMouseCursor::RenderHint() {
+  if (!mVisible) return 0;
   if (mHintOn) {
     const SHintStyle* style = nullptr;
     for (const auto& h : mHints)

@@ -1,6 +1,7 @@
 #pragma once
 // A row of two-state switches (stones, buttons) compared with one solution.
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class CToggleSet {
@@ -20,6 +21,10 @@ class CToggleSet {
   // Whether every switch shows its state of the solution.
   bool Matches() const;
   const std::vector<int>& States() const { return mStates; }
+  // Hands every switch with its state to "show", in order: a scene draws or
+  // stores the look of its pieces from the states alone, so what the player
+  // sees is always what Matches tests.
+  void ShowAll(const std::function<void(int index, int state)>& show) const;
 
  private:
   std::vector<int> mStates;

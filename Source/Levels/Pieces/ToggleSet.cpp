@@ -22,3 +22,7 @@ void CToggleSet::Set(int i, int state) {
 int CToggleSet::Get(int i) const { return i >= 0 && i < Count() ? mStates[static_cast<std::size_t>(i)] : 0; }
 
 bool CToggleSet::Matches() const { return !mStates.empty() && mStates == mSolution; }
+
+void CToggleSet::ShowAll(const std::function<void(int, int)>& show) const {
+  for (int i = 0; i < Count(); ++i) show(i, mStates[static_cast<std::size_t>(i)]);
+}

@@ -193,4 +193,10 @@ TEST(MouseCursor, PositionsDrawingAndTooltip) {
   EXPECT_TRUE(cursor.IsWindow());
   cursor.Render();
   EXPECT_TRUE(qvxcore::GetRecordedDraws().empty());
+  // Beside the system cursor the tooltip alone can still be drawn.
+  cursor.SetHint(Vec3(0, 0, 0), L"hint_def", L"A key", 1, 8);
+  cursor.RenderHint();
+  ASSERT_EQ(qvxcore::GetRecordedDraws().size(), 1u);
+  EXPECT_EQ(qvxcore::GetRecordedDraws()[0].kind, qvxcore::EDrawKind::Text);
+  EXPECT_EQ(qvxcore::GetRecordedDraws()[0].text, L"A key");
 }

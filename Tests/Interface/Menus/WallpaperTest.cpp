@@ -103,5 +103,33 @@ TEST_F(WallpaperTest, FullScreenDefersUntilTheApplicationApplies) {
   EXPECT_FALSE(mWallpaperMenu->GetVisible());  // an application later shows nothing
 }
 
+// Chosen in full screen, the wallpaper waits; the notice says it will be
+// set only where the desktop has a way for the game to set it.
+TEST_F(WallpaperTest, TheFullScreenNoticeSaysSetOnlyWhereTheDesktopCanBeReached) {
+  int fs = 1;
+  const long opened = mCore->GetWindow()->Init(L"QVX Class name", L"Wallpaper", 104, 1280, 960, &fs,
+                                               [](void*, unsigned, uintptr_t, intptr_t) -> intptr_t { return 0; });
+  if (opened < 0 || !mCore->GetWindow()->IsFullScreen()) GTEST_SKIP() << "the headless window cannot go full screen";
+  const struct {
+    const char* desktop;  // null: none named
+    bool set;
+  } cases[] = {{"GNOME", true}, {"KDE", true}, {"sway", false}, {nullptr, false}};
+  for (const auto& c : cases) {
+    if (c.desktop)
+      setenv("XDG_CURRENT_DESKTOP", c.desktop, 1);
+    else
+      unsetenv("XDG_CURRENT_DESKTOP");
+    mWallpaperMenu->SetVisible(0);
+    SetWallpaper(WallpaperDataName(4, 0), 0, false);
+    const char* label = c.desktop ? c.desktop : "none";
+    EXPECT_EQ(mPendingWallpaper, WallpaperDataName(4, 0)) << label;
+    ASSERT_TRUE(mWallpaperMenu->GetVisible()) << label;
+    EXPECT_EQ(mWallpaperMenu->GetChild(L"TextSet")->GetVisible() != 0, c.set) << label;
+    EXPECT_EQ(mWallpaperMenu->GetChild(L"TextSaved")->GetVisible() != 0, !c.set) << label;
+  }
+  EXPECT_EQ(gRuns, 0);
+  mPendingWallpaper.clear();
+}
+
 }  // namespace
 }  // namespace menutest

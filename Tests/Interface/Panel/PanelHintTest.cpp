@@ -79,6 +79,35 @@ TEST_F(PanelTest, HintResultsSetTheTimers) {
   }
 }
 
+// A scene may change the panel's mode while it answers a hint (a talk
+// starts, a puzzle opens): the timer of the mode the panel is in then is
+// the one used up, and none outside the hint modes.
+TEST_F(PanelTest, AHintThatChangesTheModeUsesUpOnlyTheTimerOfTheNewMode) {
+  const struct {
+    const wchar_t* from;
+    const wchar_t* to;
+    float hintAfter, hogAfter;
+  } cases[] = {
+      {L"hog", L"dialog", 100.0f, 61.0f},   {L"hog", L"dialog2", 100.0f, 61.0f}, {L"hog", L"minigame", 100.0f, 61.0f},
+      {L"hpush", L"dialog", 100.0f, 61.0f}, {L"hog", L"hpush", 100.0f, 0.0f},    {L"hog", L"push", 0.0f, 61.0f},
+  };
+  mEpisode.HogLists[L""] = {SPanelHogRecord{1, L"cup", {1}, {}, 1.0f}};
+  for (const auto& c : cases) {
+    mPanel->Restart();
+    mPanel->SetMode(c.from, L"");
+    mCurrentUser.HintTimer = 100.0f;
+    mCurrentUser.HogHintTimer = 100.0f;
+    Frame(0.0f);  // the button becomes ready: the hidden-object timer is parked at 61
+    mEpisode.HintResult = 1;
+    const std::wstring to = c.to;
+    mEpisode.OnShowHint = [this, to] { mPanel->SetMode(to, L""); };
+    Frame(0.0f, {}, {L"BHint"});
+    mEpisode.OnShowHint = nullptr;
+    EXPECT_FLOAT_EQ(mCurrentUser.HintTimer, c.hintAfter) << c.from << " to " << c.to;
+    EXPECT_FLOAT_EQ(mCurrentUser.HogHintTimer, c.hogAfter) << c.from << " to " << c.to;
+  }
+}
+
 TEST_F(PanelTest, HintButtonHeldBackOutsideTheLevel) {
   mPanel->Restart();
   mCurrentUser.HintTimer = 100.0f;

@@ -3,6 +3,7 @@
 // behind it and an item catalogue of plain names.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +28,7 @@ class CScriptedEpisode : public IGamePanelEpisode {
   bool HasRegionOpen() override { return false; }
   int ShowHint() override {
     ++Hints;
+    if (OnShowHint) OnShowHint();
     return HintResult;
   }
   int RunAction(const std::wstring& name) override {
@@ -70,6 +72,7 @@ class CScriptedEpisode : public IGamePanelEpisode {
   int State = 1;
   int LevelMode = 0;
   int HintResult = 1;
+  std::function<void()> OnShowHint;  // what the scene does while it answers
   int Hints = 0;
   int EscRequests = 0;
   std::set<std::wstring> Refused;
@@ -85,6 +88,7 @@ class CTestPanel : public CGamePanel {
   using CGamePanel::CGamePanel;
   std::vector<std::wstring> Sounds;
   std::set<int> ButtonsDown;            // mouse buttons pressed this frame
+  std::set<int> ButtonsUp;              // mouse buttons released this frame
   std::set<std::wstring> ClickedNames;  // children clicked this frame
 
   int CountSound(const wchar_t* name) const {
@@ -96,7 +100,10 @@ class CTestPanel : public CGamePanel {
  protected:
   void PlayPanelSound(const wchar_t* name) override { Sounds.emplace_back(name); }
   void PlayInterfaceSound(const wchar_t* name) override { Sounds.emplace_back(name); }
-  bool IsMouseButton(int button, int state) const override { return state == 1 && ButtonsDown.count(button) != 0; }
+  bool IsMouseButton(int button, int state) const override {
+    if (state == 4) return ButtonsUp.count(button) != 0;
+    return state == 1 && ButtonsDown.count(button) != 0;
+  }
   bool Pressed(qvxgame::CGUIBaseObject* button, float, qvxgame::CMouseCursor*) override {
     return button && ClickedNames.count(button->GetName()) != 0;
   }

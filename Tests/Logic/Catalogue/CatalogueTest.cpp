@@ -90,11 +90,6 @@ TEST_F(CBrokenTreeTest, EachFailingListNamesItsProblem) {
       {{{"Data/Regions/FormRegion.xml", "<Form/>"}, {"Data/Regions/Regions.xml", "<Levels/>"}},
        &CLogic::LoadRegions,
        "No find teg Regions."},
-      {{{"Data/Regions/FormRegion.xml", "<Form/>"},
-        {"Data/Regions/Regions.xml", "<Regions><Region Xml=\"Bad.xml\"/></Regions>"},
-        {"Data/Regions/Bad.xml", "<Back"}},
-       &CLogic::LoadRegions,
-       "Load region Bad.xml"},
       {{}, &CLogic::LoadMiniGames, "No load file for info mini games."},
       {{{"Data/MiniGame/MiniGames.xml", "<Games/>"}}, &CLogic::LoadMiniGames, "No find teg MiniGame."},
       {{}, &CLogic::LoadRoliki, "No load file for info roliki."},
@@ -117,6 +112,21 @@ TEST_F(CBrokenTreeTest, ALevelWhoseSceneFailsIsLeftOutAndTheOthersLoad) {
   EXPECT_TRUE(Logged("Load level Gone.xml"));
   EXPECT_TRUE(Logged("Load level Bad.xml"));
   EXPECT_TRUE(mLevels.empty());
+}
+
+// The same rule for a close-up: the broken one is named and left out, the
+// one after it loads, and start-up goes on.
+TEST_F(CBrokenTreeTest, ACloseUpWhoseSceneFailsIsLeftOutAndTheOthersLoad) {
+  Use({{"Data/Regions/FormRegion.xml", "<Form/>"},
+       {"Data/Regions/Regions.xml",
+        "<Regions><Region Xml=\"Gone.xml\"/><Region Xml=\"Bad.xml\"/><Region Xml=\"Good.xml\"/></Regions>"},
+       {"Data/Regions/Bad.xml", "<Back"},
+       {"Data/Regions/Good.xml", "<Level FileRender=\"good.qvxm\" FileTriangle=\"good.qvxt\"/>"}});
+  EXPECT_TRUE(Logic.LoadRegions());
+  EXPECT_TRUE(Logged("Load region Gone.xml"));
+  EXPECT_TRUE(Logged("Load region Bad.xml"));
+  ASSERT_EQ(mRegions.size(), 1u);
+  EXPECT_EQ(mRegions[0]->GetName(), L"Good.xml");
 }
 
 TEST(SceneFactory, TableIsKeyedByTheBareFileNameIgnoringCase) {

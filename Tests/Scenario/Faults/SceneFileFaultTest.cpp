@@ -129,3 +129,31 @@ TEST(SceneModelFault, AGardenWithoutItsModelsOpensEmptyAndTheGameGoesOn) {
   ASSERT_TRUE(wire::FindProfile(game, L"Nora", nora)) << log;
   EXPECT_EQ(nora.Progress.CurrentBack, L"Back_Garden.xml") << log;
 }
+
+// A broken close-up is treated as a broken level is: start-up names it and
+// goes on, the chapter plays, and a click on the shed that would open it
+// leaves the player in the garden.
+TEST(CloseUpFileFault, ABrokenCloseUpIsLoggedAndTheGameStillStarts) {
+  const wire::CScreen screen = wire::ProbeScreen(kDemo);
+  ASSERT_TRUE(screen.Valid());
+  testsupport::CDataCopy data(kDemo);
+  const fs::path shed = data / "Data/Regions/Back_Garden_reg_1.xml";
+  ASSERT_TRUE(fs::exists(shed));
+  testsupport::WriteFile(shed, "<?xml version=\"1.0\"?>\n<Level><RenderObject>\n");
+
+  std::string journal = wire::IntoHall(screen) + wire::HallToGarden(screen) + "frames 200\n";
+  journal += screen.ClickScene(-150, 150);  // the shed
+  journal += "frames 120\nclose\nframes 30\n";
+  testsupport::CGameSession game(data.Root());
+  const testsupport::SGameRun run = game.Run(journal, 180);
+  ASSERT_FALSE(run.timedOut) << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string log = game.ReadUserFile("log.html");
+  const auto entries = testsupport::LogEntries(log);
+  EXPECT_TRUE(wire::HasEntry(entries, "error|Load region Back_Garden_reg_1.xml|")) << log;
+  EXPECT_FALSE(wire::HasEntry(entries, "error|Start game.")) << log;
+  EXPECT_TRUE(wire::HasEntry(game.TraceLines(), "episode Chapter1 started")) << log;
+  SUserInfo nora;
+  ASSERT_TRUE(wire::FindProfile(game, L"Nora", nora)) << log;
+  EXPECT_EQ(nora.Progress.CurrentBack, L"Back_Garden.xml") << log;
+}

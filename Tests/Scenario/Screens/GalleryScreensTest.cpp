@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "Scenario/ChapterEnd.h"
 #include "Scenario/GalleryJourney.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 const std::string kDemo = KEST_BINARY_DIR "/demo";
+// The third hall's marker on the bonus part's map (Tools/DemoArt/DemoJournal.cpp).
+constexpr float kMapHall3X = 120.0f, kMapHall3Z = 210.0f;
 
 }  // namespace
 
@@ -40,6 +43,10 @@ TEST(GalleryScreens, EveryHallAndPuzzleLevelIsPictured) {
     return "screenshot " + (out / ("gallery_" + name + ".png")).string() + "\nframes 2\n";
   };
   std::string j = wire::IntoGallery(screen) + shot("hall_1");
+  // The bonus part's own map shows the halls, not the chapter's places;
+  // its third hall's marker travels there, and the arches lead back.
+  j += wire::PressAt(screen, wire::SChapterEnd::kMapX, wire::SChapterEnd::kMapZ, 2.0) + shot("map");
+  j += wire::PressAt(screen, kMapHall3X, kMapHall3Z, wire::kGalleryTravelSeconds) + shot("hall_3");
   j += wire::ClickObject("TPO_Back_Gallery_2", wire::kGalleryTravelSeconds) + shot("hall_2");
   j += wire::ClickObject("TPO_Back_Gallery_1", wire::kGalleryTravelSeconds);
   // The storm with a bolt lit: a few pictures a moment apart.
@@ -52,7 +59,7 @@ TEST(GalleryScreens, EveryHallAndPuzzleLevelIsPictured) {
   testsupport::SGameRun run = game.Run(j, 280);
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const char* name : {"hall_1", "hall_2", "storm_0", "ropes", "ropes_one_down"}) {
+  for (const char* name : {"hall_1", "map", "hall_3", "hall_2", "storm_0", "ropes", "ropes_one_down"}) {
     const fs::path file = out / ("gallery_" + std::string(name) + ".png");
     EXPECT_TRUE(fs::exists(file)) << file;
     if (fs::exists(file)) EXPECT_GT(fs::file_size(file), 10000u) << file;

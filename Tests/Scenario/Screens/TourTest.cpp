@@ -185,8 +185,14 @@ std::vector<SStop> Tour(const wire::CScreen& s, float layoutH) {
                s.ClickInForm(SCE::kContinueX, SCE::kContinueZ) + Wait(2.0) + press(SCE::kJournalX, SCE::kJournalZ, 2.0),
                {}});
   t.push_back({"garden", wire::PressAt(s, SCE::kBackArrowX, SCE::kBackArrowZ) + wire::HallToGarden(s), {}});
+  // The owl on the shed's roof talks: its first line, the owl speaking (the
+  // pointer moved off it).
+  t.push_back({"garden_dialog", wire::ClickAt(s, SC::kOwlX, SC::kOwlZ, 0.2) + hover(300, 150) + Wait(1.3), {}});
+  // The talk ends by itself and the panel comes back.
   t.push_back(
-      {"shed", wire::ClickAt(s, SC::kAmulet2X, SC::kAmulet2Z) + wire::CutHedgeAndTakeRose(s) + wire::OpenShed(s), {}});
+      {"shed",
+       Wait(7.0) + wire::ClickAt(s, SC::kAmulet2X, SC::kAmulet2Z) + wire::CutHedgeAndTakeRose(s) + wire::OpenShed(s),
+       {}});
   t.push_back({"map_tooltip",
                wire::ClickInCloseUp(s, SC::kAmulet3X, SC::kAmulet3Z) + wire::OpenChestAndTakeMedal(s) +
                    wire::GardenToHall(s) + press(SCE::kMapX, SCE::kMapZ) + hover(SCE::kMapLibraryX, SCE::kMapLibraryZ) +

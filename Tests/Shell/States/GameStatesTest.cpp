@@ -6,7 +6,13 @@
 #include "GameConsole.h"
 #include "GameStates.h"
 #include "Globals.h"
+#include "Interface/HintMenu.h"
+#include "Logic/UserInfo.h"
+#include "qvxcore/Log.h"
+#include "qvxcore/Mesh.h"
 #include "qvxgame/BaseObject.h"
+#include "qvxgame/MouseCursor.h"
+#include "qvxmath/Vec3.h"
 
 namespace {
 
@@ -172,3 +178,50 @@ TEST_F(StateMachine, TimeScaleConsoleWordsAndFloor) {
   EXPECT_FLOAT_EQ(mTimeScale, 1.0f);
   mConsoleCommand.clear();
 }
+
+namespace {
+
+// With the system-cursor option the game draws no cursor of its own, but an
+// item's name under the cursor is still shown beside the system one.
+TEST_F(StateMachine, TheCursorHintIsDrawnBesideTheSystemCursor) {
+  qvxgame::CMouseCursor cursor(nullptr);
+  qvxgame::CMouseCursor* const before = mCursor;
+  mCursor = &cursor;
+  const SUserInfo user = mCurrentUser;
+  const struct {
+    int systemCursor;
+    bool hinted;
+    size_t texts;
+  } cases[] = {{1, true, 1}, {1, false, 0}};
+  for (const auto& c : cases) {
+    mCurrentUser.SystemCursor = c.systemCursor;
+    cursor.SetWindowsCursor(c.systemCursor);
+    cursor.SetVisible(1);
+    if (c.hinted) cursor.SetHint(qvxmath::Vec3(0, 0, 0), L"hint_def", L"A brass key", 1, 8);
+    qvxcore::ClearRecordedDraws();
+    mGameObject.Render();
+    size_t texts = 0;
+    for (const qvxcore::SDrawCall& d : qvxcore::GetRecordedDraws())
+      if (d.object == &cursor && d.kind == qvxcore::EDrawKind::Text && d.text == L"A brass key") ++texts;
+    EXPECT_EQ(texts, c.texts) << c.systemCursor << " " << c.hinted;
+    cursor.Update(0.0f, nullptr);  // the tooltip lasts one frame
+  }
+  mCurrentUser = user;
+  mCursor = before;
+}
+
+// A hint box that cannot be laid out again after a display change is named
+// in the log; the walk goes on to the others.
+TEST_F(StateMachine, AHintBoxThatCannotBeLaidOutAgainIsLogged) {
+  mHintMenu = new CHintMenu(nullptr);  // never loaded: no box
+  qvxcore::ClearRecentLogEntries();
+  EXPECT_TRUE(mGameObject.ReInit());
+  EXPECT_TRUE(qvxcore::LogContains(qvxcore::ELogLevel::Error, L"HintMenu ReInit."));
+  delete mHintMenu;
+  mHintMenu = nullptr;
+  qvxcore::ClearRecentLogEntries();
+  EXPECT_TRUE(mGameObject.ReInit());
+  EXPECT_FALSE(qvxcore::LogContains(qvxcore::ELogLevel::Error, L"HintMenu ReInit."));
+}
+
+}  // namespace
