@@ -13,12 +13,15 @@ struct SSadanieComplex;
 class CBaseEpisod;
 class CBaseLevel;
 namespace qvxgame {
+class CBaseGeometryObject;
 class CMouseCursor;
+class CParticleSystem;
 class CStaticObject3D;
 }  // namespace qvxgame
 namespace qvxmath {
+class Mat4;
 class Vec3;
-}
+}  // namespace qvxmath
 
 // The scene operations a chapter calls on one of its levels. Each has the
 // quiet answer of a level that cannot do it: it starts, answers every action
@@ -175,6 +178,38 @@ class IEpisodePanel {
   virtual bool ShowFoundItem(const std::wstring& /*item*/) { return false; }
   virtual int UpdateFoundItemWindow(float /*dt*/, qvxgame::CMouseCursor* /*cursor*/) { return -2; }
   virtual void RenderFoundItemWindow() {}
+
+  // What the scenes ask of the panel, the one route from a level or a
+  // close-up to it; each has the quiet answer of a missing panel.
+  // A level's start, the panel's own per-frame work and the hint's flight.
+  virtual void Restart() {}
+  virtual void UpdatePanel(float /*dt*/, qvxgame::CMouseCursor* /*cursor*/) {}
+  virtual int RenderHint(const qvxmath::Mat4& /*view*/) { return 0; }
+  virtual void ClearFoundTexts() {}
+  // The particle and glint systems the panel keeps for the level and for a close-up.
+  virtual qvxgame::CParticleSystem* GetLevelParticleSystem() { return nullptr; }
+  virtual qvxgame::CParticleSystem* GetLevelGlintSystem() { return nullptr; }
+  virtual qvxgame::CParticleSystem* GetRegionParticleSystem() { return nullptr; }
+  virtual qvxgame::CParticleSystem* GetRegionGlintSystem() { return nullptr; }
+  // The cursor: what it holds, taking a scene object into it, its shape over
+  // the scene, and whether it is over the panel.
+  virtual std::wstring GetCursorItemName() { return {}; }
+  virtual bool HasCursorItem() { return false; }
+  virtual void TakeSceneItem(const std::wstring& /*item*/, qvxgame::CBaseGeometryObject* /*object*/) {}
+  virtual void SetCursorKind(int /*kind*/, qvxgame::CStaticObject3D* /*arrow*/,
+                             qvxgame::CBaseGeometryObject* /*area*/) {}
+  virtual bool IsMouseOverPanel(qvxgame::CMouseCursor* /*cursor*/, int /*includeCentre*/) { return false; }
+  // Hints.
+  virtual void StartHintFlight(const qvxmath::Vec3& /*target*/, qvxgame::CBaseGeometryObject* /*object*/,
+                               int /*flight*/) {}
+  virtual void ShowHintOnItem(const std::wstring& /*item*/) {}
+  virtual void RechargeHintNow() {}
+  // The hidden-object push lists.
+  virtual bool IsHog2PushItem(const std::wstring& /*item*/) { return false; }
+  virtual void DeleteHogPushPredmet() {}
+  // Where an item of the panel's list (or, with scroll set, a scroll) is
+  // shown; the origin without a panel.
+  virtual qvxmath::Vec3 GetItemPosition(const std::wstring& item, int scroll);
 };
 
 // The journal, map and library drawn over the level.

@@ -96,6 +96,35 @@ class CGamePanelForEpisode final : public IEpisodePanel {
     return mPanel.UpdateFoundItemWindow(dt, cursor);
   }
   void RenderFoundItemWindow() override { mPanel.RenderFoundItemWindow(); }
+  void Restart() override { mPanel.Restart(); }
+  void UpdatePanel(float dt, qvxgame::CMouseCursor* cursor) override { mPanel.UpdatePanel(dt, cursor); }
+  int RenderHint(const qvxmath::Mat4& view) override { return mPanel.RenderHint(view); }
+  void ClearFoundTexts() override { mPanel.ClearFoundTexts(); }
+  qvxgame::CParticleSystem* GetLevelParticleSystem() override { return mPanel.GetLevelParticleSystem(); }
+  qvxgame::CParticleSystem* GetLevelGlintSystem() override { return mPanel.GetLevelGlintSystem(); }
+  qvxgame::CParticleSystem* GetRegionParticleSystem() override { return mPanel.GetRegionParticleSystem(); }
+  qvxgame::CParticleSystem* GetRegionGlintSystem() override { return mPanel.GetRegionGlintSystem(); }
+  std::wstring GetCursorItemName() override { return mPanel.GetCursorItemName(); }
+  bool HasCursorItem() override { return mPanel.HasCursorItem(); }
+  void TakeSceneItem(const std::wstring& item, qvxgame::CBaseGeometryObject* object) override {
+    mPanel.TakeItem(item, object);
+  }
+  void SetCursorKind(int kind, qvxgame::CStaticObject3D* arrow, qvxgame::CBaseGeometryObject* area) override {
+    mPanel.SetCursorKind(kind, arrow, area);
+  }
+  bool IsMouseOverPanel(qvxgame::CMouseCursor* cursor, int includeCentre) override {
+    return mPanel.IsMouseOverPanel(cursor, includeCentre);
+  }
+  void StartHintFlight(const qvxmath::Vec3& target, qvxgame::CBaseGeometryObject* object, int flight) override {
+    mPanel.StartHintFlight(target, object, flight);
+  }
+  void ShowHintOnItem(const std::wstring& item) override { mPanel.ShowHintOnItem(item); }
+  void RechargeHintNow() override { mPanel.RechargeHintNow(); }
+  bool IsHog2PushItem(const std::wstring& item) override { return mPanel.IsHog2PushItem(item); }
+  void DeleteHogPushPredmet() override { mPanel.DeleteHogPushPredmet(); }
+  qvxmath::Vec3 GetItemPosition(const std::wstring& item, int scroll) override {
+    return mPanel.GetItemPosition(item, scroll);
+  }
 
  private:
   CGamePanel& mPanel;

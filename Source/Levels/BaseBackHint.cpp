@@ -4,9 +4,9 @@
 #include <cwchar>
 
 #include "Helpers.h"
-#include "Interface/GamePanel.h"
 #include "Levels/BaseBack.h"
 #include "Logic/EpisodInfo.h"
+#include "Logic/EpisodeServices.h"
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
 
@@ -223,7 +223,7 @@ CBaseBack::HintList CBaseBack::CollectPushCandidates(bool panelItems, bool miniG
                     : IsHintClickable(entry, kind, L"push", name);
   };
   auto owned = [&](const std::wstring& name) {
-    return mCurrentUser.HasPredmet(name) || (panelItems && mGamePanel && mGamePanel->IsHog2PushItem(name));
+    return mCurrentUser.HasPredmet(name) || (panelItems && mEpisodePanel && mEpisodePanel->IsHog2PushItem(name));
   };
   if (const auto* group = FindGroup(SimpleGroups, std::wstring(L"push")))
     for (const SSimpleObject& o : *group) {
@@ -295,7 +295,7 @@ void CBaseBack::FilterPushItems(HintList& list, bool tips) {
 int CBaseBack::DrawHint(const HintList& list) const { return RandomIndex(static_cast<int>(list.size())); }
 
 void CBaseBack::ShowHintItem(const std::wstring& name) {
-  if (mGamePanel) mGamePanel->ShowHintOnItem(name);
+  if (mEpisodePanel) mEpisodePanel->ShowHintOnItem(name);
 }
 
 std::wstring CBaseBack::GetHintHeldName() { return GetRoadCursorItemName(); }

@@ -3,9 +3,9 @@
 #include "AppConfig.h"
 #include "Globals.h"
 #include "Helpers.h"
-#include "Interface/GamePanel.h"
 #include "Levels/BaseBack.h"
 #include "Logic/BaseEpisod.h"
+#include "Logic/EpisodeServices.h"
 #include "MiniGame/BaseMiniGame.h"
 #include "Platform/Text.h"
 #include "qvxcore/InputSystem.h"
@@ -173,14 +173,14 @@ int CBaseBack::DebugAddItems() {
   if (simple != SimpleGroups.end())
     for (const SSimpleObject& o : simple->second) {
       if (Episode) Episode->AddPredmet(o.Name, L"");
-      if (mGamePanel) mGamePanel->AddSimpleObject(o.Name, L"", 0, 0);
+      if (mEpisodePanel) mEpisodePanel->AddSimpleObject(o.Name, L"");
     }
   auto complex = ComplexGroups.find(L"push");
   if (complex == ComplexGroups.end()) return 0;
   for (const SComplexObject& o : complex->second) {
     if (Episode) Episode->AddPredmet(o.Name, L"");
-    if (mGamePanel) {
-      mGamePanel->AddSimpleObject(o.Name, L"", 0, 0);
+    if (mEpisodePanel) {
+      mEpisodePanel->AddSimpleObject(o.Name, L"");
       result = 1;
     }
   }

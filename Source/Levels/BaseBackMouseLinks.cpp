@@ -3,10 +3,10 @@
 // the magnifier hold. Each answers the quiet value when its neighbour is
 // missing, so that a scene without a panel or a chapter still picks.
 #include "Globals.h"
-#include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
 #include "Levels/BaseBack.h"
 #include "Logic/BaseEpisod.h"
+#include "Logic/EpisodeServices.h"
 #include "qvxcore/InputSystem.h"
 #include "qvxgame/GManagerSound.h"
 #include "qvxgame/StaticObject3D.h"
@@ -19,31 +19,31 @@ int CBaseBack::RunRoadEpisodeAction(const std::wstring& name, int mode, const SA
   return Episode ? Episode->RunAction(name, mode, pattern, flags) : 1;
 }
 
-bool CBaseBack::HasRoadPanel() { return mGamePanel != nullptr; }
-bool CBaseBack::IsRoadCursorEmpty() { return mGamePanel == nullptr || mGamePanel->IsCursorEmpty(); }
+bool CBaseBack::HasRoadPanel() { return mEpisodePanel != nullptr; }
+bool CBaseBack::IsRoadCursorEmpty() { return mEpisodePanel == nullptr || mEpisodePanel->IsCursorEmpty(); }
 std::wstring CBaseBack::GetRoadCursorItemName() {
-  return mGamePanel ? mGamePanel->GetCursorItemName() : std::wstring();
+  return mEpisodePanel ? mEpisodePanel->GetCursorItemName() : std::wstring();
 }
 void CBaseBack::RoadTakeItem(const std::wstring& name, qvxgame::CBaseGeometryObject* object) {
-  if (mGamePanel) mGamePanel->TakeItem(name, object);
+  if (mEpisodePanel) mEpisodePanel->TakeSceneItem(name, object);
 }
 void CBaseBack::RoadReturnItem(int how) {
-  if (mGamePanel) mGamePanel->ReturnItem(how);
+  if (mEpisodePanel) mEpisodePanel->ReturnItem(how);
 }
 void CBaseBack::RoadSetCursorKind(int kind, qvxgame::CBaseGeometryObject* arrow, qvxgame::CBaseGeometryObject* area) {
-  if (mGamePanel) mGamePanel->SetCursorKind(kind, dynamic_cast<qvxgame::CStaticObject3D*>(arrow), area);
+  if (mEpisodePanel) mEpisodePanel->SetCursorKind(kind, dynamic_cast<qvxgame::CStaticObject3D*>(arrow), area);
 }
 bool CBaseBack::IsRoadMouseOverPanel(qvxgame::CMouseCursor* cursor) {
-  return mGamePanel && mGamePanel->IsMouseOverPanel(cursor, 1);
+  return mEpisodePanel && mEpisodePanel->IsMouseOverPanel(cursor, 1);
 }
 void CBaseBack::RoadStartHintFlight(const qvxmath::Vec3& point, qvxgame::CBaseGeometryObject* target, int flight) {
-  if (mGamePanel) mGamePanel->StartHintFlight(point, target, flight);
+  if (mEpisodePanel) mEpisodePanel->StartHintFlight(point, target, flight);
 }
 void CBaseBack::RoadSetHogList(const std::wstring& hog) {
-  if (mGamePanel) mGamePanel->SetHogList(hog);
+  if (mEpisodePanel) mEpisodePanel->SetHogList(hog);
 }
 void CBaseBack::RoadDeleteHogPushPredmet() {
-  if (mGamePanel) mGamePanel->DeleteHogPushPredmet();
+  if (mEpisodePanel) mEpisodePanel->DeleteHogPushPredmet();
 }
 bool CBaseBack::GetRoadTutorialRect(float& left, float& top, float& right, float& bottom) {
   if (TutorialDialog == nullptr) return false;

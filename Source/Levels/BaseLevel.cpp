@@ -1,10 +1,10 @@
 #include "Levels/BaseLevel.h"
 
 #include "Globals.h"
-#include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
 #include "Logic/BaseEpisod.h"
 #include "Logic/EpisodInfo.h"
+#include "Logic/EpisodeServices.h"
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
 #include "MiniGame/BaseMiniGame.h"
@@ -102,11 +102,11 @@ int CBaseLevel::StartBack(int flags) {
   OpenFromObject.clear();
   TutorialDialog = mHintMenu;
   if (TutorialDialog) TutorialDialog->Close(1, 0.0f);
-  if (mGamePanel) {
-    mGamePanel->Restart();
-    SceneParticleSystem = mGamePanel->GetLevelParticleSystem();
+  if (mEpisodePanel) {
+    mEpisodePanel->Restart();
+    SceneParticleSystem = mEpisodePanel->GetLevelParticleSystem();
     if (SceneParticleSystem) SceneParticleSystem->Clear();
-    GlintSystem = mGamePanel->GetLevelGlintSystem();
+    GlintSystem = mEpisodePanel->GetLevelGlintSystem();
     if (GlintSystem) {
       GlintSystem->Clear();
       qvxmath::Mat4 identity;  // a default matrix is all zeros
@@ -177,7 +177,7 @@ long CBaseLevel::Update(float dt, qvxgame::CMouseCursor* cursor) {
   UpdateSoundEffects();
   UpdateTutorial(dt, cursor);
   UpdateItemMenu(dt, cursor);
-  if (mGamePanel && mFadingRolik == nullptr) mGamePanel->Update(dt, cursor);
+  if (mEpisodePanel && mFadingRolik == nullptr) mEpisodePanel->Update(dt, cursor);
   if (mDialogManager) mDialogManager->Update(dt, cursor);
   UpdateCheats();
   return 0;
@@ -205,11 +205,11 @@ void CBaseLevel::UpdatePassive(float dt, qvxgame::CMouseCursor* cursor) {
   UpdateObjects(dt);
   OnUpdate(dt, nullptr);
   UpdateZoom(dt, 1);
-  if (mGamePanel) mGamePanel->UpdatePanel(dt, cursor);
+  if (mEpisodePanel) mEpisodePanel->UpdatePanel(dt, cursor);
 }
 
 void CBaseLevel::ResetCursor() {
-  if (mGamePanel) mGamePanel->SetCursorKind(0, nullptr, nullptr);
+  if (mEpisodePanel) mEpisodePanel->SetCursorKind(0, nullptr, nullptr);
 }
 
 // ---- drawing -----------------------------------------------------------------------------
@@ -224,7 +224,7 @@ long CBaseLevel::Render() {
     return 0;
   }
   RenderObjects(false);
-  if (HintShown && mGamePanel) HintShown = mGamePanel->RenderHint(qvxmath::Mat4(SceneMatrix));
+  if (HintShown && mEpisodePanel) HintShown = mEpisodePanel->RenderHint(qvxmath::Mat4(SceneMatrix));
   if (mCurrentUser.Difficulty != 2) {
     if (GlintSystem) GlintSystem->Render();
     if (SceneParticleSystem) SceneParticleSystem->Render();
@@ -233,11 +233,11 @@ long CBaseLevel::Render() {
   RenderDimmer();
   RenderZoomOverlay();
   RenderRegion();
-  if (mGamePanel && !PanelHidden) mGamePanel->Render();
+  if (mEpisodePanel && !PanelHidden) mEpisodePanel->Render();
   RenderObjects(true);
   RenderItemMenu();
   RenderRegionTop();
-  if (mGamePanel && !PanelHidden) mGamePanel->RenderTopLayer();
+  if (mEpisodePanel && !PanelHidden) mEpisodePanel->RenderTopLayer();
   if (mDialogManager) mDialogManager->Render();
   RenderTutorial();
   RenderFadeScreen();
@@ -252,7 +252,7 @@ void CBaseLevel::RenderFadingClip() {
     mFadingRolik->Render();
     mFadingRolik->SetAlpha(1.0f);
   }
-  if (mGamePanel && GetMode() != SM_MINIGAME) mGamePanel->RenderCursorItem();
+  if (mEpisodePanel && GetMode() != SM_MINIGAME) mEpisodePanel->RenderCursorItem();
 }
 
 void CBaseLevel::RenderWithoutPanel() {
@@ -263,9 +263,9 @@ void CBaseLevel::RenderWithoutPanel() {
 
 void CBaseLevel::RenderObjectsAndPanel() {
   RenderObjects(false);
-  if (mGamePanel) {
-    mGamePanel->Render();
-    mGamePanel->RenderTopLayer();
+  if (mEpisodePanel) {
+    mEpisodePanel->Render();
+    mEpisodePanel->RenderTopLayer();
   }
 }
 
@@ -302,7 +302,7 @@ bool CBaseLevel::OpenRegion(const std::wstring& name, bool openOption, bool show
       CurrentRegion->SetOpenPoint(p.x, p.y, p.z);
     }
   }
-  if (mGamePanel) mGamePanel->StopHint();
+  if (mEpisodePanel) mEpisodePanel->StopHint();
   return true;
 }
 
@@ -360,7 +360,7 @@ void CBaseLevel::UpdateRegion(float dt, qvxgame::CMouseCursor* cursor) {
       RunBackAction(L"close_region_" + CurrentRegion->GetName(), 0, nullptr, -1);
       CurrentRegion->FadeOutAmbientSounds();
       CurrentRegion->FadeOutSceneMusic();
-      if (mGamePanel && mGamePanel->HasCursorItem()) mGamePanel->ReturnItem(1);
+      if (mEpisodePanel && mEpisodePanel->HasCursorItem()) mEpisodePanel->ReturnItem(1);
       PopMode(0);
     }
     return;
@@ -376,7 +376,7 @@ void CBaseLevel::UpdateRegion(float dt, qvxgame::CMouseCursor* cursor) {
     if (mode == SM_REGION_DONE && Episode) Episode->DeleteSadanieSimple(L"region", region->GetResultName());
     region->UnLoad(3);
     CurrentRegion = nullptr;
-    if (mGamePanel) mGamePanel->ClearFoundTexts();
+    if (mEpisodePanel) mEpisodePanel->ClearFoundTexts();
     PopMode(0);
   }
 }
@@ -495,7 +495,7 @@ int CBaseLevel::RunClickActions(int index, const wchar_t* kind, const wchar_t* t
         if (go != 0 && target && target->Triangle) StartZoom(target->Triangle->GetPosition3D(), 1.5f, 1.5f, 0.5f, 0);
       }
     }
-    if (mGamePanel) mGamePanel->SetCursorKind(0, nullptr, nullptr);
+    if (mEpisodePanel) mEpisodePanel->SetCursorKind(0, nullptr, nullptr);
   }
   return result;
 }

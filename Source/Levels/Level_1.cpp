@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "Globals.h"
-#include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
 #include "Interface/SelectDifficultyMenu.h"
 #include "Levels/Pieces/TutorialGate.h"
 #include "Logic/ActionKeywords.h"
+#include "Logic/EpisodeServices.h"
 #include "Logic/UserInfo.h"
 #include "qvxcore/Log.h"
 #include "qvxcore/RenderSystem.h"
@@ -53,7 +53,7 @@ int CLevel_1::OnAction(const std::wstring& name, int mode) {
 
   if (EqualsNoCase(name, L"a_hint_Hint")) {
     OpenTutorial(L"HintHint");
-    if (mGamePanel) mGamePanel->RechargeHintNow();
+    if (mEpisodePanel) mEpisodePanel->RechargeHintNow();
   }
   if (EqualsNoCase(name, L"a_end_HintHint")) {
     RunAction(L"a_done_HintHint", 0, nullptr, -1);

@@ -2,6 +2,7 @@
 
 #include "Levels/BaseLevel.h"
 #include "Logic/ActionStep.h"
+#include "qvxmath/Vec3.h"
 
 IEpisodePanel* mEpisodePanel = nullptr;
 IEpisodeDataWindow* mEpisodeDataWindow = nullptr;
@@ -14,6 +15,8 @@ int mHogListSize = 8;
 int IEpisodeLevel::RunAction(const std::wstring&, int mode, const SActionStep* filter, int) {
   return mode == ARM_TEST && filter ? 0 : 1;
 }
+
+qvxmath::Vec3 IEpisodePanel::GetItemPosition(const std::wstring&, int) { return qvxmath::Vec3(); }
 
 IEpisodeLevel& EpisodeLevelOf(CBaseLevel* level) {
   static IEpisodeLevel quiet;

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Globals.h"
-#include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
 #include "Logic/EpisodInfo.h"
+#include "Logic/EpisodeServices.h"
 #include "Logic/Logic.h"
 #include "Logic/UserInfo.h"
 #include "MiniGame/BaseMiniGame.h"
@@ -83,10 +83,10 @@ void CBaseRegion::PlaceFrame() {
 int CBaseRegion::StartBack(int flags) {
   SceneParticleSystem = nullptr;
   GlintSystem = nullptr;
-  if (mGamePanel) {
-    SceneParticleSystem = mGamePanel->GetRegionParticleSystem();
+  if (mEpisodePanel) {
+    SceneParticleSystem = mEpisodePanel->GetRegionParticleSystem();
     if (SceneParticleSystem) SceneParticleSystem->Clear();
-    GlintSystem = mGamePanel->GetRegionGlintSystem();
+    GlintSystem = mEpisodePanel->GetRegionGlintSystem();
     if (GlintSystem) {
       GlintSystem->Clear();
       qvxmath::Mat4 identity;  // a default matrix is all zeros
@@ -194,7 +194,7 @@ long CBaseRegion::Update(float dt, qvxgame::CMouseCursor* cursor) {
     return REGION_COMPLETED;
 
   int ev = 0;
-  if (CloseButton && ShowFrame && mGamePanel && !mGamePanel->IsMouseOverPanel(cursor, 1)) {
+  if (CloseButton && ShowFrame && mEpisodePanel && !mEpisodePanel->IsMouseOverPanel(cursor, 1)) {
     CloseButton->Update(dt, cursor);
     ev = CloseButton->GetEvent();
   }
@@ -242,9 +242,9 @@ bool CBaseRegion::BeginClose(float wait) {
   OpenScaleFrom = 1.0f;
   OpenScaleTo = 0.3f;
   PlayInterfaceSound(L"I_Zakrytie_okna");
-  if (mGamePanel && mGamePanel->HasCursorItem()) mGamePanel->ReturnItem(1);
+  if (mEpisodePanel && mEpisodePanel->HasCursorItem()) mEpisodePanel->ReturnItem(1);
   RunBackAction(L"close_region", 0, nullptr, -1);
-  if (mGamePanel) mGamePanel->StopHint();
+  if (mEpisodePanel) mEpisodePanel->StopHint();
   return true;
 }
 
@@ -303,7 +303,7 @@ long CBaseRegion::Render() {
   RenderObjects(false);
   if (GlintSystem && mCurrentUser.Difficulty != 2) GlintSystem->Render();
   if (FrameForm && ShowFrame) FrameForm->Render();
-  if (HintShown && mGamePanel) HintShown = mGamePanel->RenderHint(qvxmath::Mat4(SceneMatrix));
+  if (HintShown && mEpisodePanel) HintShown = mEpisodePanel->RenderHint(qvxmath::Mat4(SceneMatrix));
   RenderDimmer();
   RenderZoomOverlay();
   return 0;
@@ -314,7 +314,7 @@ int CBaseRegion::RenderTop() {
     RenderObjects(false);
     if (GlintSystem && mCurrentUser.Difficulty != 2) GlintSystem->Render();
     if (FrameForm && ShowFrame) FrameForm->Render();
-    if (mGamePanel) HintShown = mGamePanel->RenderHint(qvxmath::Mat4(SceneMatrix));
+    if (mEpisodePanel) HintShown = mEpisodePanel->RenderHint(qvxmath::Mat4(SceneMatrix));
     RenderDimmer();
     RenderZoomOverlay();
   }

@@ -67,7 +67,6 @@ struct SReference {
 std::vector<SReference> References() {
   std::vector<SReference> out;
   const std::regex attribute(R"re(([A-Za-z_][A-Za-z0-9_]*)\s*=\s*"([^"]*)")re");
-  const std::regex uri(R"re("uri"\s*:\s*"([^"]*)")re");
   for (const auto& entry : fs::recursive_directory_iterator(kDemo)) {
     if (!entry.is_regular_file()) continue;
     const std::string ext = Lower(entry.path().extension().string());
@@ -85,8 +84,14 @@ std::vector<SReference> References() {
       }
     } else if (ext == ".qvxm" || ext == ".qvxt") {
       const std::string text = testsupport::ReadFile(entry.path());
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), uri); it != std::sregex_iterator(); ++it) {
-        const std::string value = (*it)[1];
+      // Plain search, not a regular expression: an embedded buffer's uri runs
+      // to tens of thousands of characters, deeper than the library's
+      // matcher can recurse.
+      for (size_t at = text.find("\"uri\""); at != std::string::npos; at = text.find("\"uri\"", at + 5)) {
+        const size_t open = text.find('"', text.find(':', at + 5));
+        const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+        if (close == std::string::npos) break;
+        const std::string value = text.substr(open + 1, close - open - 1);
         if (value.rfind("data:", 0) != 0) out.push_back({value, rel + " uri", qvxfile::FT_TEXTURE});
       }
     }

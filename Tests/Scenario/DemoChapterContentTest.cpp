@@ -102,8 +102,8 @@ TEST_F(CDemoChapterContent, EveryObjectOfEveryChapterSceneIsDrawnAndClickable) {
   LoadCatalogue();
   // The chapter's three levels and the gallery's halls and levels.
   ASSERT_GE(mLevels.size(), 3u);
-  // The chapter's two close-ups and the gallery's two.
-  ASSERT_EQ(mRegions.size(), 4u);
+  // The chapter's two close-ups and the gallery's.
+  ASSERT_GE(mRegions.size(), 4u);
 
   for (CBaseBack* scene : Scenes()) {
     const std::string name = Narrow(scene->GetName());

@@ -7,6 +7,7 @@
 // the chapter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include "Levels/BaseLevel.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/Logic.h"
+#include "Regions/BaseRegion.h"
 #include "Support/TestSupport.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Log.h"
@@ -143,6 +145,42 @@ TEST_F(CDemoGalleryContent, ThePuzzleLevelsSetTheFlagsTheirClassesRead) {
     EXPECT_TRUE(Has(done, AV_OPEN, AT_SADANIE_SIMPLE, L"find"));
     EXPECT_TRUE(Has(done, AV_RUN, AT_ACTION, L"a_open_back_Back_Gallery_1"));
   }
+}
+
+// The second hall's cycle and rotation puzzles: each completion marks its
+// level solved and leads back to that hall; the jumps give the classes that
+// wait for a story flag their flag.
+TEST_F(CDemoGalleryContent, TheCycleAndRotationPuzzlesLeadBackToTheSecondHall) {
+  for (const auto& [level, completion] :
+       std::map<std::wstring, std::wstring>{{L"Back_4_MG.xml", L"a_Back_4_MG_complete"},
+                                            {L"Back_18_MG9.xml", L"B18_MG9_winning"},
+                                            {L"Back_27_MG1.xml", L"B27_MG1_winning"},
+                                            {L"Back_33_MG2.xml", L"a_Back_33_MG2_complete"},
+                                            {L"Back_32_MG2.xml", L"a_Back_32_MG2_complete"},
+                                            {L"Back_36_MG.xml", L"a_Back_36_MG_complete"},
+                                            {L"Back_35_MG1.xml", L"a_Back_35_MG1_complete"},
+                                            {L"Back_25.xml", L"a_Back_25_complete"}}) {
+    SCOPED_TRACE(Narrow(level));
+    const SActionGroup* done = SceneAction(level, completion);
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(Has(done, AV_OPEN, AT_SADANIE_SIMPLE, L"find"));
+    EXPECT_TRUE(Has(done, AV_RUN, AT_ACTION, L"a_open_back_Back_Gallery_2"));
+  }
+  for (const wchar_t* jump :
+       {L"a_open_back_Back_33_MG2", L"a_open_back_Back_32_MG2", L"a_open_back_Back_36_MG", L"a_open_back_Back_25"})
+    EXPECT_TRUE(Has(ChapterAction(jump), AV_OPEN, AT_SADANIE_SIMPLE, L"find")) << Narrow(jump);
+  // The cabinet is a close-up of the hall, listed with the close-ups and
+  // opened by the hall's picture.
+  EXPECT_TRUE(
+      Has(SceneAction(L"Back_Gallery_2.xml", L"mc_region_Back_35_reg_2"), AV_RUN, AT_REGION, L"Back_35_reg_2.xml"));
+  const auto& hall = Gallery().Actions.Backs.at(L"Back_Gallery_2.xml");
+  auto cabinet = hall.Regions.find(L"Back_35_reg_2.xml");
+  ASSERT_NE(cabinet, hall.Regions.end());
+  auto done = cabinet->second.find(L"a_final_b35r2_mg");
+  ASSERT_NE(done, cabinet->second.end());
+  EXPECT_TRUE(Has(&done->second, AV_RUN, AT_END, L""));
+  EXPECT_TRUE(std::any_of(mRegions.begin(), mRegions.end(),
+                          [](CBaseRegion* r) { return r && r->GetName() == L"Back_35_reg_2.xml"; }));
 }
 
 }  // namespace

@@ -83,8 +83,10 @@ bool Board(const std::filesystem::path& file, float cx, float cz, float w, float
   const int pw = static_cast<int>(w * scale), ph = static_cast<int>(h * scale);
   std::vector<std::vector<uint8_t>> labels;
   for (const SSocket& s : sockets) {
+    // A caption beside a socket is a quarter as tall as it is wide.
     const int size = std::max(8, static_cast<int>(s.radius * 2 * scale));
-    labels.push_back(Label(s.label, size, size, size * 0.42f));
+    labels.push_back(s.labelDz == 0 ? Label(s.label, size, size, size * 0.42f)
+                                    : Label(s.label, size, size / 4, size * 0.2f));
   }
   return Png(file, pw, ph, [&](float u, float v, uint8_t* p) {
     const float x = cx + (u - 0.5f) * w, z = cz + (0.5f - v) * h;
@@ -101,11 +103,12 @@ bool Board(const std::filesystem::path& file, float cx, float cz, float w, float
     // The lettering over the sockets, so a caption below one may leave it.
     for (size_t i = 0; i < sockets.size(); ++i) {
       const SSocket& s = sockets[i];
-      const float lu = (x - s.x) / (2 * s.radius) + 0.5f, lv = 0.5f - (z - s.z - s.labelDz) / (2 * s.radius);
+      const float boxH = s.labelDz == 0 ? 2 * s.radius : s.radius / 2;
+      const float lu = (x - s.x) / (2 * s.radius) + 0.5f, lv = 0.5f - (z - s.z - s.labelDz) / boxH;
       if (lu < 0 || lu > 1 || lv < 0 || lv > 1) continue;
       const int size = std::max(8, static_cast<int>(s.radius * 2 * scale));
-      SRgba text = Sample(labels[i], size, size, lu, lv);
-      text.a *= s.labelDz == 0 ? 0.55f : 1.0f;
+      SRgba text = Sample(labels[i], size, s.labelDz == 0 ? size : size / 4, lu, lv);
+      text.a *= s.labelDz == 0 ? 0.55f : 0.8f;
       c = Over(text, c);
     }
     Put(p, c);

@@ -202,54 +202,6 @@ SPart Strip(float w, float h, int rows, const std::string& texture, const std::s
   return s;
 }
 
-// A model file with animations: the nodes as BuildGltf writes them and, in a
-// second buffer, one translation track per animation (name, node, key times
-// and positions).
-struct STrack {
-  std::string name;
-  int node;
-  std::vector<float> times, positions;
-};
-
-std::string WithAnimations(std::string json, const std::vector<STrack>& tracks) {
-  auto count = [&](const std::string& what) {
-    size_t n = 0;
-    for (size_t at = json.find(what); at != std::string::npos; at = json.find(what, at + 1)) ++n;
-    return n;
-  };
-  size_t accessors = count("{\"bufferView\":");
-  size_t views = count("{\"buffer\":0,");
-  std::string bin, accessorJson, viewJson, animJson;
-  auto add = [&](const std::vector<float>& v, const char* type, size_t n, const std::string& bounds) {
-    const size_t offset = bin.size();
-    bin.append(reinterpret_cast<const char*>(v.data()), v.size() * 4);
-    viewJson += ",{\"buffer\":1,\"byteOffset\":" + std::to_string(offset) +
-                ",\"byteLength\":" + std::to_string(v.size() * 4) + "}";
-    accessorJson += ",{\"bufferView\":" + std::to_string(views++) +
-                    ",\"componentType\":5126,\"count\":" + std::to_string(n) + ",\"type\":\"" + type + "\"" + bounds +
-                    "}";
-    return accessors++;
-  };
-  for (const STrack& t : tracks) {
-    const float last = t.times.back();
-    const size_t in = add(t.times, "SCALAR", t.times.size(),
-                          ",\"min\":[" + demoart::Num(t.times.front()) + "],\"max\":[" + demoart::Num(last) + "]");
-    const size_t out = add(t.positions, "VEC3", t.positions.size() / 3, "");
-    animJson +=
-        std::string(animJson.empty() ? "" : ",") + "{\"name\":\"" + t.name +
-        "\",\"samplers\":[{\"input\":" + std::to_string(in) + ",\"output\":" + std::to_string(out) +
-        ",\"interpolation\":\"LINEAR\"}],\"channels\":[{\"sampler\":0,\"target\":{\"node\":" + std::to_string(t.node) +
-        ",\"path\":\"translation\"}}]}";
-  }
-  json.insert(json.find("],\"bufferViews\":["), accessorJson);
-  json.insert(json.find("],\"buffers\":["), viewJson);
-  const size_t buffersEnd = json.find("\"}]", json.find("\"buffers\":[")) + 2;
-  json.insert(buffersEnd, ",{\"byteLength\":" + std::to_string(bin.size()) +
-                              ",\"uri\":\"data:application/octet-stream;base64," + demoart::Base64(bin) + "\"}");
-  json.insert(json.rfind('}'), ",\"animations\":[" + animJson + "]");
-  return json;
-}
-
 using Paint4 = void (*)(float, float, uint8_t*);
 
 bool Picture(const fs::path& root, const std::string& name, int w, int h, const demoart::Painter& paint) {
@@ -344,16 +296,16 @@ bool WriteMotion(const fs::path& root) {
   const std::vector<SNode> bird = {{"Bird", 0, 0, 0, {QuadPart(80, 40, Tex("fx_bird"), "MT_ALPHA")}}};
   ok &= demoart::Write(
       root / "Data/Animation/fx_bird.qvxm",
-      WithAnimations(demoart::BuildGltf(bird),
-                     {{"Bird", 0, {0, 1.5f, 3, 4.5f, 6}, {0, 0, 0, 220, 0, 40, 420, 0, 0, 220, 0, -40, 0, 0, 0}}}));
+      demoart::BuildGltf(bird,
+                         {{"Bird", 0, {0, 1.5f, 3, 4.5f, 6}, {0, 0, 0, 220, 0, 40, 420, 0, 0, 220, 0, -40, 0, 0, 0}}}));
   // The cat: a twitch now and then, and a jump when clicked.
   const std::vector<SNode> cat = {{"CatTwitch", 0, 0, 0, {QuadPart(130, 130, Tex("fx_cat"), "MT_ALPHA")}},
                                   {"CatJump", 0, 0, 0, {QuadPart(130, 130, Tex("fx_cat"), "MT_ALPHA")}}};
   ok &= demoart::Write(
       root / "Data/Animation/fx_cat.qvxm",
-      WithAnimations(demoart::BuildGltf(cat),
-                     {{"CatTwitch", 0, {0, 0.15f, 0.3f, 0.45f, 0.6f}, {0, 0, 0, -8, 0, 6, 0, 0, 0, 8, 0, 6, 0, 0, 0}},
-                      {"CatJump", 1, {0, 0.4f, 0.8f, 1.2f}, {0, 0, 0, 0, 0, 160, -60, 0, 120, 0, 0, 0}}}));
+      demoart::BuildGltf(
+          cat, {{"CatTwitch", 0, {0, 0.15f, 0.3f, 0.45f, 0.6f}, {0, 0, 0, -8, 0, 6, 0, 0, 0, 8, 0, 6, 0, 0, 0}},
+                {"CatJump", 1, {0, 0.4f, 0.8f, 1.2f}, {0, 0, 0, 0, 0, 160, -60, 0, 120, 0, 0, 0}}}));
   return ok;
 }
 

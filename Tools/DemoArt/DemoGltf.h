@@ -40,10 +40,19 @@ struct SNode {
   float turn = 0;
 };
 
+// A translation track of one node: key times and a position (x, y, z) per
+// key, played linearly.
+struct STrack {
+  std::string name;
+  int node = 0;
+  std::vector<float> times, positions;
+};
+
 std::string Num(float v);
 std::string Base64(const std::string& in);
-// One glTF file of the nodes, in their order, sharing one embedded buffer.
-std::string BuildGltf(const std::vector<SNode>& nodes);
+// One glTF file of the nodes, in their order, and an animation per track,
+// sharing one embedded buffer.
+std::string BuildGltf(const std::vector<SNode>& nodes, const std::vector<STrack>& tracks = {});
 // A quad of w x h in the x-z plane at height y, centred on (ox, oz) of its node.
 SPart QuadPart(float w, float h, const std::string& texture = "", const std::string& setting = "", float y = 0,
                float ox = 0, float oz = 0);

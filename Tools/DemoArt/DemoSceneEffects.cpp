@@ -167,7 +167,7 @@ void CrackedHall(float u, float v, uint8_t* p) {
   SetRgba(p, c * 1.05f, c * 0.8f, c * 0.7f);
 }
 
-void Pillar(float u, float v, uint8_t* p) {
+void Pillar(float u, float, uint8_t* p) {
   if (u < 0.1f || u > 0.9f) return SetRgba(p, 0, 0, 0, 0);
   const float shade = 0.6f + 0.3f * std::sin(u * kPi);
   SetRgba(p, shade * 0.8f, shade * 0.75f, shade * 0.65f);
@@ -195,6 +195,12 @@ Painter Key(float r, float g, float b) {
     if (!ring && !shaft && !bit) return SetRgba(p, 0, 0, 0, 0);
     SetRgba(p, r, g, b);
   };
+}
+
+// A soft white snowflake.
+void Flake(float u, float v, uint8_t* p) {
+  const float d = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+  SetRgba(p, 1.0f, 1.0f, 1.0f, d < 1.0f ? (1.0f - d) * (1.0f - d) : 0.0f);
 }
 
 void Shadow(float u, float v, uint8_t* p) {
@@ -332,7 +338,7 @@ bool WriteDemoSceneEffects(const std::string& demoFolder) {
                                          Sign("Back_Gallery_7"),
                                      });
     ok &= WriteStormPaths(root / "Data/Models/Level" / (std::string(s.stem) + ".QVXP"), s.lift);
-    ok &= demoart::Png(root / "Data/Textures" / s.texture, 32, 32, Sparkle);
+    ok &= demoart::Png(root / "Data/Textures" / s.texture, 32, 32, Flake);
     ok &= demoart::Write(root / "Data/Particles" / (std::string(s.effect) + ".xml"), SnowEffect(s.texture, s.drift));
   }
   // The trembling hall: the pillars shake while the ground rumbles.

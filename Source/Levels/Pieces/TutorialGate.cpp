@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "Globals.h"
-#include "Interface/GamePanel.h"
 #include "Interface/HintMenu.h"
 #include "Levels/BaseBack.h"
 #include "Levels/SceneMode.h"
 #include "Levels/SceneScript.h"
+#include "Logic/EpisodeServices.h"
 #include "qvxcore/RenderSystem.h"
 #include "qvxcore/Trace.h"
 
@@ -18,7 +18,7 @@ float PanelLineShift() {
 }
 
 qvxmath::Vec3 TutorialTarget(const STutorialPlace& place) {
-  if (place.panelItem) return mGamePanel ? mGamePanel->GetItemPosition(place.panelItem, 0) : qvxmath::Vec3();
+  if (place.panelItem) return mEpisodePanel ? mEpisodePanel->GetItemPosition(place.panelItem, 0) : qvxmath::Vec3();
   return qvxmath::Vec3(place.x, place.y, place.belowPanelLine ? place.z - PanelLineShift() : place.z);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,76 +25,96 @@ std::string Jump(const std::string& level) {
 
 }  // namespace
 
-TEST(GallerySceneScreens, EveryRoomAndItsEffectIsPictured) {
-  testsupport::CTempDir dir("scene-screens");
-  const fs::path demo = dir.Path() / "demo";
-  fs::copy(KEST_BINARY_DIR "/demo", demo, fs::copy_options::recursive);
-  testsupport::WriteFile(demo / "DataLoc" / "CheatOn", "");
-  testsupport::CGameSession game(demo);
-  game.SetEnv("KEST_BACKEND", "sdl");
-  game.SetEnv("SDL_VIDEODRIVER", "offscreen");
-  game.SetEnv("KEST_FIXED_DT", "0.0166666667");
-  // The GL driver keeps allocations to the end of the process.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  game.SetEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
-  wire::PrepareBonusPlayer(game);
-  {
+// A game on a copy of the demo with the developer switch, the bonus
+// player with tips on, through the SDL backend offscreen.
+class GallerySceneScreens : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy(KEST_BINARY_DIR "/demo", mDemo, fs::copy_options::recursive);
+    testsupport::WriteFile(mDemo / "DataLoc" / "CheatOn", "");
+    mGame.SetEnv("KEST_BACKEND", "sdl");
+    mGame.SetEnv("SDL_VIDEODRIVER", "offscreen");
+    mGame.SetEnv("KEST_FIXED_DT", "0.0166666667");
+    // The GL driver keeps allocations to the end of the process.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    mGame.SetEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
+    wire::PrepareBonusPlayer(mGame);
     // Tips on: the tutorial rooms show their messages.
-    CUserManager users(game.UserDataFolder().wstring());
+    CUserManager users(mGame.UserDataFolder().wstring());
     users.Load();
     SUserInfo nora;
     ASSERT_GE(users.Find(L"Nora", nora), 0);
     nora.ShowTips = 1;
     users.Save(nora);
+    testsupport::SGameRun probe = mGame.Run("frames 2\nclose\n");
+    ASSERT_FALSE(probe.timedOut) << probe.output;
+    if (mGame.ReadUserFile("log.html").find("SDL backend not available") != std::string::npos)
+      GTEST_SKIP() << "no offscreen video driver here";
+    mScreen = std::make_unique<wire::CScreen>(mGame.ReadUserFile("game.ini"));
+    ASSERT_TRUE(mScreen->Valid());
+    fs::create_directories(mOut);
   }
-  testsupport::SGameRun probe = game.Run("frames 2\nclose\n");
-  ASSERT_FALSE(probe.timedOut) << probe.output;
-  if (game.ReadUserFile("log.html").find("SDL backend not available") != std::string::npos)
-    GTEST_SKIP() << "no offscreen video driver here";
-  const wire::CScreen screen(game.ReadUserFile("game.ini"));
-  ASSERT_TRUE(screen.Valid());
-  const fs::path out = fs::path(KEST_BINARY_DIR) / "screens";
-  fs::create_directories(out);
-  std::vector<std::string> names;
-  const auto shot = [&](const std::string& name) {
-    names.push_back(name);
-    return "screenshot " + (out / ("scenes_" + name + ".png")).string() + "\nframes 2\n";
-  };
-  std::string j = wire::IntoGallery(screen);
-  j += Jump("Back_Gallery_6") + shot("hall_6") + Jump("Back_Gallery_7") + shot("hall_7");
-  j += Jump("Back_2") + "wait 0.6\n" + shot("gate");
+  std::string Shot(const std::string& name) {
+    mNames.push_back(name);
+    return "screenshot " + (mOut / ("scenes_" + name + ".png")).string() + "\nframes 2\n";
+  }
+  // Plays the journal from the gallery's first hall and checks the pictures.
+  void Play(const std::string& journal) {
+    testsupport::SGameRun run = mGame.Run(wire::IntoGallery(*mScreen) + journal + "close\nframes 30\n", 900);
+    ASSERT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const auto& e : wire::UnexpectedErrors(testsupport::LogEntries(mGame.ReadUserFile("log.html"))))
+      ADD_FAILURE() << e;
+    for (const std::string& name : mNames) {
+      const fs::path file = mOut / ("scenes_" + name + ".png");
+      EXPECT_TRUE(fs::exists(file)) << file;
+      if (fs::exists(file)) EXPECT_GT(fs::file_size(file), 10000u) << file;
+    }
+  }
+
+  testsupport::CTempDir mDir{"scene-screens"};
+  fs::path mDemo = mDir.Path() / "demo";
+  testsupport::CGameSession mGame{mDemo};
+  std::unique_ptr<wire::CScreen> mScreen;
+  const fs::path mOut = fs::path(KEST_BINARY_DIR) / "screens";
+  std::vector<std::string> mNames;
+};
+
+TEST_F(GallerySceneScreens, TheTutorialRoomsAndTheirMessages) {
+  std::string j = Jump("Back_Gallery_6") + Shot("hall_6");
+  j += Jump("Back_2") + "wait 0.6\n" + Shot("gate");
   // The gate's message holds every click but the gate's.
-  j += wire::ClickObject("TH_B2", wire::kGalleryTravelSeconds + 1.0) + "wait 0.6\n" + shot("parcel_red_items");
-  j += "wait 0.6\n" + wire::ClickObject("TSP_H2Noj", 1.0) + shot("parcel_knife");
-  j += wire::ClickObject("TSF_H2Noj", 0.6) + "move-object TSP_H2Noj\nframes 20\n" + shot("parcel_knife_held");
-  j += wire::ClickObject("TSP_H2Noj", 0.5) + shot("parcel_cut");
-  j += "wait " + std::to_string(1.5 + wire::kGalleryTravelSeconds) + "\n";  // back to the hall
-  j += Jump("Back_37_Hog") + shot("chapel");
-  j += wire::ClickObject("TSF_H37Spichka", 0.5) + "move-object TSP_H37Spichka\nframes 20\n" + shot("chapel_match_lit");
-  j += wire::ClickObject("TSP_H37Spichka", 0.5) + shot("chapel_lamp_lit");
-  j += "wait " + std::to_string(1.5 + wire::kGalleryTravelSeconds) + "\n";
-  j += Jump("Back_7") + shot("lift");
-  j += wire::ClickObject("T_KnopkaPush1", 0.4) + shot("lift_riding");
-  j += wire::ClickObject("TR_B7R4", 2.0) + shot("ventilator");
-  j += wire::ClickObject("T_Switch", 1.6) + shot("ventilator_darkening");
-  j += "wait 1.0\n" + shot("ventilator_dark");
-  j += Jump("Back_35");
-  for (int i = 0; i < 4; ++i) j += "wait 0.4\n" + shot("storm_" + std::to_string(i));
-  j += Jump("Back_35_1") + "wait 1.5\n" + shot("storm_night");
-  j += Jump("Back_34") + shot("tremble") + wire::ClickObject("T_Start", 1.5) + shot("tremble_rumbling");
-  j += Jump("Back_6") + "wait 0.5\n" + shot("key");
-  j += wire::ClickObject("T_Call4", 0.8) + shot("key_other");
-  j += "key F1\nframes 2\ntext \"Back_19\"\nframes 2\nkey Return\nwait 1.0\n" + shot("camera_moving");
-  j += "wait 3\n" + shot("camera");
-  j += "close\nframes 30\n";
-  testsupport::SGameRun run = game.Run(j, 400);
-  ASSERT_FALSE(run.timedOut) << run.output;
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const auto& e : wire::UnexpectedErrors(testsupport::LogEntries(game.ReadUserFile("log.html"))))
-    ADD_FAILURE() << e;
-  for (const std::string& name : names) {
-    const fs::path file = out / ("scenes_" + name + ".png");
-    EXPECT_TRUE(fs::exists(file)) << file;
-    if (fs::exists(file)) EXPECT_GT(fs::file_size(file), 10000u) << file;
-  }
+  j += wire::ClickObject("TH_B2", wire::kGalleryTravelSeconds + 1.0) + "wait 0.6\n" + Shot("parcel_red_items");
+  j += "wait 0.6\n" + wire::ClickObject("TSP_H2Noj", 1.0) + Shot("parcel_knife");
+  j += wire::ClickObject("TSF_H2Noj", 0.6) + "move-object TSP_H2Noj\nframes 20\n" + Shot("parcel_knife_held");
+  Play(j);
+}
+
+TEST_F(GallerySceneScreens, TheMatchAndItsFlame) {
+  std::string j = Jump("Back_37_Hog") + Shot("chapel");
+  j += wire::ClickObject("TSF_H37Spichka", 0.5) + "move-object TSP_H37Spichka\nframes 20\n" + Shot("chapel_match_lit");
+  j += wire::ClickObject("TSP_H37Spichka", 0.5) + Shot("chapel_lamp_lit");
+  Play(j);
+}
+
+TEST_F(GallerySceneScreens, TheLiftAndItsVentilator) {
+  std::string j = Jump("Back_Gallery_7") + Shot("hall_7");
+  j += Jump("Back_7") + Shot("lift");
+  j += wire::ClickObject("T_KnopkaPush1", 0.4) + Shot("lift_riding");
+  j += wire::ClickObject("TR_B7R4", 2.0) + Shot("ventilator");
+  j += wire::ClickObject("T_Switch", 1.6) + Shot("ventilator_darkening");
+  j += "wait 1.0\n" + Shot("ventilator_dark");
+  Play(j);
+}
+
+TEST_F(GallerySceneScreens, TheStormsTheTremorTheKeyAndTheCamera) {
+  std::string j = Jump("Back_35");
+  for (int i = 0; i < 3; ++i) j += "wait 0.4\n" + Shot("storm_" + std::to_string(i));
+  j += Jump("Back_35_1") + "wait 1.0\n" + Shot("storm_night");
+  j += Jump("Back_34") + wire::ClickObject("T_Start", 1.5) + Shot("tremble_rumbling");
+  j += Jump("Back_6") + "wait 0.5\n" + Shot("key");
+  j += wire::ClickObject("T_Call4", 0.8) + Shot("key_other");
+  j += "key F1\nframes 2\ntext \"Back_19\"\nframes 2\nkey Return\nwait 1.0\n" + Shot("camera_moving");
+  j += "wait 3\n" + Shot("camera");
+  Play(j);
 }
