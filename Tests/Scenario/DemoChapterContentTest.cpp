@@ -14,6 +14,7 @@
 #include "Levels/BaseLevel.h"
 #include "Logic/ActionKeywords.h"
 #include "Logic/Logic.h"
+#include "Objects/BaseEffect.h"
 #include "Objects/SimpleFrameAnim.h"
 #include "Regions/BaseRegion.h"
 #include "Support/TestSupport.h"
@@ -88,6 +89,9 @@ void ExpectPictureExists(const SBackObject& e, const std::string& where) {
         EXPECT_TRUE(fs::exists(kDemo / Narrow(part.texture))) << where << " frame " << i;
     return;
   }
+  // A clip or a particle effect of the effect list draws through the
+  // engine's own object; the clip and effect tests see those drawn.
+  if (dynamic_cast<const CBaseEffect*>(e.Object)) return;
   const auto* model = dynamic_cast<const qvxgame::CStaticObject3D*>(e.Object);
   ASSERT_NE(model, nullptr) << where;
   ASSERT_FALSE(model->GetMesh()->IsEmpty()) << where;
