@@ -2,6 +2,7 @@
 // note is known; a wrong press resets after half a second; the scripts can
 // play the solution by itself.
 #include <memory>
+#include <ostream>
 
 #include "Logic/SceneFactory.h"
 #include "PuzzleFixture.h"
@@ -37,6 +38,9 @@ const SLockCase kKeys{"Back_45_reg_1.xml",
                       // The last key's pop-up and the win delay both run the
                       // shared timer, which halves the 0.3 s.
                       0.15f};
+
+// Test names and messages show the scene file, not the record's bytes.
+void PrintTo(const SLockCase& c, std::ostream* os) { *os << c.file; }
 
 std::string Numbered(const char* format, int n) {
   char buf[32];
