@@ -375,13 +375,11 @@ bool WriteDemoSceneEffects(const std::string& demoFolder) {
           Sign("Back_Gallery_7"),
       });
   // The observatory the camera glides into.
-  ok &= demoart::WriteGalleryScene(
-      root, "back_19", 1280, 960, Observatory,
-      {
-          {"Model_Name", "", 0, 2, 300, 300, 60, Label("Model_Name", 300, 60, 1, 0, 0, true), 1.0f},
-          {"S_Telescope", "", -130, 3, -50, 240, 160, Telescope},
-          Sign("Back_Gallery_7"),
-      });
+  ok &= demoart::WriteGalleryScene(root, "back_19", 1280, 960, Observatory,
+                                   {
+                                       {"S_Telescope", "", -130, 3, -50, 240, 160, Telescope},
+                                       Sign("Back_Gallery_7"),
+                                   });
   if (!ok) std::fprintf(stderr, "DemoArt: writing the scene-effect rooms failed\n");
   return ok;
 }
