@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -21,15 +22,19 @@ namespace {
 
 constexpr uint32_t kOutlineBit = 0x80000000u;
 constexpr int kMaxAtlas = 4096;
+// A face file larger than this is no font the game ships.
+constexpr std::uintmax_t kMaxFaceBytes = 64u << 20;
 
 bool ReadDisk(const std::string& path, std::vector<uint8_t>& out) {
   // In one read: a face is hundreds of kilobytes and every font reads its own.
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  // Only a plain file: a folder opens as a stream too, with a bogus size.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0 || size > kMaxFaceBytes) return false;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return false;
   out.resize(static_cast<size_t>(size));
-  in.seekg(0);
   in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
   out.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
   return !out.empty();

@@ -57,6 +57,12 @@ TEST_F(FontTest, ResourceFontsByNameLanguageAndFiles) {
   warnings = rendertest::Warnings();
   EXPECT_EQ(rec.render.AddResourceFont(L"Data\\Fonts\\Escape.xml", L"", L""), 0) << "falls back";
   EXPECT_GE(rendertest::Warnings(), warnings + 2);
+  // A face that names a folder is no face either.
+  std::ofstream("Data/Fonts/Folder.xml")
+      << R"(<Font Name="Folder" Face="/usr/share/fonts/truetype/dejavu/" Size="20"/>)";
+  warnings = rendertest::Warnings();
+  EXPECT_EQ(rec.render.AddResourceFont(L"Data\\Fonts\\Folder.xml", L"", L""), 0) << "falls back";
+  EXPECT_GT(rendertest::Warnings(), warnings);
   int errors = rendertest::Errors();
   EXPECT_LT(rec.render.AddResourceFont(L"Data\\Fonts\\none.xml", L"", L""), 0);
   EXPECT_LT(rec.render.AddResourceFont(L"Data\\Fonts\\Small.xml", L"", L""), 0) << "a font needs a name";

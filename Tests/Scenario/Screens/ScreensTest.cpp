@@ -36,10 +36,9 @@ struct SShot {
   std::string (*steps)(const wire::CScreen&);
 };
 
-// Loading draws a frame a step; 200 long frames cover it and the logos.
-std::string ToMainMenu(const wire::CScreen&) {
-  return "frames 200\nclick 10 10\nwait " + std::to_string(1.0 + CMainMenu::kIntroLength + 2.5 + 0.5) + "\n";
-}
+// Loading draws a frame a step, and the steps grow with the demo's scenes:
+// the journeys' own way to the menu leaves room for them.
+std::string ToMainMenu(const wire::CScreen&) { return wire::ToMainMenu(); }
 
 // A new player into the hall, once the opening clip has played: the hall
 // asks for the difficulty over its dimmed picture.
