@@ -7,6 +7,8 @@
 #include "Levels/Level_1.h"
 #include "Levels/Level_10_Hog.h"
 #include "Levels/Level_10_MG.h"
+#include "Levels/Level_12_MG17.h"
+#include "Levels/Level_14_MG.h"
 #include "Levels/Level_17_MG.h"
 #include "Levels/Level_18_MG9.h"
 #include "Levels/Level_19.h"
@@ -14,9 +16,11 @@
 #include "Levels/Level_24_MG11.h"
 #include "Levels/Level_24_MG15.h"
 #include "Levels/Level_25.h"
+#include "Levels/Level_26_MG.h"
 #include "Levels/Level_27_MG1.h"
 #include "Levels/Level_28_MG1.h"
 #include "Levels/Level_2_Hog.h"
+#include "Levels/Level_2_MG.h"
 #include "Levels/Level_32_MG2.h"
 #include "Levels/Level_33_MG2.h"
 #include "Levels/Level_34.h"
@@ -26,6 +30,7 @@
 #include "Levels/Level_36_MG.h"
 #include "Levels/Level_37_Hog.h"
 #include "Levels/Level_39_MG.h"
+#include "Levels/Level_41_MG25.h"
 #include "Levels/Level_42MG1.h"
 #include "Levels/Level_47_MG_2.h"
 #include "Levels/Level_4_MG.h"
@@ -74,7 +79,7 @@ T* MakeBase() {
 const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_1.xml", L"CLevel_1", Make<CBaseLevel, CLevel_1>},
     {L"Back_Fx_Basics.xml", L"CLevel_Fx_Basics", Make<CBaseLevel, CLevel_Fx_Basics>},
-    {L"Back_2_MG.xml", L"CLevel_2_MG", MakeBase<CBaseLevel>},
+    {L"Back_2_MG.xml", L"CLevel_2_MG", Make<CBaseLevel, CLevel_2_MG>},
     {L"Back_2_Hog.xml", L"CLevel_2_Hog", Make<CBaseLevel, CLevel_2_Hog>},
     {L"Back_2.xml", L"CLevel_2", Make<CBaseLevel, CLevel_2>},
     {L"Back_4_MG2.xml", L"CLevel_4_MG2", Make<CBaseLevel, CLevel_4_MG2>},
@@ -86,15 +91,15 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_9_MG.xml", L"CLevel_9_MG", MakeBase<CBaseLevel>},
     {L"Back_10_MG.xml", L"CLevel_10_MG", Make<CBaseLevel, CLevel_10_MG>},
     {L"Back_10_Hog.xml", L"CLevel_10_Hog", Make<CBaseLevel, CLevel_10_Hog>},
-    {L"Back_12_MG17.xml", L"CLevel_12_MG17", MakeBase<CBaseLevel>},
-    {L"Back_14_MG.xml", L"CLevel_14_MG", MakeBase<CBaseLevel>},
+    {L"Back_12_MG17.xml", L"CLevel_12_MG17", Make<CBaseLevel, CLevel_12_MG17>},
+    {L"Back_14_MG.xml", L"CLevel_14_MG", Make<CBaseLevel, CLevel_14_MG>},
     {L"Back_17_MG.xml", L"CLevel_17_MG", Make<CBaseLevel, CLevel_17_MG>},
     {L"Back_18_MG9.xml", L"CLevel_18_MG9", Make<CBaseLevel, CLevel_18_MG9>},
     {L"Back_19.xml", L"CLevel_19", Make<CBaseLevel, CLevel_19>},
     {L"Back_24_MG11.xml", L"CLevel_24_MG11", Make<CBaseLevel, CLevel_24_MG11>},
     {L"Back_24_MG15.xml", L"CLevel_24_MG15", Make<CBaseLevel, CLevel_24_MG15>},
     {L"Back_25.xml", L"CLevel_25", Make<CBaseLevel, CLevel_25>},
-    {L"Back_26_MG.xml", L"CLevel_26_MG", MakeBase<CBaseLevel>},
+    {L"Back_26_MG.xml", L"CLevel_26_MG", Make<CBaseLevel, CLevel_26_MG>},
     {L"Back_26_MG2.xml", L"CLevel_26_MG2", MakeBase<CBaseLevel>},
     {L"Back_27_MG1.xml", L"CLevel_27_MG1", Make<CBaseLevel, CLevel_27_MG1>},
     {L"Back_28_MG1.xml", L"CLevel_28_MG1", Make<CBaseLevel, CLevel_28_MG1>},
@@ -109,7 +114,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_36_MG.xml", L"CLevel_36_MG", Make<CBaseLevel, CLevel_36_MG>},
     {L"Back_37_Hog.xml", L"CLevel_37_Hog", Make<CBaseLevel, CLevel_37_Hog>},
     {L"Back_39_MG.xml", L"CLevel_39_MG", Make<CBaseLevel, CLevel_39_MG>},
-    {L"Back_41_MG25.xml", L"CLevel_41_MG25", MakeBase<CBaseLevel>},
+    {L"Back_41_MG25.xml", L"CLevel_41_MG25", Make<CBaseLevel, CLevel_41_MG25>},
     {L"Back_42MG1.xml", L"CLevel_42MG1", Make<CBaseLevel, CLevel_42MG1>},
     {L"Back_47_MG_2.xml", L"CLevel_47_MG_2", Make<CBaseLevel, CLevel_47_MG_2>},
     {L"Back_48_1.xml", L"CLevel_48_1", MakeBase<CBaseLevel>},
