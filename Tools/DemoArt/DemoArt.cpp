@@ -36,6 +36,11 @@ bool WriteDemoPuzzleWires(const std::string& demoFolder);
 bool WriteDemoPuzzleGridPath(const std::string& demoFolder);
 bool WriteDemoPuzzleDifferences(const std::string& demoFolder);
 bool WriteDemoPuzzleMemory(const std::string& demoFolder);
+bool WriteDemoPuzzleNotes(const std::string& demoFolder);
+bool WriteDemoPuzzleMagnet(const std::string& demoFolder);
+bool WriteDemoPuzzlePlanes(const std::string& demoFolder);
+bool WriteDemoPuzzleBalance(const std::string& demoFolder);
+bool WriteDemoPuzzleParchment(const std::string& demoFolder);
 bool WriteDemoSceneEffects(const std::string& demoFolder);
 bool WriteDemoSceneTutorial(const std::string& demoFolder);
 
@@ -87,6 +92,11 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleGridPath(folder) && ok;
   ok = WriteDemoPuzzleDifferences(folder) && ok;
   ok = WriteDemoPuzzleMemory(folder) && ok;
+  ok = WriteDemoPuzzleNotes(folder) && ok;
+  ok = WriteDemoPuzzleMagnet(folder) && ok;
+  ok = WriteDemoPuzzlePlanes(folder) && ok;
+  ok = WriteDemoPuzzleBalance(folder) && ok;
+  ok = WriteDemoPuzzleParchment(folder) && ok;
   ok = WriteDemoSceneEffects(folder) && ok;
   ok = WriteDemoSceneTutorial(folder) && ok;
   return ok ? 0 : 1;

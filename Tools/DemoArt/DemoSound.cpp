@@ -342,6 +342,21 @@ bool WriteDemoSounds(const std::string& demoFolder) {
       {"45_Nazhimaem_klavishu_5", "item_got_5.wav", 0, 0, 0.8f},
       {"45_Nazhimaem_klavishu_6", "item_got_1.wav", 0, 0, 0.8f},
       {"45_Nazhimaem_klavishu_7", "item_got_2.wav", 0, 0, 0.8f},
+      // The drag puzzles.
+      {"02_Otpuskaem_notu", "line_select.wav", 0, 0, 0.8f},
+      {"02_Pytaemsya_vzyat", "close.wav", 0, 0, 0.8f},
+      {"02_Mini-igra_proidena", "hint_ready.wav", 0, 0, 0.8f},
+      {"14_K_magnitu_chto-to_prikleilos", "item_lands.wav", 0, 0, 0.8f},
+      {"26_Beremsya_za_samoletik", "find_click.wav", 0, 0, 0.8f},
+      {"26_Otpuskaem_samoletik", "line_select.wav", 0, 0, 0.8f},
+      {"26_Camoletiki_uperlis", "close.wav", 0, 0, 0.6f},
+      {"26_Zagorelsya_kristall", "item_got_3.wav", 0, 0, 0.5f},
+      {"41_Klikaem_po_girke_0", "line_select.wav", 0, 0, 0.8f},
+      {"41_Klikaem_po_girke_1", "find_click.wav", 0, 0, 0.8f},
+      {"41_Klikaem_po_mineralu_0", "line_select.wav", 0, 0, 0.8f},
+      {"41_Klikaem_po_mineralu_1", "find_click.wav", 0, 0, 0.8f},
+      {"12_Berem_kusochek", "item_taken.wav", 0, 0, 0.8f},
+      {"12_Kladem_kusochek", "item_lands.wav", 0, 0, 0.8f},
   };
   // The list is written on every run so that a built tree never keeps an
   // older list that misses sounds added since.
@@ -352,6 +367,11 @@ bool WriteDemoSounds(const std::string& demoFolder) {
     for (const auto& s : list)
       out << "  <Sound Name=\"" << s.name << "\" File=\"" << s.file << "\" Group=\"" << s.group << "\" Loop=\""
           << s.loop << "\" Volume=\"" << s.volume << "\"/>\n";
+    // The note slider's strings: one sound a note and line, higher up the stave.
+    for (int note = 1; note <= 6; ++note)
+      for (int line = 1; line <= 5; ++line)
+        out << "  <Sound Name=\"02_Igraet_struna" << note << "_" << line << "\" File=\"item_got_" << 6 - line
+            << ".wav\" Group=\"0\" Loop=\"0\" Volume=\"0.8\"/>\n";
     out << "</Sounds>\n";
     ok &= static_cast<bool>(out);
   }
