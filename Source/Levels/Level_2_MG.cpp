@@ -110,6 +110,10 @@ int CLevel_2_MG::OnAction(const std::wstring& name, int mode) {
     Active = 1;
     Drag.Release();
     SkipPending = 0;
+    // A lever left half worked (the scene left between taking the handle and
+    // the playback, or during it) would pause the notes for good.
+    LeverWait = Playing = Skipping = 0;
+    PlayTime = 0.0f;
     SetupNotes();
     const float lines[kLines] = {25, -25, -75, -125, -175};
     for (int k = 0; k < kLines; ++k) Lines[k] = lines[k];

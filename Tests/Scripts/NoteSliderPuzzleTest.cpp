@@ -133,6 +133,18 @@ TEST_F(NoteSliderPuzzle, WhileTheLeverIsTakenNoNoteMoves) {
   EXPECT_EQ(Z(0), -175.0f);
 }
 
+TEST_F(NoteSliderPuzzle, ANewStartTakesTheNotesAgainAfterALeverLeftHalfWorked) {
+  for (const wchar_t* step : {L"del_mouse_B2Dergalka", L"a_richag_cpp"}) {
+    mLevel->RunAction(step, 0, nullptr, -1);
+    Start(*mLevel);
+    EXPECT_EQ(mLevel->LeverWait, 0);
+    EXPECT_EQ(mLevel->Playing, 0);
+    DragNote(0, -25);
+    EXPECT_EQ(Z(0), -25.0f) << std::wstring(step);
+    Start(*mLevel);
+  }
+}
+
 TEST_F(NoteSliderPuzzle, WithEveryNoteRightTheLeverCompletesASecondLaterWithoutHammers) {
   for (int i = 0; i < 6; ++i) DragNote(i, kRight[i]);
   Lever();
