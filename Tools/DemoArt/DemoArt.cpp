@@ -38,6 +38,8 @@ bool WriteDemoPuzzleDifferences(const std::string& demoFolder);
 bool WriteDemoPuzzleMemory(const std::string& demoFolder);
 bool WriteDemoSceneEffects(const std::string& demoFolder);
 bool WriteDemoSceneTutorial(const std::string& demoFolder);
+bool WriteDemoPuzzleLocks(const std::string& demoFolder);
+bool WriteDemoSceneWorkshop(const std::string& demoFolder);
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -89,5 +91,7 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleMemory(folder) && ok;
   ok = WriteDemoSceneEffects(folder) && ok;
   ok = WriteDemoSceneTutorial(folder) && ok;
+  ok = WriteDemoPuzzleLocks(folder) && ok;
+  ok = WriteDemoSceneWorkshop(folder) && ok;
   return ok ? 0 : 1;
 }
