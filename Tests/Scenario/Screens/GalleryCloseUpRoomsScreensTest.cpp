@@ -8,18 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "Scenario/GalleryJourney.h"
+#include "Scenario/Screens/Offscreen.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 const std::string kDemo = KEST_BINARY_DIR "/demo";
 
 using Shot = std::function<std::string(const std::string&)>;
@@ -55,11 +54,6 @@ std::string PressPanel(const wire::CScreen& screen, float x, float z) {
 TEST_P(GalleryCloseUpRoomsScreens, TheRoomAndItsCloseUpsArePictured) {
   const SVisit& v = GetParam();
   testsupport::CGameSession game(kDemo);
-  game.SetEnv("KEST_BACKEND", "sdl");
-  game.SetEnv("SDL_VIDEODRIVER", "offscreen");
-  game.SetEnv("KEST_FIXED_DT", "0.0166666667");
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  game.SetEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
   wire::PrepareBonusPlayer(game);
   if (v.tips) {
     CUserManager users(game.UserDataFolder().wstring());
@@ -69,30 +63,20 @@ TEST_P(GalleryCloseUpRoomsScreens, TheRoomAndItsCloseUpsArePictured) {
     nora.ShowTips = 1;
     users.Save(nora);
   }
-  testsupport::SGameRun probe = game.Run("frames 2\nclose\n");
-  ASSERT_FALSE(probe.timedOut) << probe.output;
-  if (game.ReadUserFile("log.html").find("SDL backend not available") != std::string::npos)
-    GTEST_SKIP() << "no offscreen video driver here";
-  const wire::CScreen screen(game.ReadUserFile("game.ini"));
-  ASSERT_TRUE(screen.Valid());
-  const fs::path out = fs::path(KEST_BINARY_DIR) / "screens";
-  fs::create_directories(out);
-  std::vector<std::string> names;
-  const Shot shot = [&](const std::string& name) {
-    names.push_back(name);
-    return "screenshot " + (out / ("rooms_" + name + ".png")).string() + "\nframes 2\n";
-  };
+  std::string skip;
+  const std::optional<wire::CScreen> started = screens::StartOffscreen(game, skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  ASSERT_TRUE(started);
+  const wire::CScreen& screen = *started;
+  screens::CShots shots("rooms_");
+  const Shot shot = [&](const std::string& name) { return shots.Take(name); };
   std::string j = wire::IntoGallery(screen) + wire::FromFirstHallTo(v.hall);
   j += shot(v.name + "_hall") + wire::ClickObject("TPO_" + v.level, wire::kGalleryTravelSeconds) + shot(v.name) +
        v.inside(screen, shot) + "close\nframes 30\n";
   testsupport::SGameRun run = game.Run(j, 600);
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const std::string& name : names) {
-    const fs::path file = out / ("rooms_" + name + ".png");
-    EXPECT_TRUE(fs::exists(file)) << file;
-    if (fs::exists(file)) EXPECT_GT(fs::file_size(file), 10000u) << file;
-  }
+  shots.ExpectWritten();
   for (const auto& e : wire::UnexpectedErrors(testsupport::LogEntries(game.ReadUserFile("log.html"))))
     ADD_FAILURE() << e;
 }
