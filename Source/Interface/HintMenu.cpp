@@ -41,8 +41,13 @@ void ReadInt(const TiXmlElement* e, const wchar_t* name, int& out) {
 void ClearKey(qvxgame::SInitInfoKeyText& key) { key = qvxgame::SInitInfoKeyText(); }
 
 // A model turned to an angle about the vertical axis from its rest pose.
+// At rest the arrow's own direction is straight up the screen, so angle 0
+// (side 1, vertical code 8) puts the box above its target, the angles of
+// side 0 put it to the right and those of side 2 to the left, vertical
+// code 0 below and 8 above: the placements the scenes choose for targets
+// near the screen's edges keep their boxes on the screen.
 void SetAngleAxisY(qvxgame::CBaseGeometryObject& object, float angle) {
-  object.SetDirection3D(qvxmath::Vec3(1.0f, 0.0f, 0.0f), qvxmath::Vec3(0.0f, 1.0f, 0.0f));
+  object.SetDirection3D(qvxmath::Vec3(0.0f, 0.0f, 1.0f), qvxmath::Vec3(0.0f, 1.0f, 0.0f));
   if (angle != 0.0f) object.RotateAxisY(angle);
 }
 

@@ -8,6 +8,7 @@
 #include "Logic/UserInfo.h"
 #include "Platform/Text.h"
 #include "qvxcore/Log.h"
+#include "qvxcore/Trace.h"
 #include "qvxgame/BaseGeometryObject.h"
 #include "qvxgame/Camera.h"
 #include "qvxgame/GUIForm.h"
@@ -451,4 +452,5 @@ void CBaseBack::ShowHintAtObject(int index, qvxgame::CBaseGeometryObject* target
   const qvxmath::Vec3 position = at->GetPosition3D();
   if (HasRoadPanel()) RoadStartHintFlight(position, target, flight);
   HintShown = 1;
+  if (qvxcore::IsTraceOn()) qvxcore::TraceFormat(L"hint %s %s", mName.c_str(), e->NameModel.c_str());
 }

@@ -43,6 +43,8 @@ bool WriteDemoPuzzleBalance(const std::string& demoFolder);
 bool WriteDemoPuzzleParchment(const std::string& demoFolder);
 bool WriteDemoSceneEffects(const std::string& demoFolder);
 bool WriteDemoSceneTutorial(const std::string& demoFolder);
+bool WriteDemoPuzzleLocks(const std::string& demoFolder);
+bool WriteDemoSceneWorkshop(const std::string& demoFolder);
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -99,5 +101,7 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleParchment(folder) && ok;
   ok = WriteDemoSceneEffects(folder) && ok;
   ok = WriteDemoSceneTutorial(folder) && ok;
+  ok = WriteDemoPuzzleLocks(folder) && ok;
+  ok = WriteDemoSceneWorkshop(folder) && ok;
   return ok ? 0 : 1;
 }

@@ -117,6 +117,19 @@ void LiftFrame(float u, float v, uint8_t* p) {
   SetRgba(p, 0.62f, 0.5f, 0.25f, frame ? 1.0f : 0.0f);
 }
 
+// A lift door of a floor: two steel leaves with the floor's number above.
+Painter FloorDoor(const std::string& floor) {
+  const Painter number = Label(floor, 140, 40, 1, 1, 1, false);
+  return [=](float u, float v, uint8_t* p) {
+    if (v < 0.2f) return number(u, v / 0.2f, p);
+    const bool frame = u < 0.06f || u > 0.94f || v > 0.97f || v < 0.24f;
+    const bool seam = std::fabs(u - 0.5f) < 0.012f;
+    const float steel = 0.5f + 0.08f * std::sin(u * 40.0f);
+    if (frame) return SetRgba(p, 0.25f, 0.22f, 0.2f);
+    SetRgba(p, seam ? 0.15f : steel, seam ? 0.15f : steel, seam ? 0.15f : steel * 1.05f);
+  };
+}
+
 void VentilatorGrille(float u, float v, uint8_t* p) {
   const bool rim = std::fabs(std::hypot((u - 0.5f) * 1.5f, v - 0.5f) - 0.47f) < 0.03f;
   SetRgba(p, 0.42f, 0.42f, 0.48f, rim ? 1.0f : 0.0f);
@@ -307,6 +320,8 @@ bool WriteDemoSceneEffects(const std::string& demoFolder) {
           {"S_LabelDown", "", 360, 5, -95, 160, 40, Label("Down", 160, 40, 1, 1, 1, false), 1.0f},
           {"S_Ventilator", "TR_B7R4", -370, 4, 120, 180, 180, VentilatorGrille},
           {"S_LabelVent", "", -370, 5, 0, 200, 40, Label("Ventilator", 200, 40, 1, 1, 1, false), 1.0f},
+          {"PO_B7Back8", "TPO_B7Back8", -400, 4, -215, 140, 200, FloorDoor("Floor 8"), 1.0f},
+          {"PO_B7Back4", "TPO_B7Back4", 400, 4, -215, 140, 200, FloorDoor("Floor 4"), 1.0f},
           Sign("Back_Gallery_7"),
       });
   // The ventilator close-up: the fan videos and the light switch.

@@ -160,9 +160,11 @@ bool WriteDemoSceneTutorial(const std::string& demoFolder) {
       demoFolder, "back_2_hog", 1280, 960, KitchenTable,
       {
           {"Model_Name", "", 0, 2, 300, 300, 60, Label("Model_Name", 300, 60, 1, 0, 0, true), 1.0f},
-          {"S_H2Parcel", "", 280, 3, -30, 300, 220, Parcel},
-          {"S_H2String", "", 280, 4, -30, 300, 220, String},
-          {"S_H2NojPlaced", "TSP_H2Noj", 280, 4, -30, 300, 220, KnifePlaced},
+          // Below the box of the message about cutting the string, which
+          // points at the parcel from above.
+          {"S_H2Parcel", "", 320, 3, -190, 260, 170, Parcel},
+          {"S_H2String", "", 320, 4, -190, 260, 170, String},
+          {"S_H2NojPlaced", "TSP_H2Noj", 320, 4, -190, 260, 170, KnifePlaced},
           {"S_H2Noj", "TSF_H2Noj", -280, 5, 80, 240, 70, Knife},
           Sign("Back_Gallery_6"),
       });

@@ -122,9 +122,10 @@ TEST_F(HintMenuTest, ArrowAngleTable) {
     EXPECT_EQ(mHint->IsArrowShown(), c.arrow ? 1 : 0);
     const qvxmath::Vec3 box = mHint->GetBox()->GetPosition3D();
     if (c.arrow) {
+      // Angle 0 points up the screen; side 0 leans right, side 2 left.
       const qvxmath::Vec3 own = mHint->GetArrowModel()->GetDirection3D();
-      EXPECT_NEAR(own.x, std::cos(c.angle), 1e-5f);
-      EXPECT_NEAR(own.z, std::sin(c.angle), 1e-5f);
+      EXPECT_NEAR(own.x, -std::sin(c.angle), 1e-5f);
+      EXPECT_NEAR(own.z, std::cos(c.angle), 1e-5f);
       // The box sits at the arrow's far end.
       EXPECT_NEAR(box.x, target.x + own.x * 30.0f, 1e-3f);
       EXPECT_NEAR(box.z, target.z + own.z * 30.0f, 1e-3f);
@@ -230,7 +231,7 @@ TEST_F(HintMenuTest, QueuedRequestsWaitAndClearQueueReplacesAFadingBox) {
 
 TEST_F(HintMenuTest, TheArrowBobsBetweenTheTargetAndAPointTowardsTheBox) {
   const qvxmath::Vec3 target(0, 0, 0);
-  ASSERT_EQ(Show(L"tut_first", target, 2, 4, 1, 0.0f), 1);  // arrow along +z, box above
+  ASSERT_EQ(Show(L"tut_first", target, 1, 8, 1, 0.0f), 1);  // arrow along +z, box above
   qvxgame::CStaticObject3D* arrow = mHint->GetArrowModel();
   // Phase 1/4 at speed 2 after 0.125 s: the full swing, at the target.
   mHint->Update(0.125f, mCursor.get());
