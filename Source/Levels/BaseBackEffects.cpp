@@ -47,9 +47,14 @@ bool CBaseBack::LoadAnimObjects(const std::wstring& path, const std::wstring& mo
   EffectsLoaded = 1;
   if (!qvxfile::DataFileExists(path)) return true;
   TiXmlDocument doc(path);
+  // A damaged list is named (the reader logs malformed XML); the scene
+  // opens with its plain models.
   if (!doc.LoadFile()) return true;
   const TiXmlElement* list = doc.FirstChildElementUpper(std::wstring_view(L"Objects"));
-  if (list == nullptr) return true;
+  if (list == nullptr) {
+    KEST_LOG_WARNING(L"Effect list %s has no Objects element; the scene has no effects", path.c_str());
+    return true;
+  }
 
   for (const TiXmlElement* o = list->IterateChildrenElementUpper(std::wstring_view(L"Object"), nullptr); o;
        o = list->IterateChildrenElementUpper(std::wstring_view(L"Object"), o)) {

@@ -6,6 +6,7 @@
 #include "Objects/AnimTexture3D.h"
 #include "Objects/Blesk.h"
 #include "Objects/Derevo.h"
+#include "Objects/EffectKeys.h"
 #include "Objects/Fire.h"
 #include "Objects/FirePart.h"
 #include "Objects/Lampa.h"
@@ -36,9 +37,12 @@
 
 namespace {
 
+// Scenes are made without a core of their own; the engine's particle
+// objects find the emitter list through the core they are given, so they
+// get the game's.
 template <class T>
 CBaseEffect* CreateEngineEffect(qvxgame::CGameCore* core) {
-  return new CEngineEffect<T>(core);
+  return new CEngineEffect<T>(effectkeys::CoreOf(core));
 }
 
 // A row whose class is built into this program.

@@ -109,6 +109,11 @@ bool CMaxAnim::LoadAnimation(const std::wstring& file, const std::wstring& node)
       LogWarning(__FILE__, __LINE__, L"Animation file %s is no MaxAnimation XML", file);
       return false;
     }
+    // An export without the node (or a file of another kind) still loads,
+    // as an animation that does not move; it is named so it is not silent.
+    if (mData.FrameCount() == 0)
+      LogWarning(__FILE__, __LINE__, L"Animation file %s holds no frames of its node; the model stays still",
+                 file + L" (" + node + L")");
   }
   if (mData.HasVertices) {
     size_t most = 0;

@@ -1,16 +1,16 @@
 // A process killed in the middle of saving a profile. First the real game:
 // a journal applies the options again and again (each time saving the
-// player's profile) and the game is killed with SIGKILL at varied moments.
-// Then a child that runs the profile manager's save in a tight loop, killed
-// the same way. Afterwards every profile file must be whole (one of the
-// versions ever written), every other profile untouched, and the next start
-// must find every profile and nothing left over from the cut save.
+// player's profile), or walks the gallery (a save at each level it leaves),
+// and the game is killed with SIGKILL at varied moments. Then a child that runs the profile manager's save in a tight
+// loop, killed the same way. Afterwards every profile file must be whole (one of the versions ever written), every
+// other profile untouched, and the next start must find every profile and nothing left over from the cut save.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -26,7 +26,7 @@
 #include "Logic/ProfileFileName.h"
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
-#include "Scenario/WireJournal.h"
+#include "Scenario/GalleryJourney.h"
 #include "Support/TestSupport.h"
 
 namespace {
@@ -234,43 +234,31 @@ struct SGameKill {
   int afterMillis;  // or this long after the start
 };
 
-}  // namespace
-
-// One home, killed again and again: after every kill each profile is whole,
-// the ones not played are untouched, and the next start loads all three.
-TEST(GameSaveKill, TheGameKilledWhileSavingLosesNoProfile) {
-  const wire::CScreen screen = wire::ProbeScreen(kDemo);
-  ASSERT_TRUE(screen.Valid());
-  testsupport::CGameSession game(kDemo);
+// Kills the game playing the journal at each point of the table in turn
+// (one home for all). After every kill the player's profile is whole, the
+// ones not played are untouched, and the next start loads all three.
+// Returns the player's profile as each kill left it.
+std::vector<SUserInfo> KillAtEachPoint(testsupport::CGameSession& game, const std::string& journal,
+                                       const std::vector<SGameKill>& kills) {
   const fs::path users = game.UserDataFolder() / "Users";
-  {
-    CUserManager setup(game.UserDataFolder().wstring());
-    setup.Load();
-    setup.Save(MakeProfile(L"Nora", 0));
-    setup.Save(MakeProfile(L"Ivo", 7));
-    setup.Save(MakeProfile(L"Mara", 8));
-  }
-  testsupport::WriteFile(game.UserDataFolder() / "game.ini", "[Game]\nPlayerName=Nora\n");
   std::map<std::string, std::vector<uint8_t>> others;
   for (const wchar_t* name : {L"Ivo", L"Mara"})
     others[ProfileFileNameFor(name)] = FileBytes(users / ProfileFileNameFor(name));
   const fs::path nora = users / ProfileFileNameFor(L"Nora");
-  const std::string journal = SaveOverAndOverJournal(screen, 12);
-
-  const SGameKill kills[] = {{"first save", 1, 0},    {"second save", 2, 0},    {"fourth save", 4, 0},
-                             {"seventh save", 7, 0},  {"after 1.5 s", 0, 1500}, {"after 3 s", 0, 3000},
-                             {"after 4.5 s", 0, 4500}};
+  std::vector<SUserInfo> left;
   for (const SGameKill& kill : kills) {
     SCOPED_TRACE(kill.label);
     const int watch = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, users.c_str(), IN_CREATE), 0);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(::inotify_add_watch(watch, users.c_str(), IN_CREATE), 0);
     const pid_t pid = game.StartJournal(journal);
-    ASSERT_GT(pid, 0);
+    EXPECT_GT(pid, 0);
+    if (pid <= 0) return left;
     if (kill.atCreate > 0) {
       const bool saved = WaitForCreates(watch, kill.atCreate);
       if (!saved) game.Kill(pid);
-      ASSERT_TRUE(saved);
+      EXPECT_TRUE(saved);
+      if (!saved) return left;
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(kill.afterMillis));
     }
@@ -282,10 +270,11 @@ TEST(GameSaveKill, TheGameKilledWhileSavingLosesNoProfile) {
     EXPECT_TRUE(IsWholeProfile(nora, saved)) << output;
     EXPECT_EQ(saved.Name, L"Nora");
     for (const auto& [file, bytes] : others) EXPECT_EQ(FileBytes(users / file), bytes) << file;
+    left.push_back(saved);
 
     // The next start of the game itself, to its main menu and closed.
     const testsupport::SGameRun next = game.Run(wire::ToMainMenu() + "close\nframes 30\n");
-    ASSERT_FALSE(next.timedOut) << next.output;
+    EXPECT_FALSE(next.timedOut) << next.output;
     EXPECT_EQ(next.exitCode, 0) << next.output;
     const auto entries = testsupport::LogEntries(game.ReadUserFile("log.html"));
     EXPECT_FALSE(wire::HasEntry(entries, "Damaged profile file")) << game.ReadUserFile("log.html");
@@ -296,5 +285,90 @@ TEST(GameSaveKill, TheGameKilledWhileSavingLosesNoProfile) {
     EXPECT_EQ(after.GetCount(), 3);
     EXPECT_FALSE(after.HasBadFiles());
     EXPECT_TRUE(IsWholeProfile(nora, saved));
+  }
+  return left;
+}
+
+// The player Nora (with the profile given) and two others who do not play.
+void SetUpThreePlayers(testsupport::CGameSession& game, const SUserInfo& nora) {
+  CUserManager setup(game.UserDataFolder().wstring());
+  setup.Load();
+  setup.Save(nora);
+  setup.Save(MakeProfile(L"Ivo", 7));
+  setup.Save(MakeProfile(L"Mara", 8));
+  testsupport::WriteFile(game.UserDataFolder() / "game.ini", "[Game]\nPlayerName=Nora\n");
+}
+
+}  // namespace
+
+TEST(GameSaveKill, TheGameKilledWhileSavingLosesNoProfile) {
+  const wire::CScreen screen = wire::ProbeScreen(kDemo);
+  ASSERT_TRUE(screen.Valid());
+  testsupport::CGameSession game(kDemo);
+  SetUpThreePlayers(game, MakeProfile(L"Nora", 0));
+  KillAtEachPoint(game, SaveOverAndOverJournal(screen, 12),
+                  {{"first save", 1, 0},
+                   {"second save", 2, 0},
+                   {"fourth save", 4, 0},
+                   {"seventh save", 7, 0},
+                   {"after 1.5 s", 0, 1500},
+                   {"after 3 s", 0, 3000},
+                   {"after 4.5 s", 0, 4500}});
+}
+
+// The gallery saves the profile each time the player leaves a level: a walk
+// along the halls and in and out of rooms (about seventy files made in the
+// Users folder from start to end), killed at the Nth file made there and at
+// varied moments inside the walk. The profile each kill leaves is a whole one of the
+// gallery (or the one from before it, when the kill came first).
+TEST(GameSaveKill, TheGalleryKilledWhileSavingLosesNoProfile) {
+  const wire::CScreen screen = wire::ProbeScreen(kDemo);
+  ASSERT_TRUE(screen.Valid());
+  testsupport::CGameSession game(kDemo);
+  wire::PrepareBonusPlayer(game);
+  SUserInfo bonus;
+  ASSERT_TRUE(wire::FindProfile(game, L"Nora", bonus));
+  SetUpThreePlayers(game, bonus);
+
+  std::string journal = wire::IntoGallery(screen);
+  for (int round = 0; round < 3; ++round) {
+    journal += wire::FromFirstHallTo(3);
+    for (const char* room : {"Back_Fx_Lights", "Back_Fx_Fire", "Back_Fx_Rain"}) {
+      journal += wire::ClickObject(std::string("TPO_") + room, wire::kGalleryTravelSeconds);
+      journal += wire::ClickObject("TPO_Back_Gallery_3", wire::kGalleryTravelSeconds);
+    }
+    journal += wire::ClickObject("TPO_Back_Gallery_2", wire::kGalleryTravelSeconds);
+    journal += wire::ClickObject("TPO_Back_Gallery_1", wire::kGalleryTravelSeconds);
+  }
+  journal += "close\nframes 30\n";
+
+  const std::vector<SUserInfo> left = KillAtEachPoint(game, journal,
+                                                      {{"first save", 1, 0},
+                                                       {"second save", 2, 0},
+                                                       {"third save", 3, 0},
+                                                       {"fifth save", 5, 0},
+                                                       {"eighth save", 8, 0},
+                                                       {"thirteenth save", 13, 0},
+                                                       {"25th save", 25, 0},
+                                                       {"45th save", 45, 0},
+                                                       {"after 6 s", 0, 6000},
+                                                       {"after 10 s", 0, 10000},
+                                                       {"after 13 s", 0, 13000}});
+  for (const SUserInfo& nora : left) {
+    EXPECT_EQ(nora.BonusUnlocked, 1);
+    EXPECT_EQ(nora.MainStoryCompleted, 2);
+    EXPECT_TRUE(nora.EpisodName.empty() || nora.EpisodName == L"Gallery")
+        << std::string(nora.EpisodName.begin(), nora.EpisodName.end());
+  }
+  // A kill from the fifth save on comes after the player reached the halls:
+  // the profile is in one of the levels of the walk.
+  ASSERT_EQ(left.size(), 11u);
+  const std::vector<std::wstring> walked = {L"Back_Gallery_1.xml", L"Back_Gallery_2.xml", L"Back_Gallery_3.xml",
+                                            L"Back_Fx_Lights.xml", L"Back_Fx_Fire.xml",   L"Back_Fx_Rain.xml"};
+  for (size_t i = 3; i < left.size(); ++i) {
+    EXPECT_EQ(left[i].EpisodName, L"Gallery") << i;
+    const std::wstring& at = left[i].Progress.CurrentBack;
+    EXPECT_NE(std::find(walked.begin(), walked.end(), at), walked.end())
+        << i << " " << std::string(at.begin(), at.end());
   }
 }
