@@ -320,8 +320,8 @@ bool WriteDemoSceneEffects(const std::string& demoFolder) {
           {"S_LabelDown", "", 360, 5, -95, 160, 40, Label("Down", 160, 40, 1, 1, 1, false), 1.0f},
           {"S_Ventilator", "TR_B7R4", -370, 4, 120, 180, 180, VentilatorGrille},
           {"S_LabelVent", "", -370, 5, 0, 200, 40, Label("Ventilator", 200, 40, 1, 1, 1, false), 1.0f},
-          {"PO_B7Back8", "TPO_B7Back8", -400, 4, -215, 140, 200, FloorDoor("Floor 8"), 1.0f},
-          {"PO_B7Back4", "TPO_B7Back4", 400, 4, -215, 140, 200, FloorDoor("Floor 4"), 1.0f},
+          {"PO_B7Back8", "TPO_B7Back8", -430, 4, -200, 120, 160, FloorDoor("Floor 8"), 1.0f},
+          {"PO_B7Back4", "TPO_B7Back4", 430, 4, -200, 120, 160, FloorDoor("Floor 4"), 1.0f},
           Sign("Back_Gallery_7"),
       });
   // The ventilator close-up: the fan videos and the light switch.
