@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "Levels/SceneScript.h"
+#include "Objects/BaseEffect.h"
 #include "ParticleEngine/ParticleEffect.h"
 #include "qvxgame/GameCore.h"
 #include "qvxgame/MouseCursor.h"
@@ -224,7 +225,7 @@ void CPondCoinLevel::PopBubbles(const Vec3& p) {
   for (qvxgame::CBaseGeometryObject* bubble : mBubbles) {
     if (popped >= kMaxBubblesPopped) break;
     if (!bubble || (bubble->GetPosition3D() - p).LengthSquared() >= kBubbleReachSq) continue;
-    if (auto* effect = dynamic_cast<ParticleEngine::CParticleEffect*>(bubble)) effect->Start(0);
+    if (auto* effect = EffectCast<ParticleEngine::CParticleEffect>(bubble)) effect->Start(0);
     ++popped;
   }
 }

@@ -196,6 +196,27 @@ TEST_F(TrackChips, AnyChipOnEachTargetSolvesOnceAndAnUncoveredTargetDoesNot) {
   EXPECT_EQ(Finals(), 1);
 }
 
+// Eight drags that solve the board from its start, each one point along a
+// track (the demo's journey plays the same ones).
+TEST_F(TrackChips, EightDragsOfOnePointEachSolveTheBoard) {
+  struct SDrag {
+    int chip;
+    float x0, z0, x1, z1;
+  } drags[] = {{1, 5, 260, 5, 345},  {2, 183, 151, 101, 105}, {4, 5, -135, -177, -35}, {2, 101, 105, 183, 151},
+               {4, -91, 10, 6, -49}, {1, 5, 345, 5, 260},     {5, 5, -40, 102, 11},    {3, 254, -72, 186, -33}};
+  for (const SDrag& d : drags) {
+    EXPECT_EQ(Finals(), 0);
+    ExpectAt(Chip(d.chip - 1), d.x0, d.z0, "before the drag");
+    std::vector<std::pair<float, float>> path;
+    for (int k = 1; k <= 10; ++k) path.push_back({d.x0 + (d.x1 - d.x0) * k / 10.0f, d.z0 + (d.z1 - d.z0) * k / 10.0f});
+    path.push_back(path.back());
+    Drag(d.x0, d.z0, path);
+    ExpectAt(Chip(d.chip - 1), d.x1, d.z1, "after the drag");
+  }
+  EXPECT_EQ(Board().State, 4);
+  EXPECT_EQ(Finals(), 1);
+}
+
 TEST_F(TrackChips, TheSkipPutsChipIOnTargetIAndSolvesWhileTheStopAndTestRunsDoNothing) {
   EXPECT_EQ(mLevel->OnAction(L"a_skip", 1), 1);
   ExpectAt(Chip(0), 5, 260, "a test run moves nothing");

@@ -36,6 +36,10 @@ bool WriteDemoPuzzleWires(const std::string& demoFolder);
 bool WriteDemoPuzzleGridPath(const std::string& demoFolder);
 bool WriteDemoPuzzleDifferences(const std::string& demoFolder);
 bool WriteDemoPuzzleMemory(const std::string& demoFolder);
+bool WriteDemoPuzzleTrackChips(const std::string& demoFolder);
+bool WriteDemoPuzzlePonds(const std::string& demoFolder);
+bool WriteDemoPuzzleKeySpot(const std::string& demoFolder);
+bool WriteDemoPuzzleMirrors(const std::string& demoFolder);
 bool WriteDemoSceneEffects(const std::string& demoFolder);
 bool WriteDemoSceneTutorial(const std::string& demoFolder);
 
@@ -87,6 +91,10 @@ int main(int argc, char** argv) {
   ok = WriteDemoPuzzleGridPath(folder) && ok;
   ok = WriteDemoPuzzleDifferences(folder) && ok;
   ok = WriteDemoPuzzleMemory(folder) && ok;
+  ok = WriteDemoPuzzleTrackChips(folder) && ok;
+  ok = WriteDemoPuzzlePonds(folder) && ok;
+  ok = WriteDemoPuzzleKeySpot(folder) && ok;
+  ok = WriteDemoPuzzleMirrors(folder) && ok;
   ok = WriteDemoSceneEffects(folder) && ok;
   ok = WriteDemoSceneTutorial(folder) && ok;
   return ok ? 0 : 1;
