@@ -50,13 +50,14 @@ inline std::string TrackChipsSolved(const CScreen& screen, int drags = 8) {
 }
 
 // The coin ponds: coin n lies at (CoinX(n), the pond's coin row) under the
-// litter S_Predmet_0n; each is flicked up off its coin, the coin picked and
-// set in slot n.
+// litter S_Predmet_0n; coins "first" to "last" each have their litter
+// flicked up off them, are picked and set in slot n.
 inline float PondCoinX(int n) { return -405.0f + 90.0f * static_cast<float>(n - 1); }
-inline std::string PondCoinsSet(const CScreen& screen, const char* coinArea, float coinZ, int coins = 10) {
+inline std::string PondCoinsSet(const CScreen& screen, const char* coinArea, float coinZ, int first = 1,
+                                int last = 10) {
   std::string j;
   char name[40];
-  for (int n = 1; n <= coins; ++n) {
+  for (int n = first; n <= last; ++n) {
     std::snprintf(name, sizeof name, "T_Predmet_%02d", n);
     j += Flick(screen, name, PondCoinX(n), coinZ, 0, 30);
     std::snprintf(name, sizeof name, coinArea, n);

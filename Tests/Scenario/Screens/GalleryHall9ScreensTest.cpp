@@ -6,12 +6,12 @@
 // written and is not blank.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "Scenario/Hall9Moves.h"
+#include "Scenario/Screens/Offscreen.h"
 
 namespace {
 
@@ -26,36 +26,25 @@ TEST(GalleryHall9Screens, EveryPuzzleOfTheHallIsPicturedAsItOpensAndWhilePlayed)
   fs::copy(KEST_BINARY_DIR "/demo", demo, fs::copy_options::recursive);
   testsupport::WriteFile(demo / "DataLoc" / "CheatOn", "");
   testsupport::CGameSession game(demo);
-  game.SetEnv("KEST_BACKEND", "sdl");
-  game.SetEnv("SDL_VIDEODRIVER", "offscreen");
-  game.SetEnv("KEST_FIXED_DT", "0.0166666667");
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  game.SetEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
   wire::PrepareBonusPlayer(game);
-  testsupport::SGameRun probe = game.Run("frames 2\nclose\n");
-  ASSERT_FALSE(probe.timedOut) << probe.output;
-  if (game.ReadUserFile("log.html").find("SDL backend not available") != std::string::npos)
-    GTEST_SKIP() << "no offscreen video driver here";
-  const wire::CScreen screen(game.ReadUserFile("game.ini"));
-  ASSERT_TRUE(screen.Valid());
-  const fs::path out = fs::path(KEST_BINARY_DIR) / "screens";
-  fs::create_directories(out);
-  std::vector<fs::path> shots;
-  const auto shot = [&](const std::string& name) {
-    shots.push_back(out / ("hall9_" + name + ".png"));
-    return "screenshot " + shots.back().string() + "\nframes 2\n";
-  };
+  std::string skip;
+  const std::optional<wire::CScreen> started = screens::StartOffscreen(game, skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  ASSERT_TRUE(started);
+  const wire::CScreen& screen = *started;
+  screens::CShots shots("hall9_");
+  const auto shot = [&](const std::string& name) { return shots.Take(name); };
   const auto jump = [](const std::string& word) {
     return "key F1\nframes 2\ntext \"" + word + "\"\nframes 2\nkey Return\nwait 2.8\n";
   };
-  std::string j = wire::IntoGallery(screen);
+  std::string j = wire::IntoGallery(screen) + jump("Back_Gallery_9") + shot("hall");
   // The track chips: the board, then a marble dragged half way along its groove.
   j += jump("Back_9_MG") + shot("chips");
   j += "move-object T_Podsvetka_04\nframes 2\ndown left\nframes 2\n";
   for (int k = 1; k <= 5; ++k) j += screen.Move(5, -225 + 9.0f * k) + "frames 1\n";
   j += shot("chips_dragged") + "up left\nwait 0.5\n" + shot("chips_released");
   // The ponds: two coins uncovered, one set, one held over the ledge.
-  j += jump("Back_32_MG1") + shot("pond") + wire::PondCoinsSet(screen, "TSF_B32Moneta%d", -60, 1);
+  j += jump("Back_32_MG1") + shot("pond") + wire::PondCoinsSet(screen, "TSF_B32Moneta%d", -60, 1, 1);
   j += wire::Flick(screen, "T_Predmet_02", wire::PondCoinX(2), -60, 0, 30) + "click-object TSF_B32Moneta2\nwait 0.3\n";
   j += screen.Move(wire::PondCoinX(5), 240) + "frames 3\n" + shot("pond_held");
   j += jump("Back_33_MG1") + shot("dusk_pond") + wire::Flick(screen, "T_Predmet_03", wire::PondCoinX(3), -100, 0, 30);
@@ -72,8 +61,5 @@ TEST(GalleryHall9Screens, EveryPuzzleOfTheHallIsPicturedAsItOpensAndWhilePlayed)
   testsupport::SGameRun run = game.Run(j, 600);
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const fs::path& file : shots) {
-    EXPECT_TRUE(fs::exists(file)) << file;
-    if (fs::exists(file)) EXPECT_GT(fs::file_size(file), 10000u) << file;
-  }
+  shots.ExpectWritten();
 }
