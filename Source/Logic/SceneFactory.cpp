@@ -17,11 +17,14 @@
 #include "Levels/Level_24_MG15.h"
 #include "Levels/Level_25.h"
 #include "Levels/Level_26_MG.h"
+#include "Levels/Level_26_MG2.h"
 #include "Levels/Level_27_MG1.h"
 #include "Levels/Level_28_MG1.h"
 #include "Levels/Level_2_Hog.h"
 #include "Levels/Level_2_MG.h"
+#include "Levels/Level_32_MG1.h"
 #include "Levels/Level_32_MG2.h"
+#include "Levels/Level_33_MG1.h"
 #include "Levels/Level_33_MG2.h"
 #include "Levels/Level_34.h"
 #include "Levels/Level_35.h"
@@ -33,6 +36,7 @@
 #include "Levels/Level_41_MG25.h"
 #include "Levels/Level_42MG1.h"
 #include "Levels/Level_47_MG_2.h"
+#include "Levels/Level_48_1.h"
 #include "Levels/Level_4_MG.h"
 #include "Levels/Level_4_MG2.h"
 #include "Levels/Level_5.h"
@@ -40,6 +44,7 @@
 #include "Levels/Level_55_MG7.h"
 #include "Levels/Level_6.h"
 #include "Levels/Level_7.h"
+#include "Levels/Level_9_MG.h"
 #include "Levels/Level_Fx_Basics.h"
 #include "Levels/Level_Fx_Water.h"
 #include "Logic/BaseEpisod.h"
@@ -88,7 +93,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_6.xml", L"CLevel_6", Make<CBaseLevel, CLevel_6>},
     {L"Back_7.xml", L"CLevel_7", Make<CBaseLevel, CLevel_7>},
     {L"Back_08_MG.xml", L"CLevel_08_MG", Make<CBaseLevel, CLevel_08_MG>},
-    {L"Back_9_MG.xml", L"CLevel_9_MG", MakeBase<CBaseLevel>},
+    {L"Back_9_MG.xml", L"CLevel_9_MG", Make<CBaseLevel, CLevel_9_MG>},
     {L"Back_10_MG.xml", L"CLevel_10_MG", Make<CBaseLevel, CLevel_10_MG>},
     {L"Back_10_Hog.xml", L"CLevel_10_Hog", Make<CBaseLevel, CLevel_10_Hog>},
     {L"Back_12_MG17.xml", L"CLevel_12_MG17", Make<CBaseLevel, CLevel_12_MG17>},
@@ -100,12 +105,12 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_24_MG15.xml", L"CLevel_24_MG15", Make<CBaseLevel, CLevel_24_MG15>},
     {L"Back_25.xml", L"CLevel_25", Make<CBaseLevel, CLevel_25>},
     {L"Back_26_MG.xml", L"CLevel_26_MG", Make<CBaseLevel, CLevel_26_MG>},
-    {L"Back_26_MG2.xml", L"CLevel_26_MG2", MakeBase<CBaseLevel>},
+    {L"Back_26_MG2.xml", L"CLevel_26_MG2", Make<CBaseLevel, CLevel_26_MG2>},
     {L"Back_27_MG1.xml", L"CLevel_27_MG1", Make<CBaseLevel, CLevel_27_MG1>},
     {L"Back_28_MG1.xml", L"CLevel_28_MG1", Make<CBaseLevel, CLevel_28_MG1>},
-    {L"Back_32_MG1.xml", L"CLevel_32_MG1", MakeBase<CBaseLevel>},
+    {L"Back_32_MG1.xml", L"CLevel_32_MG1", Make<CBaseLevel, CLevel_32_MG1>},
     {L"Back_32_MG2.xml", L"CLevel_32_MG2", Make<CBaseLevel, CLevel_32_MG2>},
-    {L"Back_33_MG1.xml", L"CLevel_33_MG1", MakeBase<CBaseLevel>},
+    {L"Back_33_MG1.xml", L"CLevel_33_MG1", Make<CBaseLevel, CLevel_33_MG1>},
     {L"Back_33_MG2.xml", L"CLevel_33_MG2", Make<CBaseLevel, CLevel_33_MG2>},
     {L"Back_34.xml", L"CLevel_34", Make<CBaseLevel, CLevel_34>},
     {L"Back_35.xml", L"CLevel_35", Make<CBaseLevel, CLevel_35>},
@@ -117,7 +122,7 @@ const SFactoryEntry<CBaseLevel> kLevels[] = {
     {L"Back_41_MG25.xml", L"CLevel_41_MG25", Make<CBaseLevel, CLevel_41_MG25>},
     {L"Back_42MG1.xml", L"CLevel_42MG1", Make<CBaseLevel, CLevel_42MG1>},
     {L"Back_47_MG_2.xml", L"CLevel_47_MG_2", Make<CBaseLevel, CLevel_47_MG_2>},
-    {L"Back_48_1.xml", L"CLevel_48_1", MakeBase<CBaseLevel>},
+    {L"Back_48_1.xml", L"CLevel_48_1", Make<CBaseLevel, CLevel_48_1>},
     {L"Back_50_MG1.xml", L"CLevel_50_MG1", Make<CBaseLevel, CLevel_50_MG1>},
     {L"Back_55_MG7.xml", L"CLevel_55_MG7", Make<CBaseLevel, CLevel_55_MG7>},
     {L"Back_Fx_Water.xml", L"CLevel_Fx_Water", Make<CBaseLevel, CLevel_Fx_Water>},

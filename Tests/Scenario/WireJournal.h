@@ -59,6 +59,12 @@ class CScreen {
     const long py = std::lround(mHeight * 0.5f - z * mHeight / mLayoutH);
     return "click " + std::to_string(px) + " " + std::to_string(py) + "\n";
   }
+  // "move X Y" to a layout place (a drag's next point while a button is down).
+  std::string Move(float x, float z) const {
+    const long px = std::lround(x * mWidth / mLayoutW + mWidth * 0.5f);
+    const long py = std::lround(mHeight * 0.5f - z * mHeight / mLayoutH);
+    return "move " + std::to_string(px) + " " + std::to_string(py) + "\n";
+  }
   // The layout x the game reads back from the pixel that Click(x, z) uses.
   float ClickedX(float x) const {
     const long px = std::lround(x * mWidth / mLayoutW + mWidth * 0.5f);

@@ -68,10 +68,12 @@ bool WriteGalleryScene(const fs::path& root, const std::string& name, float w, f
   std::vector<SNode> models = {{"B_Back", 0, 0, 0, {QuadPart(w, h, tex + "_back.png", "MT_BACK")}}};
   std::vector<SNode> clicks;
   for (const SGalleryObject& o : objects) {
-    const std::string picture = tex + "_" + SafeFile(o.model) + ".png";
-    ok &= Png(root / picture, PixelsFor(o.w, o.pixelsPerUnit), PixelsFor(o.h, o.pixelsPerUnit), o.paint);
-    models.push_back({o.model, o.x, o.y, o.z, {QuadPart(o.w, o.h, picture, "MT_ALPHA")}});
-    if (!o.click.empty()) clicks.push_back({o.click, o.x, o.y, o.z, {QuadPart(o.w, o.h)}});
+    if (!o.model.empty()) {  // else a click mesh alone
+      const std::string picture = tex + "_" + SafeFile(o.model) + ".png";
+      ok &= Png(root / picture, PixelsFor(o.w, o.pixelsPerUnit), PixelsFor(o.h, o.pixelsPerUnit), o.paint);
+      models.push_back({o.model, o.x, o.y, o.z, {QuadPart(o.w, o.h, picture, "MT_ALPHA", 0, o.ox, o.oz)}});
+    }
+    if (!o.click.empty()) clicks.push_back({o.click, o.x, o.y, o.z, {QuadPart(o.w, o.h, "", "", 0, o.ox, o.oz)}});
   }
   const fs::path dir = root / "Data" / "Models";
   ok &= Write(dir / (name + ".qvxm"), BuildGltf(models));

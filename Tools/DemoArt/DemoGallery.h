@@ -9,8 +9,8 @@
 
 namespace demoart {
 
-// One object of a gallery level: its model node, its click mesh node (empty:
-// none) lying exactly under its picture, its place (x, z the centre, y the
+// One object of a gallery level: its model node (empty: none, a click mesh
+// alone), its click mesh node (empty: none) lying exactly under its picture, its place (x, z the centre, y the
 // drawing height) and size, and its painter.
 struct SGalleryObject {
   std::string model;
@@ -18,6 +18,7 @@ struct SGalleryObject {
   float x = 0, y = 0, z = 0, w = 0, h = 0;
   Painter paint;
   float pixelsPerUnit = 0.5f;  // the picture's resolution; 1 for lettering that must stay sharp
+  float ox = 0, oz = 0;        // the picture's centre from its node (a node that turns about an end)
 };
 
 // Paints a level named "name" of w x h scene units: the background "B_Back"

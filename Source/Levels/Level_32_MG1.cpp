@@ -1,0 +1,31 @@
+#include "Levels/Level_32_MG1.h"
+
+const CPondCoinLevel::STwin CLevel_32_MG1::kTwin = {
+    /*BorderFile*/ L"P_B32MG1granicy.QVXP",
+    /*BorderSet*/ L"P_B32MG1granicy",
+    /*RippleFile*/ L"Data\\Particles\\QZ_B32MG_krugpush",
+    /*CoinModel*/ L"SF_B32Moneta%d",
+    /*CoinArea*/ L"TSF_B32Moneta%d",
+    /*PlaceModel*/ L"S_MonetaPlace_%.2d",
+    /*PlaceReflection*/ L"A_OtrajenieMonet_%.2d",
+    /*Bubbles*/ 37,
+    /*CompletedFlag*/ L"B32MG1Completed",
+    /*PlaceAction*/ L"a_show_all_b32mg1",
+    /*PlaceActionShows*/ true,
+    /*WinAction*/ L"a_Back_32_MG1_complete",
+    /*ShowsCoins*/ true,
+    /*CompletedShowsPlaces*/ true,
+    /*Debris*/ 57,
+    /*ExtraModel*/ L"A_List_%.2d",
+    /*ExtraArea*/ L"T_List_%.2d",
+    /*Extras*/ 8,
+    /*UnboundExtras*/ {4, 5},
+    /*ExtraHeight*/ 25.0f,
+    /*LastModel*/ nullptr,
+    /*LastArea*/ nullptr,
+    /*DragLastToFirst*/ true,
+    /*Physics*/
+    {/*Step*/ 0.01f, /*FlingFactor*/ 250.0f, /*NeighbourRadiusSq*/ 4900.0f, /*VelocityDecay*/ 0.965f,
+     /*PushDecay*/ 0.9f, /*FlingSound*/ true, /*BounceFactor*/ 0.5f, /*BorderSkip*/ 2,
+     /*OpenWater*/ {{-317.0f, 325.0f, 100.0f, -207.0f}}, /*Flat*/ false},
+};
