@@ -2,8 +2,8 @@
 // offscreen video driver at 1280 x 960 and at 1024 x 768, from the logos
 // through the menus, the hall, the pause and options, the journal, the map,
 // the scroll library and the library's hidden-object shelf to the chapter's
-// end, the bonus choice, the extras and the exit question, and writes a
-// picture of every screen and overlay into the build folder
+// end, the bonus choice, the extras, the profiles and the exit question, and
+// writes a picture of every screen and overlay into the build folder
 // (screens/tour/<size>/) and a contact sheet of them all (screens/tour.png).
 // Those pictures are for a person to look at; what a program can judge is
 // judged here: the log holds only what the game prescribes on a machine
@@ -227,7 +227,9 @@ std::vector<SStop> Tour(const wire::CScreen& s, float layoutH) {
                {{"ExtrasMenu.xml", "B1", wire::kFormRestX + 100.0f, wire::kFormRestZ},
                 {"ExtrasMenu.xml", "B3", wire::kFormRestX - 100.0f, wire::kFormRestZ},
                 InForm("ExtrasMenu.xml", "BClose")}});
-  t.push_back({"exit_question", s.ClickInForm(470, 352) + Wait(2.0) + menuClick(wire::SMainMenu::kQuitZ) + Wait(2.0),
+  t.push_back({"profiles", s.ClickInForm(470, 352) + Wait(2.0) + menuClick(wire::SMainMenu::kChangeZ) + Wait(2.0),
+               FormControls("UserMenu.xml", {"BOk", "BCancel", "BCreate", "BDelete"})});
+  t.push_back({"exit_question", s.ClickInForm(150, -200) + Wait(2.0) + menuClick(wire::SMainMenu::kQuitZ) + Wait(2.0),
                FormControls("ExitMenu.xml", {"BYes", "BNo"})});
   return t;
 }
