@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxfile {
 
 // Kinds of files, as bits for InsertPath.
@@ -92,3 +94,5 @@ bool ReadDataFile(const std::wstring& name, std::vector<uint8_t>& out, int typeB
 bool DataFileExists(const std::wstring& name, int typeBits = FT_ANY);
 
 }  // namespace qvxfile
+
+#pragma GCC visibility pop
