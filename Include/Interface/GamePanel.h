@@ -175,6 +175,8 @@ class CGamePanel : public qvxgame::CGUIForm {
   int GetAppliedCursorKind() const { return mAppliedCursorKind; }
   // The kind a cursor name stands for (names compare without case).
   static int CursorKindByName(const std::wstring& name);
+  // Where a model at that height stands to be seen over a scene point.
+  static qvxmath::Vec3 SeenAtHeight(const qvxmath::Vec3& point, float height);
   // The engine cursor shape of a kind; empty for kinds 0 and 6.
   static const wchar_t* CursorShape(int kind);
 

@@ -7,6 +7,7 @@
 #include "Logic/UserInfo.h"
 #include "Platform/Text.h"
 #include "qvxcore/InputSystem.h"
+#include "qvxgame/Camera.h"
 #include "qvxgame/MouseCursor.h"
 #include "qvxgame/StaticObject3D.h"
 #include "qvxgame/TriangleObject3D.h"
@@ -16,6 +17,17 @@ namespace {
 using platform::EqualsNoCase;
 
 }  // namespace
+
+qvxmath::Vec3 CGamePanel::SeenAtHeight(const qvxmath::Vec3& point, float height) {
+  // The arrow and the held item are drawn through the scene's camera, which
+  // looks down from above: a model raised toward it stands under the
+  // pointer only where the pointer's line of sight crosses that height.
+  if (!mCamera) return qvxmath::Vec3(point.x, height, point.z);
+  const qvxmath::Vec3 eye = mCamera->GetPosition3D();
+  if (eye.y <= height || eye.y <= point.y) return qvxmath::Vec3(point.x, height, point.z);
+  const float k = (eye.y - height) / (eye.y - point.y);
+  return qvxmath::Vec3(eye.x + (point.x - eye.x) * k, height, eye.z + (point.z - eye.z) * k);
+}
 
 int CGamePanel::CursorKindByName(const std::wstring& name) {
   static const struct {
@@ -90,7 +102,8 @@ void CGamePanel::UpdateCursor(float dt, qvxgame::CMouseCursor* cursor) {
   }
   if (mCursorKind == CK_PORTAL && mArrow) {
     const float bob = 5.0f * std::sin(mArrowPhase);
-    mArrow->SetPosition3D(mCursorPos.x + mArrowDir.x * bob, 249.0f, mCursorPos.z + mArrowDir.z * bob);
+    const qvxmath::Vec3 at = SeenAtHeight(mCursorPos, 249.0f);
+    mArrow->SetPosition3D(at.x + mArrowDir.x * bob, at.y, at.z + mArrowDir.z * bob);
   }
 }
 

@@ -195,7 +195,11 @@ void CGamePanel::RenderFoundTexts() {
       float f = 1.0f;
       if (t.State == 1) f = k == 0 ? std::min(2.0f * t.Timer / p, 1.0f) : std::max((t.Timer - p / 2) / p * 2.0f, 0.0f);
       const qvxmath::Vec3 stroke = ends[k] - starts[k];
-      mPoloska->SetDirection3D(qvxmath::Vec3(-stroke.z, 0.0f, stroke.x));
+      // The strip lies along its model's x axis, which the engine turns
+      // toward the direction given (not a quarter turn off it): pointed
+      // along the stroke, it crosses the word from corner to corner instead
+      // of standing up across the word above.
+      mPoloska->SetDirection3D(stroke);
       mPoloska->SetPosition3D(starts[k]);
       mPoloska->SetScale(qvxmath::Vec3(stroke.Length() * f / 128.0f, 0.0f, 0.5f));
       mPoloska->Render();

@@ -416,7 +416,10 @@ void CMainMenu::ReInit() {
       if (auto* c = GetChild(name)) c->AddPositionZ3D(d);
     for (auto& fx : mButtonEffects)
       if (fx) fx->AddPositionZ3D(d);
-    if (auto* c = GetChild(L"NameUser")) c->AddPositionZ3D(d);
+    // The greeting goes with the name it greets: left behind, "Welcome,"
+    // would stand apart from the player's name on every taller layout.
+    for (const wchar_t* name : {L"NameUser", L"Privet"})
+      if (auto* c = GetChild(name)) c->AddPositionZ3D(d);
     if (mChain1) mChain1->AddPositionZ3D(d);
     if (mChain2) mChain2->AddPositionZ3D(d);
     for (auto& r : mRays) r->AddPositionZ3D(d);

@@ -117,6 +117,10 @@ TEST_F(ChapterItemsScenario, TheDeskCloseUpOpensClosesAndIsDoneWithItsLetter) {
   EXPECT_EQ(RegionEnd(L"Back_1.xml", L"Back_1_reg_1.xml"), 0);
   EXPECT_EQ(Task(kDesk), SADANIE_DELETED);
   EXPECT_EQ(SavedState(L"Back_1.xml", nullptr, L"S_Desk", L"TR_B1R1"), 3);
+  // The candle and the letter are kept: they went into the inventory.
+  EXPECT_TRUE(mNora.HasPredmet(L"candle"));
+  EXPECT_TRUE(mNora.HasPredmet(L"letter"));
+  EXPECT_FALSE(mNora.HasPredmet(L"key"));
 }
 
 // Closed by its button before its letter is found, the close-up is not done.
@@ -167,8 +171,10 @@ TEST_F(ChapterItemsScenario, TheChapterScenesPlayFromTheHallToTheLibrary) {
   // Used on the hedge, the shears left the hand; the hedge stays, cut open.
   EXPECT_EQ(SavedState(L"Back_Garden.xml", nullptr, L"S_Hedge", L"T_Hedge"), 3);
   EXPECT_EQ(SavedState(L"Back_Garden.xml", nullptr, L"S_Rose", L"T_Rose"), 3);
-  // The amulet was used up in the chest.
+  // The amulet was used up in the chest; the rose and the medal are kept.
   EXPECT_FALSE(mNora.HasPredmet(L"amulet"));
+  EXPECT_TRUE(mNora.HasPredmet(L"rose"));
+  EXPECT_TRUE(mNora.HasPredmet(L"medal"));
   EXPECT_EQ(SavedState(L"Back_Garden.xml", L"Back_Garden_reg_1.xml", L"S_Chest", L"T_Chest"), 3);
   EXPECT_EQ(RegionEnd(L"Back_Garden.xml", L"Back_Garden_reg_1.xml"), 0);
   // The rest of the chapter is still to play.

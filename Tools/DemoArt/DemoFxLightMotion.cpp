@@ -275,7 +275,7 @@ bool WriteMotion(const fs::path& root) {
 
   std::vector<SNode> models = {
       {"B_Back", 0, 0, 0, {QuadPart(1280, 960, Tex("fx_motion_back"), "MT_BACK")}},
-      {"S_Water", 0, 2, -170, {QuadPart(1280, 355, Tex("fx_water"), "MT_ALPHA")}},
+      {"S_Water", 0, 2, -170, {QuadPart(1280, 355, Tex("fx_water"), "MT_ALPHA_WRAP")}},
       {"S_Refl", -300, 3, -10, {Strip(150, 220, 24, Tex("fx_reflection"), "MT_ALPHA")}},
       {"S_Boat", 200, 4, -160, {QuadPart(180, 90, Tex("fx_boat"), "MT_ALPHA")}},
       // The bush turns about its foot.

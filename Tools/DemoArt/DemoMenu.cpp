@@ -106,15 +106,36 @@ bool WriteDemoMenu(const std::string& demoFolder) {
     const float shade = 0.14f + 0.05f * (1.0f - v);
     Set(p, shade, shade * 0.95f, shade * 1.25f, 0.92f);
   });
-  ok &= Png(tex / "mm_chain.png", 16, 64, [](float, float v, uint8_t* p) {
-    Set(p, 0.6f, 0.55f, 0.5f, std::fmod(v * 8.0f, 1.0f) < 0.7f ? 1.0f : 0.2f);
+  // The two chains the button panel hangs from, one above each of its top
+  // corners, in one picture of the chains' quad (244 x 220 units): iron
+  // links, a ring seen from the front and one seen edge-on by turns, and
+  // nothing between the chains, so the sky shows there.
+  ok &= Png(tex / "mm_chain.png", 244, 220, [](float u, float v, uint8_t* p) {
+    const float x = u * 244.0f, z = v * 220.0f;
+    const float dx = std::min(std::fabs(x - 12.0f), std::fabs(x - 232.0f));
+    const float period = 26.0f, local = std::fmod(z, period) - period * 0.5f;
+    const bool front = static_cast<int>(z / period) % 2 == 0;
+    float metal = 0.0f;
+    if (front) {
+      // A ring: an ellipse 9 wide and 13 high, 3 thick.
+      const float r = std::hypot(dx / 9.0f, local / 13.0f);
+      if (r > 0.7f && r < 1.0f) metal = 1.0f - std::fabs(r - 0.85f) * 4.0f;
+    } else if (dx < 2.5f && std::fabs(local) < 14.0f) {
+      metal = 1.0f - dx / 4.0f;
+    }
+    if (metal <= 0.0f) return Set(p, 0.3f, 0.28f, 0.25f, 0.0f);
+    const float shade = 0.28f + 0.3f * metal;
+    Set(p, shade, shade * 0.94f, shade * 0.86f, 1.0f);
   });
   ok &= Png(tex / "mm_leaf.png", 32, 24, [](float u, float v, uint8_t* p) {
     const float d = std::pow((u - 0.5f) * 2.0f, 2.0f) + std::pow((v - 0.5f) * 3.0f, 2.0f);
     Set(p, 0.8f, 0.45f + 0.2f * u, 0.1f, d < 1.0f ? 1.0f : 0.0f);
   });
+  // A ray fades out at both ends: it is drawn as an overlay too, whose
+  // sampling wraps, and a bright top row would then edge its foot.
   ok &= Png(tex / "mm_ray.png", 32, 128, [](float u, float v, uint8_t* p) {
-    Set(p, 1, 0.95f, 0.8f, std::max(0.0f, 1.0f - std::fabs(u - 0.5f) * 3.0f) * (1.0f - v));
+    const float ends = std::min(1.0f, v * 16.0f) * (1.0f - v);
+    Set(p, 1, 0.95f, 0.8f, std::max(0.0f, 1.0f - std::fabs(u - 0.5f) * 3.0f) * ends);
   });
   ok &= Png(tex / "mm_spark.png", 16, 16, [](float u, float v, uint8_t* p) {
     Set(p, 1, 0.85f, 0.5f, std::max(0.0f, 1.0f - std::hypot(u - 0.5f, v - 0.5f) * 2.0f));
@@ -150,9 +171,10 @@ bool WriteDemoMenu(const std::string& demoFolder) {
       {"WS_MM_Back", 0, 0, 1600, 960, T + "mm_back_wide.png", "MT_BACK", -1},
       {"S_logo2BlikQJ", 0, 260, 512, 128, T + "mm_glint.png", "MT_ALPHA", 2},
       {"S_textClick", 0, -300, 480, 60, T + "mm_click.png", "MT_ALPHA", 6},
-      // The chains the button panel hangs from, above its top corners.
-      {"S_cepi1", 290, 390, 24, 220, T + "mm_chain.png", "MT_ALPHA"},
-      {"S_cepi2", 510, 390, 24, 220, T + "mm_chain.png", "MT_ALPHA"},
+      // The chains the button panel hangs from, above its top corners: the
+      // menu draws one of the two models, by how many extra buttons it shows.
+      {"S_cepi1", 400, 390, 244, 220, T + "mm_chain.png", "MT_ALPHA"},
+      {"S_cepi2", 400, 390, 244, 220, T + "mm_chain.png", "MT_ALPHA"},
       {"S_list1", 0, 0, 40, 30, T + "mm_leaf.png", "MT_ALPHA"},
       {"S_list2", 0, 0, 30, 24, T + "mm_leaf.png", "MT_ALPHA"},
       {"S_luch1", -420, 200, 260, 700, T + "mm_ray.png", "MT_ALPHA"},

@@ -380,16 +380,23 @@ bool WriteDemoPanel(const std::string& demoFolder) {
   ok &= Write(models / "morfing_effect.qvxm",
               BuildQuads({{"A_morfEffectOverlay", 0, 0, 200, 200, T + "gp_morph.png", "MT_ALPHA", 0}}));
   ok &= Png(tex / "gp_plaque.png", 130, 55, Plaque);
+  // The plaque stands inside the panel's 1024-wide frame (the panel moves it
+  // left with a wider layout), as its labels in GamePanel.xml do. Like the
+  // dialog bars below, it is drawn through the scene's camera, so it keeps
+  // close to the scene's plane: high above it, the view would magnify it off
+  // the screen.
   ok &= Write(models / "ghost_window.qvxm",
-              BuildQuads({{"ghost_window_back", -420, 185, 260, 110, T + "gp_plaque.png", "MT_ALPHA", 900}}));
-  ok &= Write(models / "ghost_window.qvxt", BuildQuads({{"Close_window_T", -420, 185, 260, 110, "", "", 900}}));
+              BuildQuads({{"ghost_window_back", -360, 185, 260, 110, T + "gp_plaque.png", "MT_ALPHA", 12}}));
+  ok &= Write(models / "ghost_window.qvxt", BuildQuads({{"Close_window_T", -360, 185, 260, 110, "", "", 12}}));
 
-  // The dialog bars above and below the picture; the scene-clip darkening
-  // of the same file stays as it was.
+  // The dialog bars above and below the picture, 30 units high: the panel
+  // moves them 29 units out, so that they rest on the screen's edges and
+  // leave a speaker high in the scene in view; the scene-clip darkening of
+  // the same file stays as it was.
   ok &= Write(models / "Rolik_interface.qvxm",
               BuildQuads({{"Rolik_zatemnenie", 0, 0, 1600, 1200, T + "demo_border.png", "MT_ALPHA", 60},
-                          {"Rolik_interface_01", 0, 325, 1600, 60, T + "gp_black.png", "MT_ALPHA", 950},
-                          {"Rolik_interface_02", 0, -325, 1600, 60, T + "gp_black.png", "MT_ALPHA", 950}}));
+                          {"Rolik_interface_01", 0, 340, 1600, 30, T + "gp_black.png", "MT_ALPHA", 12},
+                          {"Rolik_interface_02", 0, -340, 1600, 30, T + "gp_black.png", "MT_ALPHA", 12}}));
 
   // The portal arrow's looks, for the game cursor and the system one.
   ok &= Tga(tex / "Strelki.tga", 32, 32, PortalArrow(false));

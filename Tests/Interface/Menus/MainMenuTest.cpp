@@ -1,6 +1,8 @@
 // The main menu: start screen and intro timings, the skip rule, ambience and
 // music, the menu fade and chain rule, the relayout, its commands and the
 // damaged-profile flow, and its loading failures.
+#include <vector>
+
 #include "MenuTestSupport.h"
 
 #include "AppConfig.h"
@@ -185,17 +187,26 @@ TEST_F(MainMenuTest, ChainFollowsTheVisibleLowerButtons) {
 }
 
 TEST_F(MainMenuTest, WideRelayoutMovesTheColumnByTheDifferenceOnly) {
-  auto* play = mMainMenu->GetChild(L"B_play");
-  const float z0 = play->GetPosition3D().z;
+  // The greeting moves with the name it greets.
+  std::vector<qvxgame::CGUIBaseObject*> moved;
+  for (const wchar_t* name : {L"B_play", L"NameUser", L"Privet"}) {
+    moved.push_back(mMainMenu->GetChild(name));
+    ASSERT_NE(moved.back(), nullptr) << name;
+  }
+  std::vector<float> z0;
+  for (auto* c : moved) z0.push_back(c->GetPosition3D().z);
+  const auto expectShift = [&](float shift) {
+    for (size_t i = 0; i < moved.size(); ++i) EXPECT_FLOAT_EQ(moved[i]->GetPosition3D().z, z0[i] + shift) << i;
+  };
   mHeight2D = 960.0f;
   mMainMenu->ReInit();
   EXPECT_FLOAT_EQ(mMainMenu->GetLayoutOffset(), -96.0f);
-  EXPECT_FLOAT_EQ(play->GetPosition3D().z, z0 - 96.0f);
+  expectShift(-96.0f);
   mMainMenu->ReInit();
-  EXPECT_FLOAT_EQ(play->GetPosition3D().z, z0 - 96.0f);
+  expectShift(-96.0f);
   mHeight2D = 768.0f;
   mMainMenu->ReInit();
-  EXPECT_FLOAT_EQ(play->GetPosition3D().z, z0);
+  expectShift(0.0f);
 }
 
 TEST_F(MainMenuTest, CommandsChooseTheNextState) {

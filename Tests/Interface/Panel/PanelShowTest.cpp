@@ -1,6 +1,10 @@
-// Cursor shapes, the word list, the plaque, the journal glow, the modes and
-// the letterbox.
+// Cursor shapes, the raised arrow, the word list, the plaque, the journal
+// glow, the modes and the letterbox.
+#include <utility>
+
+#include "Globals.h"
 #include "PanelTestSupport.h"
+#include "qvxgame/Camera.h"
 #include "qvxgame/GUILabel.h"
 
 namespace {
@@ -53,6 +57,44 @@ TEST_F(PanelTest, PortalArrowBobsAlongTheExitDirection) {
   EXPECT_NEAR(arrow.GetPosition3D().z, 0.0f, 1e-3f);  // placed before the phase moves
   Frame(0.0f);
   EXPECT_NEAR(arrow.GetPosition3D().z, 5.0f, 1e-3f);
+}
+
+// The arrow is drawn through the scene's camera at height 249: it stands
+// where the pointer's line of sight crosses that height, so that it is seen
+// over the scene point under the pointer, wherever on the screen that is.
+TEST(PanelCursor, ARaisedModelIsSeenOverTheSceneUnderThePointer) {
+  qvxgame::CCamera camera(nullptr);
+  camera.SetPosition3D(qvxmath::Vec3(0.0f, 1010.0f, 0.0f));
+  camera.SetDirection3D(qvxmath::Vec3(0.0f, -1.0f, 0.0f), qvxmath::Vec3(0.0f, 0.0f, 1.0f));
+  camera.SetNear(0.1f);
+  camera.SetFar(1110.0f);
+  camera.Update(0.0f, nullptr);
+  const qvxmath::Mat4 view = camera.GetViewMatrix();
+  const qvxmath::Mat4 projection = camera.GetProjectionMatrix(1);
+  // Where a world point lands on the screen (row vectors, as the engine's).
+  const auto screen = [&](const qvxmath::Vec3& p) {
+    float v[4] = {p.x, p.y, p.z, 1.0f}, e[4] = {}, c[4] = {};
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) e[j] += v[i] * view.m[i * 4 + j];
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) c[j] += e[i] * projection.m[i * 4 + j];
+    return std::make_pair(c[0] / c[3], c[1] / c[3]);
+  };
+  qvxgame::CCamera* saved = mCamera;
+  mCamera = &camera;
+  for (const qvxmath::Vec3& p : {qvxmath::Vec3(0, 0, 0), qvxmath::Vec3(-460, 0, 330), qvxmath::Vec3(600, 0, -450),
+                                 qvxmath::Vec3(120, 8, -260)}) {
+    const qvxmath::Vec3 raised = CGamePanel::SeenAtHeight(p, 249.0f);
+    EXPECT_FLOAT_EQ(raised.y, 249.0f);
+    const auto want = screen(p), got = screen(raised);
+    EXPECT_NEAR(got.first, want.first, 1e-4f) << p.x << " " << p.z;
+    EXPECT_NEAR(got.second, want.second, 1e-4f) << p.x << " " << p.z;
+  }
+  mCamera = saved;
+  // Without a camera the point only takes the height.
+  const qvxmath::Vec3 flat = CGamePanel::SeenAtHeight(qvxmath::Vec3(-460, 0, 330), 249.0f);
+  EXPECT_FLOAT_EQ(flat.x, -460.0f);
+  EXPECT_FLOAT_EQ(flat.z, 330.0f);
 }
 
 TEST(PanelWords, LabelTextShowsTheCountFromTwoOn) {

@@ -1,8 +1,9 @@
 // The screen tour: one journal plays the demo through the SDL backend on the
 // offscreen video driver at 1280 x 960 and at 1024 x 768, from the logos
 // through the menus, the hall, the pause and options, the journal, the map,
-// the scroll library and the library's hidden-object shelf, and writes a
-// picture of every screen and overlay into the build folder
+// the scroll library and the library's hidden-object shelf to the chapter's
+// end, the bonus choice, the extras, the profiles and the exit question, and
+// writes a picture of every screen and overlay into the build folder
 // (screens/tour/<size>/) and a contact sheet of them all (screens/tour.png).
 // Those pictures are for a person to look at; what a program can judge is
 // judged here: the log holds only what the game prescribes on a machine
@@ -167,10 +168,11 @@ std::vector<SStop> Tour(const wire::CScreen& s, float layoutH) {
   t.push_back({"hall_tip", wire::ChooseCasual(s) + Wait(1.0), {}});
   t.push_back({"closeup", wire::OpenDesk(s), {}});
   t.push_back({"hall", wire::CloseCloseUp(s), {}});
-  const std::string key = s.ClickScene(SCE::kKeyX, SCE::kKeyZ);
-  t.push_back({"find_flight", key + "frames 6\n", {}});
+  // The candle found flies into the inventory strip (a second's flight):
+  // the picture catches it on its way.
+  t.push_back({"find_flight", s.ClickScene(SCE::kCandleX, SCE::kCandleZ) + "frames 8\n", {}});
   t.push_back({"panel_open",
-               "wait 2\n" + wire::ClickAt(s, SCE::kCandleX, SCE::kCandleZ) + wire::OpenDesk(s) + wire::TakeLetter(s) +
+               "wait 2\n" + wire::ClickAt(s, SCE::kKeyX, SCE::kKeyZ) + wire::OpenDesk(s) + wire::TakeLetter(s) +
                    wire::ClickAt(s, SC::kAmulet1X, SC::kAmulet1Z) + hover(0, -340 + down) + "wait 1.5\n",
                PanelControls(layoutH), false});
   t.push_back({"hint", panel(430, -340) + "frames 20\n", {}});
@@ -200,14 +202,35 @@ std::vector<SStop> Tour(const wire::CScreen& s, float layoutH) {
                {}});
   t.push_back({"library", s.Click(SCE::kMapLibraryX, SCE::kMapLibraryZ) + Wait(wire::kTravelSeconds), {}});
   t.push_back({"scroll_window", wire::PressAt(s, SCE::kSceneScrollX, SCE::kSceneScrollZ), {}});
-  // A scroll's window takes the click that closes it; the one after lands.
-  const std::string closeScroll = press(SCE::kMapX, SCE::kMapZ) + wire::PressAt(s, SCE::kMapHallX, SCE::kMapHallZ);
-  t.push_back({"scroll_library", closeScroll + press(SCE::kScrollsX, SCE::kScrollsZ), {}});
+  // A scroll's window takes the click that closes it (and holds the game
+  // meanwhile); the collection plaque the scroll brought then slides in.
+  t.push_back({"plaque", press(SCE::kMapX, SCE::kMapZ), {}});
+  t.push_back(
+      {"scroll_library", wire::PressAt(s, SCE::kMapHallX, SCE::kMapHallZ) + press(SCE::kScrollsX, SCE::kScrollsZ), {}});
   t.push_back({"scroll_library_back", hover(SCE::kBackArrowX, SCE::kBackArrowZ) + "frames 10\n", {}});
-  t.push_back({"hidden_objects",
-               s.Click(SCE::kBackArrowX, SCE::kBackArrowZ) + Wait(2.0) + wire::ShelfButLast(s) + hover(0, -340 + down) +
-                   "wait 1.5\n",
-               {}});
+  // The shelf's pieces but the last: the fourth's name crossed out on the
+  // list a moment after it was found, then the list with one piece left.
+  std::string shelf = s.Click(SCE::kBackArrowX, SCE::kBackArrowZ) + Wait(2.0);
+  for (size_t i = 0; i + 2 < std::size(SCE::kShelf); ++i)
+    shelf += s.ClickScene(SCE::kShelf[i].x, SCE::kShelf[i].z) + "frames 40\n";
+  const auto& fourth = SCE::kShelf[std::size(SCE::kShelf) - 2];
+  t.push_back({"hidden_object_found", shelf + s.ClickScene(fourth.x, fourth.z) + Wait(1.2), {}});
+  t.push_back({"hidden_objects", hover(0, -340 + down) + "wait 1.5\n", {}});
+  // The last piece ends the chapter: the main menu comes back with the
+  // story's end and, under it, the choice of what to play next.
+  t.push_back({"chapter_end", wire::ShelfLastAndChapterEnd(s), FormControls("WinMenu.xml", {"BOk"})});
+  t.push_back({"bonus_choice", s.ClickInForm(0, -80) + Wait(2.0), FormControls("PlayMenu.xml", {"B1", "B2", "B3"})});
+  // Without a guide (the demo configures none) the extras show two section
+  // buttons, closed up by 100 units each.
+  t.push_back({"extras",
+               s.ClickInForm(0, -165) + Wait(2.0) + menuClick(-160) + Wait(2.5),
+               {{"ExtrasMenu.xml", "B1", wire::kFormRestX + 100.0f, wire::kFormRestZ},
+                {"ExtrasMenu.xml", "B3", wire::kFormRestX - 100.0f, wire::kFormRestZ},
+                InForm("ExtrasMenu.xml", "BClose")}});
+  t.push_back({"profiles", s.ClickInForm(470, 352) + Wait(2.0) + menuClick(wire::SMainMenu::kChangeZ) + Wait(2.0),
+               FormControls("UserMenu.xml", {"BOk", "BCancel", "BCreate", "BDelete"})});
+  t.push_back({"exit_question", s.ClickInForm(150, -200) + Wait(2.0) + menuClick(wire::SMainMenu::kQuitZ) + Wait(2.0),
+               FormControls("ExitMenu.xml", {"BYes", "BNo"})});
   return t;
 }
 
@@ -290,7 +313,8 @@ class CTourRun {
       }
       if (forms) journal += std::string(kRest) + "frames 3\n";
     }
-    journal += s_close;
+    // The exit question's "Yes" ends the game.
+    journal += mScreen.ClickInForm(-100, -60) + "frames 40\n" + s_close;
     mPid = game.StartJournal(journal);
   }
 
