@@ -88,6 +88,12 @@ row "chapter frame CPU, 99th percentile" "$(value "$C" "$chapter" p99_ms)" ms "<
 row "chapter frame CPU, largest" "$(value "$C" "$chapter" max_ms)" ms "" ""
 row "chapter frames counted" "$(value "$C" "$chapter" frames)" "" "" ""
 row "peak memory (max RSS) of the chapter run" "$(value "$C" "$chapter" maxrss_MB)" MB "< 300 MB" 300
+gallery_walk=BM_GalleryHeadless/iterations:1/repeats:3/manual_time_median
+row "gallery walk (every hall, the effect rooms) frame CPU, median" "$(value "$C" "$gallery_walk" p50_ms)" ms "" ""
+row "gallery walk frame CPU, 99th percentile" "$(value "$C" "$gallery_walk" p99_ms)" ms "< 4 ms" 4
+row "gallery walk frame CPU, largest" "$(value "$C" "$gallery_walk" max_ms)" ms "" ""
+row "gallery walk frames counted" "$(value "$C" "$gallery_walk" frames)" "" "" ""
+row "peak memory (max RSS) of the gallery walk" "$(value "$C" "$gallery_walk" maxrss_MB)" MB "< 300 MB" 300
 
 R=$out/bench_render_frames.json
 K=$out/bench_catalogue_load.json
