@@ -26,7 +26,6 @@ class CLibrary : public COverlayForm {
   long Render() override;
   void Release(int flags = 0) override;
   int UnLoad(int flags) override;
-  void ReInit() override;
 
   void ApplyFade() override;
 

@@ -29,12 +29,18 @@ class COverlayForm : public qvxgame::CGUIForm {
   // closing fade unloads the form.
   virtual int UpdateFade(float dt);
 
+  // The back area and arrow go with the form's own pieces.
+  int UnLoad(int flags) override;
+  void Release(int flags = 0) override;
+
   int GetFadeState() const { return mFadeState; }
   float GetFade() const { return mFade; }
   IEpisodeOverlay* GetEpisodeLink() const { return mLink.get(); }
 
  protected:
   virtual bool IsMouse(int button, int query) const;
+  // The opening fade starts from nothing over the chapter's level.
+  void BeginOpen(CBaseEpisod* episode);
   // The alpha of the form's pieces: they come in over the first half of the
   // opening fade and go over the second half of the closing one.
   float PieceAlpha() const;

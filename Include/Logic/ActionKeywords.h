@@ -94,6 +94,28 @@ enum EConditionVerb : int32_t {
   CV_UNKNOWN = kUnknownKeyword,
 };
 
+// The negative condition verbs ("NoVisible", "NoOpen", ...) are their
+// positive verb's test inverted: the positive verb, and whether to invert.
+// Any other verb is its own positive form.
+constexpr int32_t PositiveConditionVerb(int32_t verb, bool& negate) {
+  negate = true;
+  switch (verb) {
+    case CV_NO_VISIBLE:
+      return CV_VISIBLE;
+    case CV_NO_OPEN:
+      return CV_OPEN;
+    case CV_NO_DELETE:
+      return CV_DELETE;
+    case CV_NO_EXIST:
+      return CV_EXIST;
+    case CV_NO_UPDATE:
+      return CV_UPDATE;
+    default:
+      negate = false;
+      return verb;
+  }
+}
+
 enum EConditionType : int32_t {
   CT_OBJ_TRI = 0,
   CT_OBJ = 1,

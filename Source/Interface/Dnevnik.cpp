@@ -116,27 +116,22 @@ void CDnevnik::ReInit() {
 
 int CDnevnik::UnLoad(int flags) {
   mPage.reset();
-  if (mBackArrow) mBackArrow->UnLoad(flags);
   if (mCandles) mCandles->UnLoad(flags);
-  return qvxgame::CGUIForm::UnLoad(flags);
+  return COverlayForm::UnLoad(flags);
 }
 
 void CDnevnik::Release(int flags) {
   mPage.reset();
-  mBackArea.reset();
-  mBackArrow.reset();
   mCandles.reset();
   mBClose = mBFon = mBFon2 = mMebelClose = mBLeft = mBRight = nullptr;
   mLPageLeft = mLPageRight = nullptr;
-  qvxgame::CGUIForm::Release(flags);
+  COverlayForm::Release(flags);
 }
 
 // ---- opening, pages, fades --------------------------------------------------------
 
 void CDnevnik::Open(CBaseEpisod* episode) {
-  mFade = 0.0f;
-  mEpisode = episode;
-  mFadeState = FADE_OPENING;
+  BeginOpen(episode);
   mTurn = 1.0f;
   mTurnDir = 0;
   mSpread = mCurrentUser.JournalPage;

@@ -77,32 +77,26 @@ long CLibrary::LoadProperty(const TiXmlElement* element, int flags) {
   return result;
 }
 
-void CLibrary::ReInit() { qvxgame::CGUIForm::ReInit(); }
-
 int CLibrary::UnLoad(int flags) {
-  for (auto* model : {mBackArrow.get(), mBack.get(), mWideBack.get()})
+  for (auto* model : {mBack.get(), mWideBack.get()})
     if (model) model->UnLoad(flags);
   for (SScrollSlot& slot : mScrolls) {
     if (slot.Default) slot.Default->UnLoad(flags);
     if (slot.Selected) slot.Selected->UnLoad(flags);
   }
-  return qvxgame::CGUIForm::UnLoad(flags);
+  return COverlayForm::UnLoad(flags);
 }
 
 void CLibrary::Release(int flags) {
-  mBackArea.reset();
-  mBackArrow.reset();
   mBack.reset();
   mWideBack.reset();
   for (SScrollSlot& slot : mScrolls) slot = SScrollSlot();
-  qvxgame::CGUIForm::Release(flags);
+  COverlayForm::Release(flags);
 }
 
 void CLibrary::Open(CBaseEpisod* episode) {
   PlayLibrarySound(L"I_Kolektciya_open");
-  mFade = 0.0f;
-  mEpisode = episode;
-  mFadeState = FADE_OPENING;
+  BeginOpen(episode);
   UpdateFade(0.0f);
   mHovered = -1;
 }

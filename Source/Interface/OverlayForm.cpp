@@ -26,6 +26,23 @@ bool COverlayForm::IsMouse(int button, int query) const {
   return input && input->IsButton(button, query);
 }
 
+int COverlayForm::UnLoad(int flags) {
+  if (mBackArrow) mBackArrow->UnLoad(flags);
+  return qvxgame::CGUIForm::UnLoad(flags);
+}
+
+void COverlayForm::Release(int flags) {
+  mBackArea.reset();
+  mBackArrow.reset();
+  qvxgame::CGUIForm::Release(flags);
+}
+
+void COverlayForm::BeginOpen(CBaseEpisod* episode) {
+  mFade = 0.0f;
+  mEpisode = episode;
+  mFadeState = FADE_OPENING;
+}
+
 int COverlayForm::UpdateFade(float dt) {
   if (mFadeState == FADE_OPENING) {
     mFade += dt;

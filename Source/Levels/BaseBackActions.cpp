@@ -205,36 +205,9 @@ bool CBaseBack::CheckObjectCondition(const SActionCondition& c, const SActionGro
 }
 
 bool CBaseBack::CheckCondition(const SActionCondition& c, const SActionGroup& group) {
+  if (c.Verb == CV_REF_QUAL || c.Verb == CV_REF_NO_QUAL) return CheckObjectCondition(c, group);
   bool negate = false;
-  int verb = c.Verb;
-  switch (verb) {
-    case CV_NO_VISIBLE:
-      verb = CV_VISIBLE;
-      negate = true;
-      break;
-    case CV_NO_OPEN:
-      verb = CV_OPEN;
-      negate = true;
-      break;
-    case CV_NO_DELETE:
-      verb = CV_DELETE;
-      negate = true;
-      break;
-    case CV_NO_EXIST:
-      verb = CV_EXIST;
-      negate = true;
-      break;
-    case CV_NO_UPDATE:
-      verb = CV_UPDATE;
-      negate = true;
-      break;
-    case CV_REF_QUAL:
-      return group.Ref == c.par_i1;
-    case CV_REF_NO_QUAL:
-      return group.Ref != c.par_i1;
-    default:
-      break;
-  }
+  const int verb = PositiveConditionVerb(c.Verb, negate);
   SActionCondition positive = c;
   positive.Verb = verb;
 

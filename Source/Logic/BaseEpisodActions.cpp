@@ -382,33 +382,8 @@ bool CBaseEpisod::CompareObjectCondition(const SActionCondition& c, const SActio
 }
 
 bool CBaseEpisod::EvaluateCondition(const SActionCondition& c, const SActionGroup& group) {
-  // The negative verbs are the positive test inverted.
-  int verb = c.Verb;
   bool negate = false;
-  switch (verb) {
-    case CV_NO_VISIBLE:
-      verb = CV_VISIBLE;
-      negate = true;
-      break;
-    case CV_NO_OPEN:
-      verb = CV_OPEN;
-      negate = true;
-      break;
-    case CV_NO_DELETE:
-      verb = CV_DELETE;
-      negate = true;
-      break;
-    case CV_NO_EXIST:
-      verb = CV_EXIST;
-      negate = true;
-      break;
-    case CV_NO_UPDATE:
-      verb = CV_UPDATE;
-      negate = true;
-      break;
-    default:
-      break;
-  }
+  const int verb = PositiveConditionVerb(c.Verb, negate);
   bool known = true;
   bool positive = true;
   switch (verb) {

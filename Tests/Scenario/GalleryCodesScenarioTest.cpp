@@ -10,14 +10,6 @@
 
 namespace {
 
-// From the first hall along the arches to the fifth.
-std::string ToHall5() {
-  std::string j;
-  for (int hall = 2; hall <= 5; ++hall)
-    j += wire::ClickObject("TPO_Back_Gallery_" + std::to_string(hall), wire::kGalleryTravelSeconds);
-  return j;
-}
-
 const std::string kDemo = KEST_BINARY_DIR "/demo";
 
 std::string Numbered(const char* format, int n) {
@@ -35,7 +27,7 @@ class GalleryCodes : public testing::Test {
   }
   // From the first hall through the arch to the fifth, then into "level".
   static std::string IntoLevel(const std::string& level) {
-    return ToHall5() + wire::ClickObject("TPO_" + level, wire::kGalleryTravelSeconds);
+    return wire::FromFirstHallTo(5) + wire::ClickObject("TPO_" + level, wire::kGalleryTravelSeconds);
   }
   void Play(const std::string& inGallery, int timeout = 240) {
     ASSERT_TRUE(sScreen->Valid());

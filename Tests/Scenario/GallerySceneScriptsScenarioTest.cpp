@@ -53,18 +53,10 @@ class GallerySceneScripts : public testing::Test {
 
 wire::CScreen* GallerySceneScripts::sScreen = nullptr;
 
-// From the first hall along the arches, hall by hall.
-std::string ToHall(int hall) {
-  std::string j;
-  for (int next = 2; next <= hall; ++next)
-    j += wire::ClickObject("TPO_Back_Gallery_" + std::to_string(next), wire::kGalleryTravelSeconds);
-  return j;
-}
-
 // The garden gate and the parcel with tips on: each message opens in turn,
 // and while one is up a click on anything else is held back.
 TEST_F(GallerySceneScripts, TheTutorialRoomsGateTheirClicksMessageByMessage) {
-  std::string j = ToHall(6) + wire::ClickObject("TPO_Back_2", wire::kGalleryTravelSeconds);
+  std::string j = wire::FromFirstHallTo(6) + wire::ClickObject("TPO_Back_2", wire::kGalleryTravelSeconds);
   j += "wait 0.5\n";
   j += wire::ClickObject("TM_B2Bench");  // held back: the message talks about the gate
   j += wire::ClickObject("TH_B2", wire::kGalleryTravelSeconds + 1.0);
@@ -111,7 +103,7 @@ TEST_F(GallerySceneScripts, TheTutorialRoomsGateTheirClicksMessageByMessage) {
 }
 
 TEST_F(GallerySceneScripts, WithTipsOffNothingIsHeldBack) {
-  std::string j = ToHall(6) + wire::ClickObject("TPO_Back_2", wire::kGalleryTravelSeconds);
+  std::string j = wire::FromFirstHallTo(6) + wire::ClickObject("TPO_Back_2", wire::kGalleryTravelSeconds);
   j += "wait 0.5\n" + wire::ClickObject("TM_B2Bench", 1.0);
   ASSERT_NO_FATAL_FAILURE(Play(j, false));
   EXPECT_TRUE(Has("action Back_2.xml a_hint_HogScene 1")) << mAll;
@@ -121,7 +113,7 @@ TEST_F(GallerySceneScripts, WithTipsOffNothingIsHeldBack) {
 }
 
 TEST_F(GallerySceneScripts, TheMatchCarriesItsFlameToTheLamp) {
-  std::string j = ToHall(6) + wire::ClickObject("TPO_Back_37_Hog", wire::kGalleryTravelSeconds);
+  std::string j = wire::FromFirstHallTo(6) + wire::ClickObject("TPO_Back_37_Hog", wire::kGalleryTravelSeconds);
   j += wire::ClickObject("TSF_H37Spichka", 1.0);
   j += wire::ClickObject("TSP_H37Spichka", wire::kGalleryTravelSeconds + 1.5);
   ASSERT_NO_FATAL_FAILURE(Play(j, false));
@@ -139,7 +131,7 @@ TEST_F(GallerySceneScripts, TheMatchCarriesItsFlameToTheLamp) {
 // The lift and its ventilator, the trembling hall and the floating key: the
 // buttons run the classes' actions, and the classes run theirs.
 TEST_F(GallerySceneScripts, TheEffectRoomsRunTheirActions) {
-  std::string j = ToHall(7) + wire::ClickObject("TPO_Back_7", wire::kGalleryTravelSeconds);
+  std::string j = wire::FromFirstHallTo(7) + wire::ClickObject("TPO_Back_7", wire::kGalleryTravelSeconds);
   j += wire::ClickObject("T_KnopkaPush1", 2.5);
   j += wire::ClickObject("TR_B7R4", 2.0);
   j += wire::ClickObject("T_Switch", 3.5);
@@ -159,7 +151,7 @@ TEST_F(GallerySceneScripts, TheEffectRoomsRunTheirActions) {
 }
 
 TEST_F(GallerySceneScripts, TheTrembleTheKeyAndTheCamera) {
-  std::string j = ToHall(7) + wire::ClickObject("TPO_Back_34", wire::kGalleryTravelSeconds);
+  std::string j = wire::FromFirstHallTo(7) + wire::ClickObject("TPO_Back_34", wire::kGalleryTravelSeconds);
   j += wire::ClickObject("T_Start", 1.5) + wire::ClickObject("T_Stop", 1.5);
   j += wire::ClickObject("TPO_Back_Gallery_7", wire::kGalleryTravelSeconds);
   j += wire::ClickObject("TPO_Back_6", wire::kGalleryTravelSeconds);

@@ -84,12 +84,14 @@ bool WriteDemoJournal(const std::string& demoFolder) {
   const std::vector<SPlace> mainPlaces = {{"Back_1", -100, 20, "The hall"},
                                           {"Back_Library", -300, 200, "The library"},
                                           {"Back_Garden", 260, -80, "The garden"}};
-  // The halls in the order of their arches, in two rows.
+  // The halls in the order of their arches, in rows that wind back and
+  // forth, so each hall stands next to the ones its arches lead to.
   const std::vector<SPlace> hallPlaces = {
       {"Back_Gallery_1", -360, 210, "Gallery hall 1"}, {"Back_Gallery_2", -120, 210, "Gallery hall 2"},
       {"Back_Gallery_3", 120, 210, "Gallery hall 3"},  {"Back_Gallery_4", 360, 210, "Gallery hall 4"},
-      {"Back_Gallery_5", 240, -130, "Gallery hall 5"}, {"Back_Gallery_6", 0, -130, "Gallery hall 6"},
-      {"Back_Gallery_7", -240, -130, "Gallery hall 7"}};
+      {"Back_Gallery_5", 360, 40, "Gallery hall 5"},   {"Back_Gallery_6", 120, 40, "Gallery hall 6"},
+      {"Back_Gallery_7", -120, 40, "Gallery hall 7"},  {"Back_Gallery_8", -360, 40, "Gallery hall 8"},
+      {"Back_Gallery_9", -360, -130, "Gallery hall 9"}};
   // A map's backdrops carry its places' names, painted at full size so
   // they stay sharp; dark letters ringed with light parchment read on the
   // grid lines too. The wide backdrop is drawn over the narrow one, so both
@@ -128,7 +130,9 @@ bool WriteDemoJournal(const std::string& demoFolder) {
       if (d < 11.0f) return Set(p, r, g, b, 1.0f);
       if (d < 13.0f) return Set(p, 0.3f, 0.2f, 0.1f, 1.0f);
     }
-    const float path = std::fabs(v - 0.45f - 0.1f * std::sin(u * 6.0f));
+    // The path winds through the band free of the places' names on both
+    // maps, under the middle row and over the last.
+    const float path = std::fabs(v - 0.6f - 0.015f * std::sin(u * 6.0f));
     Set(p, 0.45f, 0.3f, 0.15f, path < 0.01f ? 0.8f : 0.0f);
   });
   // The place's name plate: one rounded dark plate with a light rim; its

@@ -70,86 +70,35 @@ void Identity(float* m) {
   m[0] = m[5] = m[10] = m[15] = 1.0f;
 }
 
+// The device's numeric render-state values, indexed by value; a value past
+// a table's end, or one the table does not name, takes its fallback.
+template <typename T, size_t N>
+T FromTable(const T (&table)[N], uint32_t v, T fallback) {
+  return v < N ? table[v] : fallback;
+}
+
 BlendFactor Blend(uint32_t v) {
-  switch (v) {
-    case 1:
-      return BlendFactor::Zero;
-    case 2:
-      return BlendFactor::One;
-    case 3:
-      return BlendFactor::SrcColor;
-    case 4:
-      return BlendFactor::InvSrcColor;
-    case 5:
-      return BlendFactor::SrcAlpha;
-    case 6:
-      return BlendFactor::InvSrcAlpha;
-    case 7:
-      return BlendFactor::DestAlpha;
-    case 8:
-      return BlendFactor::InvDestAlpha;
-    case 9:
-      return BlendFactor::DestColor;
-    case 10:
-      return BlendFactor::InvDestColor;
-    case 11:
-      return BlendFactor::SrcAlphaSat;
-    default:
-      return BlendFactor::One;
-  }
+  using B = BlendFactor;
+  static constexpr B kTable[] = {B::One,          B::Zero,      B::One,          B::SrcColor,
+                                 B::InvSrcColor,  B::SrcAlpha,  B::InvSrcAlpha,  B::DestAlpha,
+                                 B::InvDestAlpha, B::DestColor, B::InvDestColor, B::SrcAlphaSat};
+  return FromTable(kTable, v, B::One);
 }
 
 CompareFunc Compare(uint32_t v) {
-  switch (v) {
-    case 1:
-      return CompareFunc::Never;
-    case 2:
-      return CompareFunc::Less;
-    case 3:
-      return CompareFunc::Equal;
-    case 4:
-      return CompareFunc::LessEqual;
-    case 5:
-      return CompareFunc::Greater;
-    case 6:
-      return CompareFunc::NotEqual;
-    case 7:
-      return CompareFunc::GreaterEqual;
-    default:
-      return CompareFunc::Always;
-  }
+  using C = CompareFunc;
+  static constexpr C kTable[] = {C::Always,    C::Never,   C::Less,     C::Equal,
+                                 C::LessEqual, C::Greater, C::NotEqual, C::GreaterEqual};
+  return FromTable(kTable, v, C::Always);
 }
 
 StageOp Op(uint32_t v) {
-  switch (v) {
-    case 1:
-      return StageOp::Disable;
-    case 2:
-      return StageOp::SelectArg1;
-    case 3:
-      return StageOp::SelectArg2;
-    case 4:
-      return StageOp::Modulate;
-    case 5:
-      return StageOp::Modulate2x;
-    case 6:
-      return StageOp::Modulate4x;
-    case 7:
-      return StageOp::Add;
-    case 8:
-    case 9:
-      return StageOp::AddSigned;
-    case 10:
-      return StageOp::Subtract;
-    case 12:
-      return StageOp::BlendDiffuseAlpha;
-    case 13:
-      return StageOp::BlendTextureAlpha;
-    case 14:
-      return StageOp::BlendFactorAlpha;
-    default:
-      return StageOp::Modulate;
-  }
+  using O = StageOp;
+  static constexpr O kTable[] = {O::Modulate,          O::Disable,           O::SelectArg1,      O::SelectArg2,
+                                 O::Modulate,          O::Modulate2x,        O::Modulate4x,      O::Add,
+                                 O::AddSigned,         O::AddSigned,         O::Subtract,        O::Modulate,
+                                 O::BlendDiffuseAlpha, O::BlendTextureAlpha, O::BlendFactorAlpha};
+  return FromTable(kTable, v, O::Modulate);
 }
 
 StageArg Arg(uint32_t v) {

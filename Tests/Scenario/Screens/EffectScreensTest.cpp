@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Scenario/GalleryJourney.h"
+#include "Scenario/Screens/Offscreen.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -122,20 +124,14 @@ class EffectScreens : public testing::Test {
     const fs::path demo = sDemo->Path() / "demo";
     fs::copy(KEST_BINARY_DIR "/demo", demo, fs::copy_options::recursive);
     testsupport::CGameSession game(demo);
-    game.SetEnv("KEST_BACKEND", "sdl");
-    game.SetEnv("SDL_VIDEODRIVER", "offscreen");
-    game.SetEnv("KEST_FIXED_DT", kFrameTime);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    game.SetEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
-
-    testsupport::SGameRun probe = game.Run("frames 2\nclose\n");
-    ASSERT_FALSE(probe.timedOut) << probe.output;
-    if (game.ReadUserFile("log.html").find("SDL backend not available") != std::string::npos) {
-      sSkipped = "no offscreen video driver here";
+    std::string skip;
+    const std::optional<wire::CScreen> started = screens::StartOffscreen(game, skip, kFrameTime);
+    if (!skip.empty()) {
+      sSkipped = skip;
       return;
     }
-    sScreen = std::make_unique<wire::CScreen>(game.ReadUserFile("game.ini"));
-    ASSERT_TRUE(sScreen->Valid());
+    ASSERT_TRUE(started);
+    sScreen = std::make_unique<wire::CScreen>(*started);
 
     wire::PrepareBonusPlayer(game);
     std::string j = wire::IntoGallery(*sScreen);

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Scenario/GalleryJourney.h"
+#include "Scenario/Screens/Offscreen.h"
 #include "Scenario/WireJournal.h"
 
 #define STB_IMAGE_STATIC
@@ -70,22 +72,14 @@ TEST(FxBasicsScreens, EveryEffectMovesAndTheWallStaysStill) {
   testsupport::CTempDir dir("fx-basics-screens");
   const fs::path demo = dir.Path() / "demo";
   fs::copy(KEST_BINARY_DIR "/demo", demo, fs::copy_options::recursive);
-  const fs::path screens = KEST_BINARY_DIR "/screens";
-  fs::create_directories(screens);
+  const fs::path out = screens::Folder();
 
   testsupport::CGameSession game(demo);
-  game.SetEnv("KEST_BACKEND", "sdl");
-  game.SetEnv("SDL_VIDEODRIVER", "offscreen");
-  game.SetEnv("KEST_FIXED_DT", "0.05");
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  game.SetEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
-  testsupport::SGameRun probe = game.Run("frames 2\nclose\n");
-  ASSERT_FALSE(probe.timedOut) << probe.output;
-  if (game.ReadUserFile("log.html").find("SDL backend not available") != std::string::npos)
-    GTEST_SKIP() << "no offscreen video driver here";
-  const std::string ini = game.ReadUserFile("game.ini");
-  const wire::CScreen screen(ini);
-  ASSERT_TRUE(screen.Valid());
+  std::string skip;
+  const std::optional<wire::CScreen> started = screens::StartOffscreen(game, skip, "0.05");
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  ASSERT_TRUE(started);
+  const wire::CScreen& screen = *started;
 
   // A player with the bonus unlocked into the gallery, then the room's picture.
   wire::PrepareBonusPlayer(game);
@@ -93,7 +87,7 @@ TEST(FxBasicsScreens, EveryEffectMovesAndTheWallStaysStill) {
   j += wire::ClickObject("TPO_Back_Fx_Basics", wire::kGalleryTravelSeconds + 1.0);
   std::vector<fs::path> shots;
   for (int i = 1; i <= 3; ++i) {
-    shots.push_back(screens / ("fx_basics_" + std::to_string(i) + ".png"));
+    shots.push_back(out / ("fx_basics_" + std::to_string(i) + ".png"));
     fs::remove(shots.back());
     j += "screenshot \"" + shots.back().string() + "\"\nframes 1\nwait 0.45\n";
   }

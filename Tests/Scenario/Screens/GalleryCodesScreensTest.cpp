@@ -7,21 +7,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "Scenario/GalleryJourney.h"
+#include "Scenario/Screens/Offscreen.h"
 
 namespace {
-
-// From the first hall along the arches to the fifth.
-std::string ToHall5() {
-  std::string j;
-  for (int hall = 2; hall <= 5; ++hall)
-    j += wire::ClickObject("TPO_Back_Gallery_" + std::to_string(hall), wire::kGalleryTravelSeconds);
-  return j;
-}
 
 namespace fs = std::filesystem;
 const std::string kDemo = KEST_BINARY_DIR "/demo";
@@ -48,37 +42,22 @@ class GalleryCodesScreens : public testing::TestWithParam<SVisit> {};
 TEST_P(GalleryCodesScreens, TheLevelIsPicturedAsItOpensAndWhilePlayed) {
   const SVisit& v = GetParam();
   testsupport::CGameSession game(kDemo);
-  game.SetEnv("KEST_BACKEND", "sdl");
-  game.SetEnv("SDL_VIDEODRIVER", "offscreen");
-  game.SetEnv("KEST_FIXED_DT", "0.0166666667");
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  game.SetEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
   wire::PrepareBonusPlayer(game);
-  testsupport::SGameRun probe = game.Run("frames 2\nclose\n");
-  ASSERT_FALSE(probe.timedOut) << probe.output;
-  if (game.ReadUserFile("log.html").find("SDL backend not available") != std::string::npos)
-    GTEST_SKIP() << "no offscreen video driver here";
-  const wire::CScreen screen(game.ReadUserFile("game.ini"));
-  ASSERT_TRUE(screen.Valid());
-  const fs::path out = fs::path(KEST_BINARY_DIR) / "screens";
-  fs::create_directories(out);
-  std::vector<std::string> names;
-  const auto shot = [&](const std::string& name) {
-    names.push_back(name);
-    return "screenshot " + (out / ("gallery_codes_" + name + ".png")).string() + "\nframes 2\n";
-  };
-  std::string j = wire::IntoGallery(screen) + ToHall5();
+  std::string skip;
+  const std::optional<wire::CScreen> started = screens::StartOffscreen(game, skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  ASSERT_TRUE(started);
+  const wire::CScreen& screen = *started;
+  screens::CShots shots("gallery_codes_");
+  const auto shot = [&](const std::string& name) { return shots.Take(name); };
+  std::string j = wire::IntoGallery(screen) + wire::FromFirstHallTo(5);
   if (v.name == "grid") j += shot("hall");
   j += wire::ClickObject("TPO_" + v.level, wire::kGalleryTravelSeconds) + shot(v.name) + v.moves +
        shot(v.name + "_played") + "close\nframes 30\n";
   testsupport::SGameRun run = game.Run(j, 600);
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const std::string& name : names) {
-    const fs::path file = out / ("gallery_codes_" + name + ".png");
-    EXPECT_TRUE(fs::exists(file)) << file;
-    if (fs::exists(file)) EXPECT_GT(fs::file_size(file), 10000u) << file;
-  }
+  shots.ExpectWritten();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,11 +9,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Scenario/GalleryJourney.h"
+#include "Scenario/Screens/Offscreen.h"
 
 namespace {
 
@@ -29,25 +31,14 @@ void PictureLevels(const std::vector<std::pair<std::string, std::string>>& level
   fs::copy(KEST_BINARY_DIR "/demo", demo, fs::copy_options::recursive);
   testsupport::WriteFile(demo / "DataLoc" / "CheatOn", "");
   testsupport::CGameSession game(demo);
-  game.SetEnv("KEST_BACKEND", "sdl");
-  game.SetEnv("SDL_VIDEODRIVER", "offscreen");
-  game.SetEnv("KEST_FIXED_DT", "0.0166666667");
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  game.SetEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
   wire::PrepareBonusPlayer(game);
-  testsupport::SGameRun probe = game.Run("frames 2\nclose\n");
-  ASSERT_FALSE(probe.timedOut) << probe.output;
-  if (game.ReadUserFile("log.html").find("SDL backend not available") != std::string::npos)
-    GTEST_SKIP() << "no offscreen video driver here";
-  const wire::CScreen screen(game.ReadUserFile("game.ini"));
-  ASSERT_TRUE(screen.Valid());
-  const fs::path out = fs::path(KEST_BINARY_DIR) / "screens";
-  fs::create_directories(out);
-  std::vector<fs::path> shots;
-  const auto shot = [&](const std::string& name) {
-    shots.push_back(out / ("cycles_" + name + ".png"));
-    return "screenshot " + shots.back().string() + "\nframes 2\n";
-  };
+  std::string skip;
+  const std::optional<wire::CScreen> started = screens::StartOffscreen(game, skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  ASSERT_TRUE(started);
+  const wire::CScreen& screen = *started;
+  screens::CShots shots("cycles_");
+  const auto shot = [&](const std::string& name) { return shots.Take(name); };
   const auto jump = [](const std::string& word) {
     return "key F1\nframes 2\ntext \"" + word + "\"\nframes 2\nkey Return\nwait 2.8\n";
   };
@@ -66,10 +57,7 @@ void PictureLevels(const std::vector<std::pair<std::string, std::string>>& level
   testsupport::SGameRun run = game.Run(j, 600);
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const fs::path& file : shots) {
-    EXPECT_TRUE(fs::exists(file)) << file;
-    if (fs::exists(file)) EXPECT_GT(fs::file_size(file), 10000u) << file;
-  }
+  shots.ExpectWritten();
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Scenario/GalleryJourney.h"
+#include "Scenario/Screens/Offscreen.h"
 
 namespace {
 
@@ -32,12 +34,6 @@ class GallerySceneScreens : public testing::Test {
   void SetUp() override {
     fs::copy(KEST_BINARY_DIR "/demo", mDemo, fs::copy_options::recursive);
     testsupport::WriteFile(mDemo / "DataLoc" / "CheatOn", "");
-    mGame.SetEnv("KEST_BACKEND", "sdl");
-    mGame.SetEnv("SDL_VIDEODRIVER", "offscreen");
-    mGame.SetEnv("KEST_FIXED_DT", "0.0166666667");
-    // The GL driver keeps allocations to the end of the process.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    mGame.SetEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
     wire::PrepareBonusPlayer(mGame);
     // Tips on: the tutorial rooms show their messages.
     CUserManager users(mGame.UserDataFolder().wstring());
@@ -46,18 +42,13 @@ class GallerySceneScreens : public testing::Test {
     ASSERT_GE(users.Find(L"Nora", nora), 0);
     nora.ShowTips = 1;
     users.Save(nora);
-    testsupport::SGameRun probe = mGame.Run("frames 2\nclose\n");
-    ASSERT_FALSE(probe.timedOut) << probe.output;
-    if (mGame.ReadUserFile("log.html").find("SDL backend not available") != std::string::npos)
-      GTEST_SKIP() << "no offscreen video driver here";
-    mScreen = std::make_unique<wire::CScreen>(mGame.ReadUserFile("game.ini"));
-    ASSERT_TRUE(mScreen->Valid());
-    fs::create_directories(mOut);
+    std::string skip;
+    const std::optional<wire::CScreen> started = screens::StartOffscreen(mGame, skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    ASSERT_TRUE(started);
+    mScreen = std::make_unique<wire::CScreen>(*started);
   }
-  std::string Shot(const std::string& name) {
-    mNames.push_back(name);
-    return "screenshot " + (mOut / ("scenes_" + name + ".png")).string() + "\nframes 2\n";
-  }
+  std::string Shot(const std::string& name) { return mShots.Take(name); }
   // Plays the journal from the gallery's first hall and checks the pictures.
   void Play(const std::string& journal) {
     testsupport::SGameRun run = mGame.Run(wire::IntoGallery(*mScreen) + journal + "close\nframes 30\n", 900);
@@ -65,19 +56,14 @@ class GallerySceneScreens : public testing::Test {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const auto& e : wire::UnexpectedErrors(testsupport::LogEntries(mGame.ReadUserFile("log.html"))))
       ADD_FAILURE() << e;
-    for (const std::string& name : mNames) {
-      const fs::path file = mOut / ("scenes_" + name + ".png");
-      EXPECT_TRUE(fs::exists(file)) << file;
-      if (fs::exists(file)) EXPECT_GT(fs::file_size(file), 10000u) << file;
-    }
+    mShots.ExpectWritten();
   }
 
   testsupport::CTempDir mDir{"scene-screens"};
   fs::path mDemo = mDir.Path() / "demo";
   testsupport::CGameSession mGame{mDemo};
   std::unique_ptr<wire::CScreen> mScreen;
-  const fs::path mOut = fs::path(KEST_BINARY_DIR) / "screens";
-  std::vector<std::string> mNames;
+  screens::CShots mShots{"scenes_"};
 };
 
 TEST_F(GallerySceneScreens, TheTutorialRoomsAndTheirMessages) {

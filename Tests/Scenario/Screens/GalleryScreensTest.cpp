@@ -4,17 +4,16 @@
 // checked by eye; the test checks that each was written and is not blank.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Scenario/ChapterEnd.h"
 #include "Scenario/GalleryJourney.h"
+#include "Scenario/Screens/Offscreen.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 const std::string kDemo = KEST_BINARY_DIR "/demo";
 // The third hall's marker on the bonus part's map (Tools/DemoArt/DemoJournal.cpp).
 constexpr float kMapHall3X = 120.0f, kMapHall3Z = 210.0f;
@@ -23,25 +22,14 @@ constexpr float kMapHall3X = 120.0f, kMapHall3Z = 210.0f;
 
 TEST(GalleryScreens, EveryHallAndPuzzleLevelIsPictured) {
   testsupport::CGameSession game(kDemo);
-  game.SetEnv("KEST_BACKEND", "sdl");
-  game.SetEnv("SDL_VIDEODRIVER", "offscreen");
-  game.SetEnv("KEST_FIXED_DT", "0.0166666667");
-  // The GL driver keeps allocations to the end of the process.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  game.SetEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
   wire::PrepareBonusPlayer(game);
-  // The window the offscreen driver gives decides where the menu clicks go.
-  testsupport::SGameRun probe = game.Run("frames 2\nclose\n");
-  ASSERT_FALSE(probe.timedOut) << probe.output;
-  if (game.ReadUserFile("log.html").find("SDL backend not available") != std::string::npos)
-    GTEST_SKIP() << "no offscreen video driver here";
-  const wire::CScreen screen(game.ReadUserFile("game.ini"));
-  ASSERT_TRUE(screen.Valid());
-  const fs::path out = fs::path(KEST_BINARY_DIR) / "screens";
-  fs::create_directories(out);
-  const auto shot = [&](const std::string& name) {
-    return "screenshot " + (out / ("gallery_" + name + ".png")).string() + "\nframes 2\n";
-  };
+  std::string skip;
+  const std::optional<wire::CScreen> started = screens::StartOffscreen(game, skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  ASSERT_TRUE(started);
+  const wire::CScreen& screen = *started;
+  screens::CShots shots("gallery_");
+  const auto shot = [&](const std::string& name) { return shots.Take(name); };
   std::string j = wire::IntoGallery(screen) + shot("hall_1");
   // The bonus part's own map shows the halls, not the chapter's places;
   // its third hall's marker travels there, and the arches lead back.
@@ -59,9 +47,5 @@ TEST(GalleryScreens, EveryHallAndPuzzleLevelIsPictured) {
   testsupport::SGameRun run = game.Run(j, 280);
   ASSERT_FALSE(run.timedOut) << run.output;
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const char* name : {"hall_1", "map", "hall_3", "hall_2", "storm_0", "ropes", "ropes_one_down"}) {
-    const fs::path file = out / ("gallery_" + std::string(name) + ".png");
-    EXPECT_TRUE(fs::exists(file)) << file;
-    if (fs::exists(file)) EXPECT_GT(fs::file_size(file), 10000u) << file;
-  }
+  shots.ExpectWritten();
 }

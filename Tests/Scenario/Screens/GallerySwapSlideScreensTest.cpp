@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Scenario/GalleryJourney.h"
+#include "Scenario/Screens/Offscreen.h"
 
 namespace {
 
@@ -24,37 +26,19 @@ class GallerySwapSlideScreens : public testing::Test {
   // the journal with "shot" naming each picture.
   void Visit(const std::function<std::string(const std::function<std::string(const std::string&)>&)>& visit) {
     testsupport::CGameSession game(kDemo);
-    game.SetEnv("KEST_BACKEND", "sdl");
-    game.SetEnv("SDL_VIDEODRIVER", "offscreen");
-    game.SetEnv("KEST_FIXED_DT", "0.0166666667");
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    game.SetEnv("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
     wire::PrepareBonusPlayer(game);
-    testsupport::SGameRun probe = game.Run("frames 2\nclose\n");
-    ASSERT_FALSE(probe.timedOut) << probe.output;
-    if (game.ReadUserFile("log.html").find("SDL backend not available") != std::string::npos)
-      GTEST_SKIP() << "no offscreen video driver here";
-    const wire::CScreen screen(game.ReadUserFile("game.ini"));
-    ASSERT_TRUE(screen.Valid());
-    const fs::path out = fs::path(KEST_BINARY_DIR) / "screens";
-    fs::create_directories(out);
-    std::vector<std::string> names;
-    const auto shot = [&](const std::string& name) {
-      names.push_back(name);
-      return "screenshot " + (out / ("hall4_" + name + ".png")).string() + "\nframes 2\n";
-    };
-    const std::string j =
-        wire::IntoGallery(screen) + wire::ClickObject("TPO_Back_Gallery_2", wire::kGalleryTravelSeconds) +
-        wire::ClickObject("TPO_Back_Gallery_3", wire::kGalleryTravelSeconds) +
-        wire::ClickObject("TPO_Back_Gallery_4", wire::kGalleryTravelSeconds) + visit(shot) + "close\nframes 30\n";
+    std::string skip;
+    const std::optional<wire::CScreen> started = screens::StartOffscreen(game, skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    ASSERT_TRUE(started);
+    const wire::CScreen& screen = *started;
+    screens::CShots shots("hall4_");
+    const auto shot = [&](const std::string& name) { return shots.Take(name); };
+    const std::string j = wire::IntoGallery(screen) + wire::FromFirstHallTo(4) + visit(shot) + "close\nframes 30\n";
     testsupport::SGameRun run = game.Run(j, 900);
     ASSERT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    for (const std::string& name : names) {
-      const fs::path file = out / ("hall4_" + name + ".png");
-      EXPECT_TRUE(fs::exists(file)) << file;
-      if (fs::exists(file)) EXPECT_GT(fs::file_size(file), 10000u) << file;
-    }
+    shots.ExpectWritten();
     for (const auto& e : wire::UnexpectedErrors(testsupport::LogEntries(game.ReadUserFile("log.html"))))
       ADD_FAILURE() << e;
   }
