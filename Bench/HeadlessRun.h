@@ -58,8 +58,9 @@ struct SRun {
   double cpuMs = 0.0;        // user + system CPU of the child, all threads
   double maxRssMb = 0.0;     // the child's peak resident set
   std::vector<SFrame> frames;
-  std::string log;  // log.html
-  std::string ini;  // game.ini
+  std::string log;    // log.html
+  std::string ini;    // game.ini
+  std::string trace;  // the trace (KEST_TRACE): scenes, steps, actions
 };
 
 inline std::string ReadText(const fs::path& file) {
@@ -109,6 +110,7 @@ inline SRun Run(const std::string& journal, const std::function<void(const fs::p
   const fs::path journalFile = home / "journal.txt";
   const fs::path statsFile = home / "frames.txt";
   const fs::path outFile = home / "output.txt";
+  const fs::path traceFile = home / "trace.txt";
   std::ofstream(journalFile) << journal;
   if (!fs::exists(kGame) || !fs::exists(kDemo / "DataLoc" / "config.xml")) {
     run.error = "the game or the demo tree is not built";
@@ -136,6 +138,7 @@ inline SRun Run(const std::string& journal, const std::function<void(const fs::p
     ::unsetenv("KEST_RECORD");
     ::setenv("KEST_JOURNAL", journalFile.c_str(), 1);
     ::setenv("KEST_FRAME_STATS", statsFile.c_str(), 1);
+    ::setenv("KEST_TRACE", traceFile.c_str(), 1);
     FILE* out = std::freopen(outFile.c_str(), "wb", stdout);
     (void)out;
     ::dup2(::fileno(stdout), 2);
@@ -168,6 +171,7 @@ inline SRun Run(const std::string& journal, const std::function<void(const fs::p
   run.frames = ReadFrames(statsFile);
   run.log = ReadText(home / "Wexmor" / "log.html");
   run.ini = ReadText(home / "Wexmor" / "game.ini");
+  run.trace = ReadText(traceFile);
   if (run.error.empty() && run.exitCode != 0) run.error = "the game ended with code " + std::to_string(run.exitCode);
   if (run.error.empty() && run.frames.empty()) run.error = "no frame record";
   run.ok = run.error.empty();

@@ -65,13 +65,13 @@ bool FindEntries(const wire::CScreen& screen, const std::string& journal, std::v
 
 // What the journal's player got done: the chapter's end shows in the saved
 // profile (the main story over, the bonus part open) and its last steps in
-// the log, so that a journal that misses its clicks shows in the figures
+// the trace, so that a journal that misses its clicks shows in the figures
 // instead of passing for a chapter.
 struct SPlayed {
   bool ended = false;
   std::string summary;
 };
-SPlayed PlayedSummary(const std::filesystem::path& userFolder, const std::string& log) {
+SPlayed PlayedSummary(const std::filesystem::path& userFolder, const std::string& trace) {
   SPlayed played;
   CUserManager users(userFolder.wstring());
   users.Load();
@@ -83,8 +83,8 @@ SPlayed PlayedSummary(const std::filesystem::path& userFolder, const std::string
   played.ended = nora.MainStoryCompleted == 2 && nora.BonusUnlocked == 1;
   played.summary = std::string("chapter ") + (played.ended ? "played to its end" : "NOT ended") + " (main story " +
                    std::to_string(nora.MainStoryCompleted) + ", bonus " + std::to_string(nora.BonusUnlocked) + ")";
-  for (const char* step : {"Mini game Lock skipped", "Hog list shelf:  (0 left)"})
-    played.summary += std::string("; ") + step + (log.find(step) != std::string::npos ? "" : ": MISSING");
+  for (const char* step : {"minigame Lock skipped", "hog shelf:  (0 left)"})
+    played.summary += std::string("; ") + step + (trace.find(step) != std::string::npos ? "" : ": MISSING");
   return played;
 }
 
@@ -112,14 +112,14 @@ void BM_ChapterHeadless(benchmark::State& state) {
   for (auto _ : state) {
     SPlayed played;
     const headless::SRun run = headless::Run(journal + "close\nframes 30\n", [&](const std::filesystem::path& user) {
-      played = PlayedSummary(user, headless::ReadText(user / "log.html"));
+      played = PlayedSummary(user, headless::ReadText(user.parent_path() / "trace.txt"));
     });
     state.SetLabel(played.summary);
     if (!run.ok) {
       state.SkipWithError(run.error.c_str());
       return;
     }
-    if (run.log.find("Episod Chapter1 started") == std::string::npos) {
+    if (run.trace.find("episode Chapter1 started") == std::string::npos) {
       state.SkipWithError("the chapter did not start");
       return;
     }
