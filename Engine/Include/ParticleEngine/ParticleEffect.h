@@ -17,6 +17,8 @@
 #include "qvxmath/Mat4.h"
 #include "qvxmath/Vec3.h"
 
+#pragma GCC visibility push(default)
+
 namespace ParticleEngine {
 
 class CParticleEffect : public qvxgame::CBaseGeometryObject {
@@ -91,3 +93,5 @@ class CParticleEffect : public qvxgame::CBaseGeometryObject {
 };
 
 }  // namespace ParticleEngine
+
+#pragma GCC visibility pop

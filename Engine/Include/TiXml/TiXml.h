@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 class TiXmlElement;
 
 class TiXmlAttribute {
@@ -121,3 +123,5 @@ class TiXmlDocument : public TiXmlNode {
   std::string mErrorDesc;
   int mErrorRow = 0;
 };
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 class TiXmlElement;
 
 namespace qvxcore {
@@ -21,3 +23,5 @@ std::wstring GetDefaultInitFontValue(const std::string& name, const std::wstring
 std::wstring GetDefaultInitTextValue(const std::string& name, const std::wstring& fallback = L"");
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

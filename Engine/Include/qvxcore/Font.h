@@ -11,6 +11,8 @@
 
 #include "qvxcore/Texture.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 
 class CRenderSystem;
@@ -138,3 +140,5 @@ class CFontManager {
 };
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

@@ -13,6 +13,8 @@
 #include "Platform/Text.h"
 #include "qvxcore/Mesh.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 
 struct SGltfNode {
@@ -107,3 +109,5 @@ inline std::string Utf8FromWide(const std::wstring& text) { return platform::ToU
 inline bool SameNameNoCase(const std::wstring& a, const std::wstring& b) { return platform::EqualsNoCase(a, b); }
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

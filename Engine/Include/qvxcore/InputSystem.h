@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 
 // Query bits of IsButton and IsVKey.
@@ -73,3 +75,5 @@ class CInputSystem {
 };
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

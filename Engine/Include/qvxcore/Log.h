@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 
 enum class ELogLevel { Error, Warning, Info };
@@ -79,3 +81,5 @@ KEST_DECLARE_LOG_CHANNEL(qvxvideo, InitDebugSystemVideo)
 #define KEST_VIDEO_LOG_ERROR(...) KEST_LOG_AT(qvxvideo, AddDebugError, __VA_ARGS__)
 #define KEST_VIDEO_LOG_WARNING(...) KEST_LOG_AT(qvxvideo, AddDebugWarning, __VA_ARGS__)
 #define KEST_VIDEO_LOG_INFO(...) KEST_LOG_AT(qvxvideo, AddDebugInfo, __VA_ARGS__)
+
+#pragma GCC visibility pop

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 
 // Row-vector 4x4 matrix, D3D layout: element 12, 13, 14 is the translation.
@@ -139,3 +141,5 @@ size_t GetDroppedDrawCount();
 void ClearRecordedDraws();
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

@@ -8,6 +8,8 @@
 #include "qvxmath/Mat4.h"
 #include "qvxmath/Vec3.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 
 struct SMeshPointInfo {
@@ -31,3 +33,5 @@ class CMeshPoint {
 };
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 // rand(), whose range and sequence differ between platforms), so a seeded run
 // repeats exactly. The state is process-wide and belongs to the main thread.
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 
 // The largest value Rand() gives.
@@ -18,3 +20,5 @@ void SRand(unsigned int seed);
 int Rand();
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 
 struct SRenderSeting {
@@ -43,3 +45,5 @@ class CRenderSetingsManager {
 };
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

@@ -16,6 +16,8 @@
 #include "qvxcore/Texture.h"
 #include "qvxcore/VertexBuffer.h"
 
+#pragma GCC visibility push(default)
+
 namespace kest::backend {
 class IRenderDevice;
 struct DrawState;
@@ -391,3 +393,5 @@ class CRenderSystem {
 };
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

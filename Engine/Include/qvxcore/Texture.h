@@ -4,6 +4,8 @@
 // shares a loaded file between the handles that load it.
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 
 // A locked level: rows of 32-bit A8R8G8B8 texels (B, G, R, A in memory).
@@ -49,3 +51,5 @@ class CTexture {
 };
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

@@ -1,6 +1,8 @@
 #pragma once
 // The frame timer. With a fixed clock (headless, or KEST_FIXED_DT set) every
 // frame lasts exactly the fixed frame time; otherwise it measures real time.
+
+#pragma GCC visibility push(default)
 namespace qvxcore {
 
 class CTimer {
@@ -19,3 +21,5 @@ class CTimer {
 };
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 // described in docs/formats.md ("Event trace").
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 
 // Whether a trace file is open (KEST_TRACE is read on the first call).
@@ -19,3 +21,5 @@ void TraceFormat(const wchar_t* format, ...);
 void SetTraceFile(const std::string& file);
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

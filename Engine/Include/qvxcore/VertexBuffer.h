@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 
 // Flexible vertex format bits understood here.
@@ -70,3 +72,5 @@ class CVertexBufferManager {
 };
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 
 constexpr int VK_BACK = 0x08;
@@ -119,3 +121,5 @@ int VirtualKeyFromName(std::string_view name);
 std::string VirtualKeyName(int key);
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace kest::backend {
 class CEventSource;
 struct Event;
@@ -136,3 +138,5 @@ class CWindowSystem {
 intptr_t DefWindowProcW(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
 
 }  // namespace qvxcore
+
+#pragma GCC visibility pop

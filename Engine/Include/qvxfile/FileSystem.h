@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxfile {
 
 // Kinds of files, as bits for InsertPath.
@@ -108,3 +110,5 @@ bool DataFileExists(const std::wstring& name, int typeBits = FT_ANY);
 bool DataFileStamp(const std::wstring& name, SDataFileStamp& out, int typeBits = FT_ANY);
 
 }  // namespace qvxfile
+
+#pragma GCC visibility pop

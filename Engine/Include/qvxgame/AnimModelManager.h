@@ -11,6 +11,8 @@
 #include "qvxcore/GltfReader.h"
 #include "qvxcore/Mesh.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 struct SAnimModel {
@@ -46,3 +48,5 @@ class CAnimModelManager {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

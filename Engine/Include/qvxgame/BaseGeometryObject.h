@@ -12,6 +12,8 @@
 #include "qvxmath/Mat4.h"
 #include "qvxmath/Vec3.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CBaseGeometryObject : public CBaseObject {
@@ -80,3 +82,5 @@ class CBaseGeometryObject : public CBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -3,6 +3,8 @@
 // fail with a negative value; those returning int or bool fail with 0.
 #include <string>
 
+#pragma GCC visibility push(default)
+
 class TiXmlElement;
 
 namespace qvxgame {
@@ -50,3 +52,5 @@ class CBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -11,6 +11,8 @@
 #include "qvxmath/Rect2.h"
 #include "qvxmath/Vec3.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CBaseParamInitEmiter {
@@ -65,3 +67,5 @@ class CBaseParamInitEmiter {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include "qvxmath/Mat4.h"
 #include "qvxmath/Vec3.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CCamera : public CBaseObject {
@@ -73,3 +75,5 @@ class CCamera : public CBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

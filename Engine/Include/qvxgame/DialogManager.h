@@ -12,6 +12,8 @@
 #include "qvxgame/BaseGeometryObject.h"
 #include "qvxgame/TextManager.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGUIForm;
@@ -76,3 +78,5 @@ class CDialogManager : public CBaseGeometryObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

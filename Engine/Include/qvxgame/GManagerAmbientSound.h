@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGameCore;
@@ -63,3 +65,5 @@ class CGManagerAmbientSound {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGameCore;
@@ -43,3 +45,5 @@ class CGManagerSound {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

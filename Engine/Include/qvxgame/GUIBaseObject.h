@@ -18,6 +18,8 @@
 #include "qvxmath/Rect2.h"
 #include "qvxmath/Vec3.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CStaticObject3D;
@@ -186,3 +188,5 @@ class CGUIBaseObject : public CBaseGeometryObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -3,6 +3,8 @@
 // fires its command. It may carry a caption (Text / TextKey).
 #include "qvxgame/GUIBaseObject.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGUIButton : public CGUIBaseObject {
@@ -11,3 +13,5 @@ class CGUIButton : public CGUIBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 
 #include "qvxgame/GUIBaseObject.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGUICheckBox : public CGUIBaseObject {
@@ -37,3 +39,5 @@ class CGUICheckBox : public CGUIBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -2,6 +2,8 @@
 // An invisible area (a rectangle or a click mesh) that answers the mouse.
 #include "qvxgame/GUIBaseObject.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGUIClickArea : public CGUIBaseObject {
@@ -10,3 +12,5 @@ class CGUIClickArea : public CGUIBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

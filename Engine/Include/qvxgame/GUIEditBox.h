@@ -7,6 +7,8 @@
 
 #include "qvxgame/GUIBaseObject.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGUIEditBox : public CGUIBaseObject {
@@ -34,3 +36,5 @@ class CGUIEditBox : public CGUIBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

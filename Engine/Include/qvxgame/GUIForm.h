@@ -11,6 +11,8 @@
 
 #include "qvxgame/GUIBaseObject.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGUIForm : public CGUIBaseObject {
@@ -70,3 +72,5 @@ class CGUIForm : public CGUIBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 
 #include "qvxgame/GUIBaseObject.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGUILabel : public CGUIBaseObject {
@@ -38,3 +40,5 @@ class CGUILabel : public CGUIBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

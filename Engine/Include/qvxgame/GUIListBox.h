@@ -7,6 +7,8 @@
 
 #include "qvxgame/GUIBaseObject.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGUIListBox : public CGUIBaseObject {
@@ -40,3 +42,5 @@ class CGUIListBox : public CGUIBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

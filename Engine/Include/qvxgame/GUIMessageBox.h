@@ -8,6 +8,8 @@
 #include "qvxgame/GUIForm.h"
 #include "qvxmath/Rect2.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 enum : int {
@@ -61,3 +63,5 @@ class CGUIMessageBox : public CGUIForm {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 
 #include "qvxgame/GUIBaseObject.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGUISlider : public CGUIBaseObject {
@@ -31,3 +33,5 @@ class CGUISlider : public CGUIBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

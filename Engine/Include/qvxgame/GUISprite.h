@@ -2,6 +2,8 @@
 // A picture (a model or a texture) that takes no input.
 #include "qvxgame/GUIBaseObject.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGUISprite : public CGUIBaseObject {
@@ -11,3 +13,5 @@ class CGUISprite : public CGUIBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

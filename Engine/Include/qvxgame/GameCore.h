@@ -3,6 +3,8 @@
 // through these getters and never owns them.
 #include <memory>
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 class CWindowSystem;
 class CInputSystem;
@@ -59,3 +61,5 @@ class CGameCore {
 void CalculateInterfaceKoef(CGameCore* core);
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include "qvxmath/Vec3.h"
 #include "qvxmath/Vec4.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 struct SLightInfo {
@@ -42,3 +44,5 @@ class CGameLight : public CBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace kest::backend {
 class IAudioDevice;
 }
@@ -123,3 +125,5 @@ class CGameSoundSystem {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGeometryRegion3D {
@@ -37,3 +39,5 @@ class CGeometryRegion3D {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 
 #include "qvxmath/Vec3.h"
 
+#pragma GCC visibility push(default)
+
 class TiXmlElement;
 
 namespace qvxgame {
@@ -68,3 +70,5 @@ class CGroupPathObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

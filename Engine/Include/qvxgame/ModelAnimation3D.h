@@ -18,6 +18,8 @@
 #include "qvxcore/Mesh.h"
 #include "qvxgame/BaseGeometryObject.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxcore {
 class CGltfScene;
 }
@@ -97,3 +99,5 @@ class CModelAnimation3D : public CBaseGeometryObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

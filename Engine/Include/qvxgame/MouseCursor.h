@@ -10,6 +10,8 @@
 #include "qvxgame/BaseObject.h"
 #include "qvxmath/Vec3.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CCamera;
@@ -100,3 +102,5 @@ class CMouseCursor : public CBaseObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

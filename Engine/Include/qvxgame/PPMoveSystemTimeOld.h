@@ -12,6 +12,8 @@
 
 #include "qvxgame/PPValue.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 struct SPPMoveKey {
@@ -78,3 +80,5 @@ class CPPMoveSystemTimeOld {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CPPValue {
@@ -40,3 +42,5 @@ class CPPValue {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -8,6 +8,8 @@
 
 #include "qvxmath/Vec3.h"
 
+#pragma GCC visibility push(default)
+
 class TiXmlElement;
 
 namespace qvxgame {
@@ -56,3 +58,5 @@ class CParticleStateManager {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -23,6 +23,8 @@
 #include "qvxmath/Mat4.h"
 #include "qvxmath/Vec3.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CBaseParamInitEmiter;
@@ -126,3 +128,5 @@ class CParticleSystem : public CBaseGeometryObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 
 #include "qvxgame/BaseGeometryObject.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CPointObject3D : public CBaseGeometryObject {
@@ -36,3 +38,5 @@ class CPointObject3D : public CBaseGeometryObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CGUIBaseObject;
@@ -36,3 +38,5 @@ class CScriptFunctions {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include "qvxcore/Mesh.h"
 #include "qvxgame/BaseGeometryObject.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CStaticObject3D : public CBaseGeometryObject {
@@ -62,3 +64,5 @@ class CStaticObject3D : public CBaseGeometryObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 // A text reference as the game's data structures carry it.
@@ -39,3 +41,5 @@ class CTextManager {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -8,6 +8,8 @@
 #include "qvxgame/BaseGeometryObject.h"
 #include "qvxgame/GeometryRegion3D.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 
 class CTriangleObject3D : public CBaseGeometryObject {
@@ -55,3 +57,5 @@ class CTriangleObject3D : public CBaseGeometryObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

@@ -19,6 +19,8 @@
 #include "qvxgame/BaseGeometryObject.h"
 #include "qvxmath/Mat4.h"
 
+#pragma GCC visibility push(default)
+
 namespace qvxvideo {
 class CVideoPlayer;
 class CTheoraClip;
@@ -144,3 +146,5 @@ class CVideoObject3D : public CBaseGeometryObject {
 };
 
 }  // namespace qvxgame
+
+#pragma GCC visibility pop

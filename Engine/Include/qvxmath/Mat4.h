@@ -3,6 +3,8 @@
 // as p * M, so translations sit in the last row and a product A * B applies
 // A first. Element (r, c), counted from 0, is m[4 * r + c].
 
+#pragma GCC visibility push(default)
+
 namespace qvxmath {
 
 class Mat4 {
@@ -53,3 +55,5 @@ float Mat4Determinant(const Mat4& m);
 Mat4& Mat4Inverse(Mat4& out, const Mat4& m, float det = 0.0f);
 
 }  // namespace qvxmath
+
+#pragma GCC visibility pop

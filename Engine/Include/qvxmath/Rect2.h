@@ -2,6 +2,8 @@
 // A rectangle given by its corners; width and height always follow from the
 // corners. The two scale factors are carried along with it (1 unless set).
 
+#pragma GCC visibility push(default)
+
 namespace qvxmath {
 
 class Rect2 {
@@ -23,3 +25,5 @@ class Rect2 {
 };
 
 }  // namespace qvxmath
+
+#pragma GCC visibility pop

@@ -1,6 +1,8 @@
 #pragma once
 // Float 3-vector: positions, directions and scales. x right, y depth, z up.
 
+#pragma GCC visibility push(default)
+
 namespace qvxmath {
 
 class Mat4;
@@ -61,3 +63,5 @@ Vec3& Vec3TransformCoord(Vec3& out, const Vec3& v, const Mat4& m);
 Vec3& Vec3TransformNormal(Vec3& out, const Vec3& v, const Mat4& m);
 
 }  // namespace qvxmath
+
+#pragma GCC visibility pop

@@ -1,6 +1,8 @@
 #pragma once
 // Float 4-vector: colours (r, g, b, a as x, y, z, w) and homogeneous points.
 
+#pragma GCC visibility push(default)
+
 namespace qvxmath {
 
 class Mat4;
@@ -20,3 +22,5 @@ class Vec4 {
 Vec4& Vec4Transform(Vec4& out, const Vec4& v, const Mat4& m);
 
 }  // namespace qvxmath
+
+#pragma GCC visibility pop

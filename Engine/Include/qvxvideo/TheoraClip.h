@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxvideo {
 
 class CTheoraClip {
@@ -50,3 +52,5 @@ class CTheoraClip {
 };
 
 }  // namespace qvxvideo
+
+#pragma GCC visibility pop

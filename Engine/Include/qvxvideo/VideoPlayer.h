@@ -5,6 +5,8 @@
 // mixer's fades). A frozen player holds every clip where it is.
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace qvxgame {
 class CGameSoundSystem;
 class CVideoObject3D;
@@ -51,3 +53,5 @@ class CVideoPlayer {
 };
 
 }  // namespace qvxvideo
+
+#pragma GCC visibility pop
