@@ -58,8 +58,9 @@ struct SRun {
   double cpuMs = 0.0;        // user + system CPU of the child, all threads
   double maxRssMb = 0.0;     // the child's peak resident set
   std::vector<SFrame> frames;
-  std::string log;  // log.html
-  std::string ini;  // game.ini
+  std::string log;    // log.html
+  std::string ini;    // game.ini
+  std::string trace;  // the trace (KEST_TRACE): scenes, steps, actions
 };
 
 inline std::string ReadText(const fs::path& file) {
@@ -88,10 +89,19 @@ inline std::vector<SFrame> ReadFrames(const fs::path& file) {
   return frames;
 }
 
+// How a run is made: headless (the null backend, the frame clock free) or
+// drawn through the SDL backend offscreen (software GL when there is no
+// GPU) on a fixed frame time; `prepare` sees the user data folder before the
+// game starts (a profile to start with).
+struct SOptions {
+  bool rendered = false;
+  std::function<void(const fs::path&)> prepare;
+};
+
 // Runs the game once with `journal`; the user data folder starts empty and
 // is shown to `inspect` (when given) before it is removed.
 inline SRun Run(const std::string& journal, const std::function<void(const fs::path&)>& inspect = {},
-                int timeoutSeconds = 300) {
+                int timeoutSeconds = 300, const SOptions& options = {}) {
   SRun run;
   const fs::path home = fs::temp_directory_path() / ("kest-figures-" + std::to_string(::getpid()));
   std::error_code ec;
@@ -100,10 +110,15 @@ inline SRun Run(const std::string& journal, const std::function<void(const fs::p
   const fs::path journalFile = home / "journal.txt";
   const fs::path statsFile = home / "frames.txt";
   const fs::path outFile = home / "output.txt";
+  const fs::path traceFile = home / "trace.txt";
   std::ofstream(journalFile) << journal;
   if (!fs::exists(kGame) || !fs::exists(kDemo / "DataLoc" / "config.xml")) {
     run.error = "the game or the demo tree is not built";
     return run;
+  }
+  if (options.prepare) {
+    fs::create_directories(home / "Wexmor");
+    options.prepare(home / "Wexmor");
   }
   run.startUs = MonotonicUs();
   const pid_t pid = ::fork();
@@ -111,12 +126,19 @@ inline SRun Run(const std::string& journal, const std::function<void(const fs::p
     if (::chdir(kDemo.c_str()) != 0) std::_Exit(126);
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
     ::setenv("HOME", home.c_str(), 1);
-    ::setenv("KEST_BACKEND", "null", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::unsetenv("KEST_FIXED_DT");
+    if (options.rendered) {
+      ::setenv("KEST_BACKEND", "sdl", 1);
+      ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      ::setenv("KEST_FIXED_DT", "0.0166666667", 1);
+    } else {
+      ::setenv("KEST_BACKEND", "null", 1);
+      ::unsetenv("KEST_FIXED_DT");
+    }
     ::unsetenv("KEST_RECORD");
     ::setenv("KEST_JOURNAL", journalFile.c_str(), 1);
     ::setenv("KEST_FRAME_STATS", statsFile.c_str(), 1);
+    ::setenv("KEST_TRACE", traceFile.c_str(), 1);
     FILE* out = std::freopen(outFile.c_str(), "wb", stdout);
     (void)out;
     ::dup2(::fileno(stdout), 2);
@@ -149,6 +171,7 @@ inline SRun Run(const std::string& journal, const std::function<void(const fs::p
   run.frames = ReadFrames(statsFile);
   run.log = ReadText(home / "Wexmor" / "log.html");
   run.ini = ReadText(home / "Wexmor" / "game.ini");
+  run.trace = ReadText(traceFile);
   if (run.error.empty() && run.exitCode != 0) run.error = "the game ended with code " + std::to_string(run.exitCode);
   if (run.error.empty() && run.frames.empty()) run.error = "no frame record";
   run.ok = run.error.empty();
@@ -176,7 +199,8 @@ inline std::string ToMainMenuAsap() {
 // The frames the first `length` characters of a journal let pass on the
 // headless frame clock (1/60 s, KEST_FIXED_DT unset), counted the way the
 // game's journal player counts them: "frames N", "wait S" as whole frames
-// rounded up, one frame for each "click" and "key" (its release).
+// rounded up, one frame for each "click", "click-object" and "key" (its
+// release).
 inline long long JournalFrames(const std::string& journal, size_t length = std::string::npos) {
   constexpr double kFrameTime = 1.0 / 60.0;
   std::istringstream in(journal.substr(0, length));
@@ -193,7 +217,7 @@ inline long long JournalFrames(const std::string& journal, size_t length = std::
     } else if (command == "wait") {
       const double seconds = std::atof(argument.c_str());
       if (seconds > 0.0) frames += static_cast<long long>(std::ceil(seconds / kFrameTime - 1e-9));
-    } else if (command == "click" || command == "key") {
+    } else if (command == "click" || command == "click-object" || command == "key") {
       frames += 1;
     }
   }

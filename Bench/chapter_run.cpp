@@ -4,12 +4,14 @@
 // main-thread CPU time (median, 99th percentile, largest) over the frames
 // that play the chapter, the heaviest frame of each journey into a level,
 // and the peak resident memory of the game process.
+// The gallery of the bonus part is walked the same way (BM_GalleryHeadless).
 // Targets: p99 frame under 4 ms of CPU (a quarter of the 60 Hz budget),
 // entering a level under 100 ms, peak memory under 300 MB.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "Logic/UserInfo.h"
 #include "Logic/UserManager.h"
 #include "Scenario/ChapterEnd.h"
+#include "Scenario/GalleryJourney.h"
 
 namespace {
 
@@ -62,13 +65,13 @@ bool FindEntries(const wire::CScreen& screen, const std::string& journal, std::v
 
 // What the journal's player got done: the chapter's end shows in the saved
 // profile (the main story over, the bonus part open) and its last steps in
-// the log, so that a journal that misses its clicks shows in the figures
+// the trace, so that a journal that misses its clicks shows in the figures
 // instead of passing for a chapter.
 struct SPlayed {
   bool ended = false;
   std::string summary;
 };
-SPlayed PlayedSummary(const std::filesystem::path& userFolder, const std::string& log) {
+SPlayed PlayedSummary(const std::filesystem::path& userFolder, const std::string& trace) {
   SPlayed played;
   CUserManager users(userFolder.wstring());
   users.Load();
@@ -80,8 +83,8 @@ SPlayed PlayedSummary(const std::filesystem::path& userFolder, const std::string
   played.ended = nora.MainStoryCompleted == 2 && nora.BonusUnlocked == 1;
   played.summary = std::string("chapter ") + (played.ended ? "played to its end" : "NOT ended") + " (main story " +
                    std::to_string(nora.MainStoryCompleted) + ", bonus " + std::to_string(nora.BonusUnlocked) + ")";
-  for (const char* step : {"Mini game Lock skipped", "Hog list shelf:  (0 left)"})
-    played.summary += std::string("; ") + step + (log.find(step) != std::string::npos ? "" : ": MISSING");
+  for (const char* step : {"minigame Lock skipped", "hog shelf:  (0 left)"})
+    played.summary += std::string("; ") + step + (trace.find(step) != std::string::npos ? "" : ": MISSING");
   return played;
 }
 
@@ -109,14 +112,14 @@ void BM_ChapterHeadless(benchmark::State& state) {
   for (auto _ : state) {
     SPlayed played;
     const headless::SRun run = headless::Run(journal + "close\nframes 30\n", [&](const std::filesystem::path& user) {
-      played = PlayedSummary(user, headless::ReadText(user / "log.html"));
+      played = PlayedSummary(user, headless::ReadText(user.parent_path() / "trace.txt"));
     });
     state.SetLabel(played.summary);
     if (!run.ok) {
       state.SkipWithError(run.error.c_str());
       return;
     }
-    if (run.log.find("Episod Chapter1 started") == std::string::npos) {
+    if (run.trace.find("episode Chapter1 started") == std::string::npos) {
       state.SkipWithError("the chapter did not start");
       return;
     }
@@ -164,6 +167,66 @@ void BM_ChapterHeadless(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChapterHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+
+// The story's bonus part headless: a player who has finished the chapter
+// walks the gallery from its first hall through every hall the demo lists,
+// and into and out of the effect rooms of the third. Frame CPU as for the
+// chapter, over the passes in the game state.
+int GalleryHalls() {
+  int halls = 0;
+  std::ifstream in(headless::kDemo / "Data/Level/Levels.xml");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find("Xml=\"Back_Gallery_") != std::string::npos) ++halls;
+  return halls;
+}
+
+void BM_GalleryHeadless(benchmark::State& state) {
+  const wire::CScreen screen(headless::Run("frames 2\nclose\n").ini);
+  if (!screen.Valid()) {
+    state.SkipWithError("no window size from a first run");
+    return;
+  }
+  headless::SOptions options;
+  options.prepare = [](const std::filesystem::path& user) {
+    SUserInfo player;
+    player.Name = L"Nora";
+    player.Difficulty = DIFFICULTY_CASUAL;
+    player.ShowTips = 0;
+    player.MainStoryCompleted = 2;
+    player.BonusUnlocked = 1;
+    CUserManager users(user.wstring());
+    users.Load();
+    users.Save(player);
+    std::ofstream(user / "game.ini") << "[Game]\nPlayerName=Nora\n";
+  };
+  const int halls = GalleryHalls();
+  std::string journal = wire::IntoGallery(screen) + wire::FromFirstHallTo(3);
+  for (const char* room : {"Back_Fx_Fire", "Back_Fx_Water", "Back_Fx_Rain"}) {
+    journal += wire::ClickObject(std::string("TPO_") + room, wire::kGalleryTravelSeconds + 2.0);
+    journal += wire::ClickObject("TPO_Back_Gallery_3", wire::kGalleryTravelSeconds);
+  }
+  for (int hall = 4; hall <= halls; ++hall)
+    journal += wire::ClickObject("TPO_Back_Gallery_" + std::to_string(hall), wire::kGalleryTravelSeconds + 1.0);
+  for (auto _ : state) {
+    const headless::SRun run = headless::Run(journal + "close\nframes 30\n", {}, 300, options);
+    if (!run.ok) {
+      state.SkipWithError(run.error.c_str());
+      return;
+    }
+    std::vector<double> frames;
+    for (const auto& f : run.frames)
+      if (f.state == headless::kStateGame) frames.push_back(f.cpuUs);
+    state.SetIterationTime(run.wallMs / 1000.0);
+    state.counters["halls"] = halls;
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["p50_ms"] = Percentile(frames, 0.50) / 1000.0;
+    state.counters["p99_ms"] = Percentile(frames, 0.99) / 1000.0;
+    state.counters["max_ms"] = Percentile(frames, 1.0) / 1000.0;
+    state.counters["maxrss_MB"] = run.maxRssMb;
+  }
+}
+BENCHMARK(BM_GalleryHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
 }  // namespace
 

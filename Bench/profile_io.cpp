@@ -2,8 +2,12 @@
 // A profile is written whenever a level is left, so one save (encoding, the
 // temporary file, flush to disk, rename) should stay well under a frame
 // (16.7 ms); the target is 5 ms for the save and 2 ms for a read.
+// Against the disk's own cost, measured in the same run: the save within 1.5
+// times a plain durable write of the same bytes (write, fsync, rename); the
+// encoding and decoding in memory together under 1 ms.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -64,6 +68,48 @@ void BM_DecodeProfile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodeProfile)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeDecodeProfile(benchmark::State& state) {
+  const SUserInfo u = BigProfile();
+  for (auto _ : state) {
+    CBinaryWriter w;
+    u.Write(w);
+    SUserInfo back;
+    CBinaryReader in(w.Data());
+    benchmark::DoNotOptimize(back.Read(in));
+  }
+}
+BENCHMARK(BM_EncodeDecodeProfile)->Unit(benchmark::kMillisecond);
+
+// The anchor: the profile's bytes written to a temporary file, flushed to
+// the disk and renamed over the last copy, and nothing else.
+void BM_DurableWriteOfTheSameBytes(benchmark::State& state) {
+  const auto folder = BenchFolder();
+  CBinaryWriter w;
+  BigProfile().Write(w);
+  const std::string temp = (folder / "profile.tmp").string(), file = (folder / "profile").string();
+  for (auto _ : state) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, w.Data().data(), w.Size()) != static_cast<ssize_t>(w.Size()) || ::fsync(fd) != 0) {
+      state.SkipWithError("write failed");
+      if (fd >= 0) ::close(fd);
+      break;
+    }
+    ::close(fd);
+    ::rename(temp.c_str(), file.c_str());
+    if (state.range(0)) {
+      const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+      }
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+// 0: write, fsync, rename; 1: and the folder flushed too, which a save that
+// must survive a power cut right after it needs as well.
+BENCHMARK(BM_DurableWriteOfTheSameBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SaveProfileFile(benchmark::State& state) {
   const auto folder = BenchFolder();

@@ -3,10 +3,16 @@
 // leaving it again. A level loads at start-up once and is entered on each
 // visit; the target is 5 ms for the start-up load and 2 ms for a visit, so
 // that a chapter of twenty scenes starts well inside a second.
+// Scaled scenes, written by the benchmark itself: 9, 90, 900 and 9000
+// objects, each with its own node in the model and the click-mesh file; the
+// load grows linearly: 9000 objects within 10.5 times the 900.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +22,7 @@
 #include "Levels/BaseBack.h"
 #include "Levels/BaseLevel.h"
 #include "Logic/SceneFactory.h"
+#include "gltfwriter/GltfWriter.h"
 #include "qvxcore/GltfReader.h"
 #include "qvxfile/FileSystem.h"
 #include "qvxgame/GameCore.h"
@@ -83,6 +90,61 @@ void BM_LevelLoadAndStart(benchmark::State& state, const std::string& xml) {
     level->UnLoad(3);
   }
 }
+
+// A scene of `count` objects in a fresh folder: "Data/Level/Scaled.xml"
+// with one model file and one click-mesh file, a node per object in each.
+std::filesystem::path WriteScaledScene(int count) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("kest-scaled-" + std::to_string(::getpid()) + "-" + std::to_string(count));
+  fs::create_directories(root / "Data/Level");
+  fs::create_directories(root / "Data/Models");
+  std::vector<gltfwriter::SNode> models, meshes;
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Level FileRender=\"Data\\Models\\scaled.qvxm\" "
+      "FileTriangle=\"Data\\Models\\scaled.qvxt\">\n  <RenderObject>\n";
+  for (int i = 0; i < count; ++i) {
+    const float x = float(i % 100) * 12.0f - 600.0f, z = float(i / 100 % 80) * 10.0f - 400.0f;
+    gltfwriter::SPrimitive quad;
+    quad.positions = {x, 0, z, x + 10, 0, z, x, 0, z + 8, x + 10, 0, z + 8};
+    quad.uvs = {0, 1, 1, 1, 0, 0, 1, 0};
+    quad.indices = {0, 1, 2, 2, 1, 3};
+    gltfwriter::SNode model;
+    model.name = "S_" + std::to_string(i);
+    model.primitives.push_back(quad);
+    models.push_back(model);
+    gltfwriter::SNode mesh;
+    mesh.name = "T_" + std::to_string(i);
+    mesh.primitives.push_back(quad);
+    meshes.push_back(mesh);
+    xml += "    <Object NameModel=\"S_" + std::to_string(i) + "\" TriangleModel=\"T_" + std::to_string(i) + "\"/>\n";
+  }
+  xml += "  </RenderObject>\n</Level>\n";
+  std::ofstream(root / "Data/Level/Scaled.xml", std::ios::binary) << xml;
+  std::ofstream(root / "Data/Models/scaled.qvxm", std::ios::binary) << gltfwriter::Write(models, {});
+  std::ofstream(root / "Data/Models/scaled.qvxt", std::ios::binary) << gltfwriter::Write(meshes, {});
+  return root;
+}
+
+void BM_ScaledSceneLoad(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::filesystem::path root = WriteScaledScene(count);
+  const std::filesystem::path back = std::filesystem::current_path();
+  std::filesystem::current_path(root);
+  for (auto _ : state) {
+    qvxcore::ClearGltfCache();  // the files are read the first time, as at start-up
+    CBaseBack scene;
+    if (!scene.LoadBack(L"Data\\Level\\Scaled.xml")) {
+      state.SkipWithError("the scaled scene did not load");
+      break;
+    }
+  }
+  state.counters["objects"] = count;
+  std::filesystem::current_path(back);
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+}
+BENCHMARK(BM_ScaledSceneLoad)->Arg(9)->Arg(90)->Arg(900)->Arg(9000)->Unit(benchmark::kMillisecond);
 
 std::vector<std::string> DemoLevels() {
   std::vector<std::string> levels;

@@ -34,6 +34,9 @@ class CBinaryWriter {
   // A fixed-width text field; "fieldBytes" is even (520, 100, 80, 60 ...).
   bool WriteText(const std::wstring& text, size_t fieldBytes);
 
+  // Room for "size" more bytes, so a large block is written without the
+  // buffer growing on the way.
+  void Reserve(size_t size) { mData.reserve(mData.size() + size); }
   const std::vector<uint8_t>& Data() const { return mData; }
   std::vector<uint8_t>& Data() { return mData; }
   size_t Size() const { return mData.size(); }

@@ -1,10 +1,17 @@
 #include "Logic/BinaryStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+// A character that is one UTF-16 unit of the same value.
+bool SingleUnit(wchar_t c) {
+  const auto v = static_cast<uint32_t>(c);
+  return v < 0xD800 || (v > 0xDFFF && v < 0x10000);
+}
 
 }  // namespace
 
@@ -30,15 +37,22 @@ std::wstring CutToTextField(const std::wstring& text, size_t fieldBytes) {
 }
 
 bool CBinaryWriter::WriteBytes(const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  mData.insert(mData.end(), p, p + size);
+  if (size == 0) return true;
+  const size_t start = mData.size();
+  mData.resize(start + size);
+  std::memcpy(mData.data() + start, data, size);
   return true;
 }
 
 bool CBinaryWriter::WriteUInt32(uint32_t value) {
-  const uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-  return WriteBytes(b, 4);
+  const size_t start = mData.size();
+  mData.resize(start + 4);
+  uint8_t* b = mData.data() + start;
+  b[0] = static_cast<uint8_t>(value);
+  b[1] = static_cast<uint8_t>(value >> 8);
+  b[2] = static_cast<uint8_t>(value >> 16);
+  b[3] = static_cast<uint8_t>(value >> 24);
+  return true;
 }
 
 bool CBinaryWriter::WriteInt32(int32_t value) { return WriteUInt32(static_cast<uint32_t>(value)); }
@@ -51,12 +65,25 @@ bool CBinaryWriter::WriteFloat(float value) {
 }
 
 bool CBinaryWriter::WriteText(const std::wstring& text, size_t fieldBytes) {
-  const std::u16string units = FieldUnits(text, fieldBytes);
   const size_t start = mData.size();
   mData.resize(start + fieldBytes, 0);  // the zero unit and the unused rest
+  uint8_t* field = mData.data() + start;
+  const size_t width = fieldBytes / 2;
+  // Text of one unit a character (nearly all of it) is stored as it is read;
+  // anything else takes the general conversion.
+  if (std::all_of(text.begin(), text.end(), SingleUnit)) {
+    const size_t n = std::min(text.size(), width);
+    for (size_t i = 0; i < n; ++i) {
+      const auto u = static_cast<uint32_t>(text[i]);
+      field[2 * i] = static_cast<uint8_t>(u);
+      field[2 * i + 1] = static_cast<uint8_t>(u >> 8);
+    }
+    return true;
+  }
+  const std::u16string units = FieldUnits(text, fieldBytes);
   for (size_t i = 0; i < units.size(); ++i) {
-    mData[start + 2 * i] = static_cast<uint8_t>(units[i]);
-    mData[start + 2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+    field[2 * i] = static_cast<uint8_t>(units[i]);
+    field[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
   }
   return true;
 }
@@ -100,13 +127,21 @@ bool CBinaryReader::ReadFloat(float& out) {
 bool CBinaryReader::ReadText(std::wstring& out, size_t fieldBytes) {
   if (fieldBytes > Remaining()) return false;
   const uint8_t* p = mData.data() + mOffset;
-  std::u16string units;
-  for (size_t i = 0; i + 1 < fieldBytes; i += 2) {
+  size_t length = 0;  // units before the first zero unit
+  bool single = true;
+  for (size_t i = 0; i + 1 < fieldBytes; i += 2, ++length) {
     const char16_t u = static_cast<char16_t>(p[i] | (p[i + 1] << 8));
     if (u == 0) break;
-    units.push_back(u);
+    single = single && !IsSurrogate(u);
   }
   mOffset += fieldBytes;
+  if (single) {
+    out.resize(length);
+    for (size_t i = 0; i < length; ++i) out[i] = static_cast<wchar_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    return true;
+  }
+  std::u16string units(length, u'\0');
+  for (size_t i = 0; i < length; ++i) units[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
   out = Utf16ToWide(units);
   return true;
 }

@@ -74,6 +74,13 @@ void SUserInfo::Reset() {
 
 bool SUserInfo::Write(CBinaryWriter& out) const {
   if (Name.empty()) return true;
+  size_t records = 0;
+  for (const auto& [scene, save] : SceneSaves) {
+    records += save.Objects.Records.size();
+    for (const auto& [region, list] : save.Regions) records += list.Records.size() + 1;
+  }
+  out.Reserve((records + SceneSaves.size() + Predmets.size() + Counters.size()) * SObjectSaveInfo::kRecordBytes +
+              64 * 1024);
   bool ok = out.WriteInt32(kFileVersion) && out.WriteText(Name, kNameBytes) && out.WriteText(StepName, kStepBytes) &&
             out.WriteText(EpisodName, kStepBytes) && out.WriteInt32(ShowTips) && out.WriteInt32(SystemCursor) &&
             out.WriteFloat(SoundVolume) && out.WriteFloat(EffectVolume) && out.WriteFloat(MusikVolume) &&

@@ -46,6 +46,34 @@ TEST(Xml, LookupsWithAndWithoutCase) {
   EXPECT_EQ(root->FirstChildElementUpper("sound")->GetTextW(), L"Wind & rain");
 }
 
+// Each step goes on from the element given: siblings in order, the nested
+// children of the same index apart, and an element of another parent ends
+// the walk instead of picking up somewhere else.
+TEST(Xml, IterationGoesOnFromTheGivenChildOnly) {
+  std::string text = "<Root>";
+  for (int i = 0; i < 300; ++i) text += "<Item N=\"" + std::to_string(i) + "\"><Item N=\"inner\"/></Item><Other/>";
+  text += "</Root>";
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.Parse(text.c_str()));
+  TiXmlElement* root = doc.RootElement();
+  int expected = 0;
+  for (const TiXmlElement* e = root->IterateChildrenElement("Item", nullptr); e;
+       e = root->IterateChildrenElement("Item", e))
+    EXPECT_EQ(std::string(e->Attribute("N")), std::to_string(expected++));
+  EXPECT_EQ(expected, 300);
+  int all = 0;
+  for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) ++all;
+  EXPECT_EQ(all, 600);
+
+  const TiXmlElement* first = root->FirstChildElement("Item");
+  const TiXmlElement* inner = first->FirstChildElement("Item");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(first->IterateChildrenElement(inner), nullptr);  // the inner item has no sibling
+  EXPECT_EQ(root->IterateChildrenElement(inner), nullptr);   // not a child of the root
+  EXPECT_EQ(root->IterateChildrenElement("Item", inner), nullptr);
+  EXPECT_EQ(inner->NextSiblingElement(), nullptr);
+}
+
 TEST(Xml, NumbersAreReadAsTheCLibraryReadsThem) {
   TiXmlDocument doc;
   ASSERT_TRUE(doc.Parse(kLevel));

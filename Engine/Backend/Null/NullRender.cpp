@@ -3,8 +3,9 @@
 namespace kest::backend {
 
 namespace {
-// A test that forgets ClearRecord must not grow memory without end.
-constexpr size_t kMaxRecorded = 100000;
+// A test that forgets ClearRecord, or a headless game that never reads the
+// record, keeps only the latest draws: the oldest half goes when it is full.
+constexpr size_t kMaxRecorded = 8192;
 }  // namespace
 
 bool NullRender::Init(int width, int height) {
@@ -70,7 +71,8 @@ void NullRender::Draw(const DrawState& state, PrimitiveType type, const Vertex* 
     if (indices && indexCount > 0) d.indices.assign(indices, indices + indexCount);
   }
   if (mDraws.size() >= kMaxRecorded) mDraws.erase(mDraws.begin(), mDraws.begin() + kMaxRecorded / 2);
-  if (mFrameDraws.size() >= kMaxRecorded) mFrameDraws.clear();
+  if (mFrameDraws.size() >= kMaxRecorded)
+    mFrameDraws.erase(mFrameDraws.begin(), mFrameDraws.begin() + kMaxRecorded / 2);
   mFrameDraws.push_back(d);
   mDraws.push_back(std::move(d));
 }

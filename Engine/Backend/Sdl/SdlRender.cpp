@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "Backend/Sdl/FragmentPlan.h"
+
 #include "qvxcore/Log.h"
 
 namespace kest::backend {
@@ -66,66 +68,9 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec4 vColor;
-in vec2 vUv0;
-in vec2 vUv1;
-uniform sampler2D uSampler0;
-uniform sampler2D uSampler1;
-uniform ivec3 uColorOp;  // op, arg1, arg2 of stage 0
-uniform ivec3 uAlphaOp;
-uniform ivec3 uColorOp1;
-uniform ivec3 uAlphaOp1;
-uniform vec4 uFactor;
-uniform int uAlphaTest;   // compare function + 1, 0 off
-uniform float uAlphaRef;
-out vec4 fragColor;
-vec4 arg(int a, vec4 tex, vec4 current) {
-  if (a == 0) return vColor;
-  if (a == 1) return current;
-  if (a == 2) return tex;
-  return uFactor;
-}
-vec4 combine(int op, vec4 a1, vec4 a2, vec4 tex, vec4 current) {
-  if (op == 1) return a1;
-  if (op == 2) return a2;
-  if (op == 3) return a1 * a2;
-  if (op == 4) return min(a1 * a2 * 2.0, 1.0);
-  if (op == 5) return min(a1 * a2 * 4.0, 1.0);
-  if (op == 6) return min(a1 + a2, 1.0);
-  if (op == 7) return clamp(a1 + a2 - 0.5, 0.0, 1.0);
-  if (op == 8) return clamp(a1 - a2, 0.0, 1.0);
-  if (op == 9) return mix(a2, a1, vColor.a);
-  if (op == 10) return mix(a2, a1, tex.a);
-  if (op == 11) return mix(a2, a1, uFactor.a);
-  return current;
-}
-vec4 stage(ivec3 c, ivec3 a, vec4 tex, vec4 current) {
-  vec4 rgb = combine(c.x, arg(c.y, tex, current), arg(c.z, tex, current), tex, current);
-  vec4 alp = a.x == 0 ? current : combine(a.x, arg(a.y, tex, current), arg(a.z, tex, current), tex, current);
-  return vec4(rgb.rgb, alp.a);
-}
-bool passes(int f, float a, float r) {
-  if (f == 1) return false;
-  if (f == 2) return a < r;
-  if (f == 3) return abs(a - r) < 0.5 / 255.0;
-  if (f == 4) return a <= r;
-  if (f == 5) return a > r;
-  if (f == 6) return abs(a - r) >= 0.5 / 255.0;
-  if (f == 7) return a >= r;
-  return true;
-}
-void main() {
-  vec4 current = vColor;
-  if (uColorOp.x != 0) {
-    current = stage(uColorOp, uAlphaOp, texture(uSampler0, vUv0), current);
-    if (uColorOp1.x != 0) current = stage(uColorOp1, uAlphaOp1, texture(uSampler1, vUv1), current);
-  }
-  if (uAlphaTest != 0 && !passes(uAlphaTest, current.a, uAlphaRef)) discard;
-  fragColor = current;
-}
-)";
-
+// Where the uniforms of the vertex program and of every fragment program
+// are; a fragment program lacks those its choices made constant (-1, which
+// GL ignores).
 enum Loc {
   L_WORLD,
   L_VIEW,
@@ -146,20 +91,19 @@ enum Loc {
   L_LIGHTDIR,
   L_SAMPLER0,
   L_SAMPLER1,
-  L_COLOROP,
-  L_ALPHAOP,
-  L_COLOROP1,
-  L_ALPHAOP1,
   L_FACTOR,
-  L_ALPHATEST,
   L_ALPHAREF,
   L_COUNT
 };
 const char* kLocNames[L_COUNT] = {
     "uWorld",        "uView",         "uProj",     "uTex0",       "uTex1",       "uTexMode0",    "uTexMode1",
     "uLighting",     "uVertexColor",  "uLightOn",  "uMatDiffuse", "uMatAmbient", "uMatEmissive", "uAmbient",
-    "uLightDiffuse", "uLightAmbient", "uLightDir", "uSampler0",   "uSampler1",   "uColorOp",     "uAlphaOp",
-    "uColorOp1",     "uAlphaOp1",     "uFactor",   "uAlphaTest",  "uAlphaRef"};
+    "uLightDiffuse", "uLightAmbient", "uLightDir", "uSampler0",   "uSampler1",   "uFactor",      "uAlphaRef"};
+
+static_assert(L_COUNT <= 32, "a program keeps 32 uniform locations");
+
+// Programs kept linked; a scene uses a handful of stage combinations.
+constexpr size_t kMaxPrograms = 48;
 
 unsigned Compile(GLenum kind, const char* src) {
   GLuint s = glCreateShader(kind);
@@ -263,29 +207,10 @@ bool SdlRender::Init(int width, int height) {
     Resize(width, height);
     return true;
   }
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  mProgram = glCreateProgram();
-  glAttachShader(mProgram, vs);
-  glAttachShader(mProgram, fs);
-  glLinkProgram(mProgram);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(mProgram, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(mProgram, sizeof log - 1, nullptr, log);
-    KEST_LOG_ERROR(L"Shader link: %hs", log);
-    glDeleteProgram(mProgram);
-    mProgram = 0;
-    return false;
-  }
-  for (int i = 0; i < L_COUNT; ++i) mLoc[i] = glGetUniformLocation(mProgram, kLocNames[i]);
-  glUseProgram(mProgram);
-  glUniform1i(mLoc[L_SAMPLER0], 0);
-  glUniform1i(mLoc[L_SAMPLER1], 1);
+  mVertexShader = Compile(GL_VERTEX_SHADER, kVertexShader);
+  if (!mVertexShader) return false;
+  // The plainest program (vertex colour only) must link, or nothing can.
+  if (!UseProgramFor(DrawState{})) return false;
 
   glGenVertexArrays(1, &mVao);
   glBindVertexArray(mVao);
@@ -346,11 +271,15 @@ bool SdlRender::MakeTarget(int width, int height) {
     return false;
   }
   glViewport(0, 0, width, height);
+  mViewportFull = true;
   return true;
 }
 
 void SdlRender::Release() {
-  if (!mProgram && !mFbo) return;
+  mQueue.clear();
+  mQueuedVertices.clear();
+  mQueuedIndices.clear();
+  if (mPrograms.empty() && !mVertexShader && !mFbo) return;
   if (mWhiteTex) glDeleteTextures(1, &mWhiteTex);
   glDeleteSamplers(8, mSamplers);
   if (mVbo) glDeleteBuffers(1, &mVbo);
@@ -359,8 +288,13 @@ void SdlRender::Release() {
   if (mFbo) glDeleteFramebuffers(1, &mFbo);
   if (mColorTex) glDeleteTextures(1, &mColorTex);
   if (mDepthRb) glDeleteRenderbuffers(1, &mDepthRb);
-  if (mProgram) glDeleteProgram(mProgram);
-  mWhiteTex = mVbo = mIbo = mVao = mFbo = mColorTex = mDepthRb = mProgram = 0;
+  glUseProgram(0);
+  for (const Program& p : mPrograms)
+    if (p.id) glDeleteProgram(p.id);
+  mPrograms.clear();
+  mCurrent = -1;
+  if (mVertexShader) glDeleteShader(mVertexShader);
+  mWhiteTex = mVbo = mIbo = mVao = mFbo = mColorTex = mDepthRb = mVertexShader = 0;
   mVboSize = mIboSize = 0;
   std::memset(mSamplers, 0, sizeof mSamplers);
   mReady = false;
@@ -368,11 +302,13 @@ void SdlRender::Release() {
 
 void SdlRender::Resize(int width, int height) {
   if (!mReady) return;
+  Flush();
   MakeTarget(width, height);
 }
 
 unsigned SdlRender::CreateTexture(int width, int height, const uint8_t* rgba) {
   if (width <= 0 || height <= 0) return 0;
+  Flush();
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -383,6 +319,7 @@ unsigned SdlRender::CreateTexture(int width, int height, const uint8_t* rgba) {
 }
 
 bool SdlRender::UpdateTexture(unsigned id, int width, int height, const uint8_t* rgba) {
+  Flush();  // the draws waiting to be made show the texture as it was
   if (!id || !glIsTexture(id)) return false;
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -392,18 +329,31 @@ bool SdlRender::UpdateTexture(unsigned id, int width, int height, const uint8_t*
 
 void SdlRender::DeleteTexture(unsigned id) {
   if (!id) return;
+  Flush();
   GLuint t = id;
   glDeleteTextures(1, &t);
 }
 
 void SdlRender::SetViewport(int x, int y, int width, int height) {
   if (!mReady) return;
+  Flush();
   // The game counts rows from the top; GL from the bottom.
   glViewport(x, mHeight - (y + height), width, height);
+  mViewportFull = x <= 0 && y <= 0 && x + width >= mWidth && y + height >= mHeight;
 }
 
 void SdlRender::Clear(bool color, bool depth, uint32_t argb, float z) {
-  if (!mReady) return;
+  if (!mReady || !(color || depth)) return;
+  Command c;
+  c.clear = true;
+  c.color = color;
+  c.depth = depth;
+  c.argb = argb;
+  c.z = z;
+  mQueue.push_back(c);
+}
+
+void SdlRender::ExecuteClear(bool color, bool depth, uint32_t argb, float z) {
   glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
   GLbitfield bits = 0;
   if (color) {
@@ -425,17 +375,113 @@ void SdlRender::Clear(bool color, bool depth, uint32_t argb, float z) {
 
 void SdlRender::BeginFrame() {
   if (!mReady) return;
+  Flush();
   glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
-  glUseProgram(mProgram);
+  if (mCurrent >= 0) glUseProgram(mPrograms[size_t(mCurrent)].id);
   glBindVertexArray(mVao);
   mLastValid = false;
 }
 
 void SdlRender::EndFrame() {
-  if (mReady) glFlush();
+  if (!mReady) return;
+  Flush();
+  glFlush();
 }
 
-void SdlRender::ApplyState(const DrawState& s) {
+void SdlRender::Flush() {
+  if (mQueue.empty()) return;
+  // A draw that paints the whole viewport opaquely hides every colour made
+  // before it: on a software renderer each of those pixels costs as much as
+  // a visible one. What came before it and still matters is the depth.
+  size_t cover = 0;
+  if (mViewportFull)
+    for (size_t i = mQueue.size(); i-- > 0;) {
+      const Command& c = mQueue[i];
+      if (!c.clear &&
+          FragmentPlan::CoversViewport(c.state, c.type, &mQueuedVertices[c.firstVertex], c.vertexCount,
+                                       c.indexCount ? &mQueuedIndices[c.firstIndex] : nullptr, c.indexCount)) {
+        cover = i;
+        break;
+      }
+    }
+  for (size_t i = 0; i < mQueue.size(); ++i) {
+    const Command& c = mQueue[i];
+    const bool hidden = i < cover;
+    if (c.clear) {
+      if (!hidden || c.depth) ExecuteClear(c.color && !hidden, c.depth, c.argb, c.z);
+    } else if (!hidden || (c.state.depthTest && c.state.depthWrite)) {
+      ExecuteDraw(c.state, c.type, &mQueuedVertices[c.firstVertex], c.vertexCount,
+                  c.indexCount ? &mQueuedIndices[c.firstIndex] : nullptr, c.indexCount);
+    }
+  }
+  mQueue.clear();
+  mQueuedVertices.clear();
+  mQueuedIndices.clear();
+}
+
+bool SdlRender::UseProgramFor(const DrawState& s) {
+  const uint64_t key = FragmentPlan::Key(s);
+  ++mUseCount;
+  for (size_t i = 0; i < mPrograms.size(); ++i) {
+    Program& p = mPrograms[i];
+    if (p.key != key) continue;
+    p.used = mUseCount;
+    if (!p.id) return false;  // it failed to build; said once
+    if (mCurrent != int(i)) {
+      glUseProgram(p.id);
+      mCurrent = int(i);
+      std::memcpy(mLoc, p.loc, sizeof p.loc);
+    }
+    return true;
+  }
+  Program p;
+  p.key = key;
+  p.used = mUseCount;
+  const std::string source = FragmentPlan::Source(key);
+  if (GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str())) {
+    p.id = glCreateProgram();
+    glAttachShader(p.id, mVertexShader);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
+    glDetachShader(p.id, mVertexShader);
+    glDetachShader(p.id, fs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      glGetProgramInfoLog(p.id, sizeof log - 1, nullptr, log);
+      KEST_LOG_ERROR(L"Shader link: %hs", log);
+      glDeleteProgram(p.id);
+      p.id = 0;
+    }
+  }
+  if (p.id) {
+    for (int i = 0; i < L_COUNT; ++i) p.loc[i] = glGetUniformLocation(p.id, kLocNames[i]);
+    glUseProgram(p.id);
+    glUniform1i(p.loc[L_SAMPLER0], 0);
+    glUniform1i(p.loc[L_SAMPLER1], 1);
+  }
+  if (mPrograms.size() >= kMaxPrograms) {
+    // The least recently used one goes (never the one in use: it was used last).
+    size_t oldest = 0;
+    for (size_t i = 1; i < mPrograms.size(); ++i)
+      if (mPrograms[i].used < mPrograms[oldest].used) oldest = i;
+    if (mPrograms[oldest].id) glDeleteProgram(mPrograms[oldest].id);
+    mPrograms.erase(mPrograms.begin() + std::ptrdiff_t(oldest));
+  }
+  mPrograms.push_back(p);
+  if (!p.id) {
+    // Back to the program in use, which the erase may have moved.
+    mCurrent = -1;
+    return false;
+  }
+  mCurrent = int(mPrograms.size() - 1);
+  std::memcpy(mLoc, p.loc, sizeof p.loc);
+  return true;
+}
+
+bool SdlRender::ApplyState(const DrawState& s) {
   // Sprites mostly change only the world matrix between draws.
   const size_t matrices = offsetof(DrawState, blend);
   if (mLastValid && std::memcmp(reinterpret_cast<const char*>(&s) + matrices,
@@ -448,7 +494,11 @@ void SdlRender::ApplyState(const DrawState& s) {
     std::memcpy(mLast.world, s.world, sizeof s.world);
     std::memcpy(mLast.view, s.view, sizeof s.view);
     std::memcpy(mLast.proj, s.proj, sizeof s.proj);
-    return;
+    return true;
+  }
+  if (!UseProgramFor(s)) {
+    mLastValid = false;
+    return false;
   }
   if (s.blend) {
     glEnable(GL_BLEND);
@@ -481,8 +531,6 @@ void SdlRender::ApplyState(const DrawState& s) {
     int mode = st.transformCount >= 2 ? (st.texCoordCameraPos ? 2 : 1) : (st.texCoordCameraPos ? 2 : 0);
     glUniformMatrix4fv(mLoc[i ? L_TEX1 : L_TEX0], 1, GL_FALSE, st.texMatrix);
     glUniform1i(mLoc[i ? L_TEXMODE1 : L_TEXMODE0], mode);
-    glUniform3i(mLoc[i ? L_COLOROP1 : L_COLOROP], int(st.colorOp), int(st.colorArg1), int(st.colorArg2));
-    glUniform3i(mLoc[i ? L_ALPHAOP1 : L_ALPHAOP], int(st.alphaOp), int(st.alphaArg1), int(st.alphaArg2));
     glActiveTexture(GL_TEXTURE0 + i);
     glBindTexture(GL_TEXTURE_2D, st.texture ? st.texture : mWhiteTex);
     glBindSampler(i, mSamplers[SamplerIndex(st)]);
@@ -500,16 +548,37 @@ void SdlRender::ApplyState(const DrawState& s) {
   float f[4];
   Color4(s.textureFactor, f);
   glUniform4fv(mLoc[L_FACTOR], 1, f);
-  glUniform1i(mLoc[L_ALPHATEST], s.alphaTest ? int(s.alphaFunc) + 1 : 0);
   glUniform1f(mLoc[L_ALPHAREF], s.alphaRef);
   mLast = s;
   mLastValid = true;
+  return true;
 }
 
 void SdlRender::Draw(const DrawState& state, PrimitiveType type, const Vertex* vertices, int vertexCount,
                      const uint32_t* indices, int indexCount) {
   if (!mReady || !vertices || vertexCount <= 0) return;
-  ApplyState(state);
+  // A draw that cannot change the frame costs the software renderer every
+  // pixel it covers all the same: it is left out.
+  if (FragmentPlan::ChangesNothing(state, vertices, vertexCount)) return;
+  // The draw waits with the frame's others until something needs the
+  // picture, so that draws hidden by a later one are never made.
+  Command c;
+  c.state = state;
+  c.type = type;
+  c.firstVertex = mQueuedVertices.size();
+  c.vertexCount = vertexCount;
+  mQueuedVertices.insert(mQueuedVertices.end(), vertices, vertices + vertexCount);
+  if (indices && indexCount > 0) {
+    c.firstIndex = mQueuedIndices.size();
+    c.indexCount = indexCount;
+    mQueuedIndices.insert(mQueuedIndices.end(), indices, indices + indexCount);
+  }
+  mQueue.push_back(c);
+}
+
+void SdlRender::ExecuteDraw(const DrawState& state, PrimitiveType type, const Vertex* vertices, int vertexCount,
+                            const uint32_t* indices, int indexCount) {
+  if (!ApplyState(state)) return;
   size_t vbytes = size_t(vertexCount) * sizeof(Vertex);
   glBindBuffer(GL_ARRAY_BUFFER, mVbo);
   if (vbytes > mVboSize) {
@@ -532,6 +601,7 @@ void SdlRender::Draw(const DrawState& state, PrimitiveType type, const Vertex* v
 
 bool SdlRender::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
   if (!mReady) return false;
+  Flush();
   width = mWidth;
   height = mHeight;
   std::vector<uint8_t> raw(size_t(width) * height * 4);
@@ -547,6 +617,7 @@ bool SdlRender::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) 
 
 void SdlRender::PresentToWindow() {
   if (!mReady) return;
+  Flush();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, mFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);

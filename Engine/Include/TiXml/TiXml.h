@@ -61,10 +61,12 @@ class TiXmlNode {
   const std::vector<std::unique_ptr<TiXmlElement>>& ChildElements() const { return mChildren; }
 
   TiXmlNode* Parent() const { return mParent; }
+  size_t IndexInParent() const { return mIndex; }
 
  protected:
   friend class TiXmlDocument;
   TiXmlNode* mParent = nullptr;
+  size_t mIndex = 0;  // where this node stands among its parent's children
   std::vector<std::unique_ptr<TiXmlElement>> mChildren;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/Text.h"
@@ -76,12 +77,20 @@ class CGltfScene {
 
   // A node by name: exact match first, then without regard to case; -1 when none.
   int FindNode(const std::wstring& name) const;
+  // Indexes the nodes by name, so FindNode takes one look-up, not a search;
+  // the parser calls it once a file is read.
+  void IndexNodes();
   // The mesh of one node, its transform the node's global matrix. False
   // when the node has no mesh with triangles.
   bool BuildNodeMesh(int node, CMesh& out) const;
   // Every node's mesh in one model, vertices moved by their node's global
   // matrix (the model's transform is the identity). False when none.
   bool BuildWholeMesh(CMesh& out) const;
+
+ private:
+  size_t mIndexed = static_cast<size_t>(-1);  // the node count the index was made for
+  std::unordered_map<std::wstring, int> mByName;
+  std::unordered_map<std::wstring, int> mByFoldedName;
 };
 
 // Parses a glTF file held in memory. "baseFolder" (a data path) is where

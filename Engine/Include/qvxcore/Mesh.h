@@ -134,8 +134,8 @@ using DrawHook = std::function<void(const SDrawCall&)>;
 // Installs the hook; an empty function restores recording.
 void SetDrawHook(DrawHook hook);
 void SubmitDraw(const SDrawCall& call);
-// What was recorded while no hook was installed (at most 65536 calls; the
-// rest are counted but not kept).
+// What was recorded while no hook was installed: the latest calls, at most
+// 8192 (when full, the oldest half is dropped and counted).
 const std::vector<SDrawCall>& GetRecordedDraws();
 size_t GetDroppedDrawCount();
 void ClearRecordedDraws();

@@ -31,6 +31,18 @@ enum EFileType : int {
 std::optional<std::string> NormalizeDataPath(std::string_view utf8Name);
 std::optional<std::string> NormalizeDataPath(std::wstring_view name);
 
+// What tells a data file's content apart without reading it: where the
+// name resolves to, and that file's identity, size and times as the system
+// reports them. Two equal stamps mean the same unchanged file.
+struct SDataFileStamp {
+  std::string where;  // the resolved file: an absolute path, or a pack and its member
+  int64_t size = -1;
+  int64_t inode = 0;     // (of the pack, for a member of one)
+  int64_t modified = 0;  // nanoseconds
+  int64_t changed = 0;   // nanoseconds (of the pack, for a member of one)
+  bool operator==(const SDataFileStamp&) const = default;
+};
+
 class CFileSystem {
  public:
   CFileSystem();
@@ -55,6 +67,8 @@ class CFileSystem {
   // Reads a whole file. False (and a log entry) when it is missing.
   bool ReadFile(const std::wstring& name, std::vector<uint8_t>& out, int typeBits = FT_ANY) const;
   bool ReadFile(const std::wstring& name, std::string& out, int typeBits = FT_ANY) const;
+  // The stamp of the file a name resolves to; false when there is none.
+  bool Stamp(const std::wstring& name, SDataFileStamp& out, int typeBits = FT_ANY) const;
 
   // Lists the files under a folder (one level), real names.
   std::vector<std::string> ListFolder(const std::wstring& folder) const;
@@ -92,6 +106,8 @@ class CFileSystem {
 // the current folder (case-blind, backslashes allowed) when there is none.
 bool ReadDataFile(const std::wstring& name, std::vector<uint8_t>& out, int typeBits = FT_ANY);
 bool DataFileExists(const std::wstring& name, int typeBits = FT_ANY);
+// The stamp of a data file, resolved as ReadDataFile resolves it.
+bool DataFileStamp(const std::wstring& name, SDataFileStamp& out, int typeBits = FT_ANY);
 
 }  // namespace qvxfile
 

@@ -81,8 +81,13 @@ TiXmlElement* NextMatching(const std::vector<std::unique_ptr<TiXmlElement>>& chi
                            Pred pred) {
   size_t i = 0;
   if (previous) {
-    while (i < children.size() && children[i].get() != previous) ++i;
-    if (i == children.size()) return nullptr;  // not a child of this node
+    // A child knows its place, so walking n children costs n steps, not n squared.
+    i = previous->IndexInParent();
+    if (i >= children.size() || children[i].get() != previous) {
+      i = 0;
+      while (i < children.size() && children[i].get() != previous) ++i;
+      if (i == children.size()) return nullptr;  // not a child of this node
+    }
     ++i;
   }
   for (; i < children.size(); ++i)
@@ -198,6 +203,7 @@ bool TiXmlDocument::Parse(std::string_view text, const std::wstring& name) {
     for (const auto& e : elements) {
       auto element = std::make_unique<TiXmlElement>(e.name());
       element->mParent = w.target;
+      element->mIndex = w.target->mChildren.size();
       for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
         element->mAttributes.mAttributes.emplace_back(a.name(), a.value());
       w.target->mChildren.push_back(std::move(element));

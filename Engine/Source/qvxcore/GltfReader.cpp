@@ -21,11 +21,27 @@ namespace qvxcore {
 // ---- scene queries -----------------------------------------------------------
 
 int CGltfScene::FindNode(const std::wstring& name) const {
+  if (mIndexed == nodes.size()) {
+    if (auto it = mByName.find(name); it != mByName.end()) return it->second;
+    if (auto it = mByFoldedName.find(platform::FoldCase(name)); it != mByFoldedName.end()) return it->second;
+    return -1;
+  }
   for (size_t i = 0; i < nodes.size(); ++i)
     if (nodes[i].name == name) return static_cast<int>(i);
   for (size_t i = 0; i < nodes.size(); ++i)
     if (SameNameNoCase(nodes[i].name, name)) return static_cast<int>(i);
   return -1;
+}
+
+void CGltfScene::IndexNodes() {
+  mByName.clear();
+  mByFoldedName.clear();
+  // The first node of a name wins, as the search in order finds it.
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    mByName.emplace(nodes[i].name, static_cast<int>(i));
+    mByFoldedName.emplace(platform::FoldCase(nodes[i].name), static_cast<int>(i));
+  }
+  mIndexed = nodes.size();
 }
 
 int CGltfScene::FindAnimation(const std::wstring& name) const {
@@ -698,18 +714,19 @@ bool ParseGltf(const std::vector<uint8_t>& bytes, const std::string& baseFolder,
   for (size_t i = 0; i < count; ++i)
     if (state[i] == 0) resolve(i);
   if (!meshWarn.empty()) error = meshWarn;  // not fatal: the reason for skipped primitives
+  out.IndexNodes();
   return true;
 }
 
 namespace {
 struct SCacheEntry {
-  std::string key;
-  size_t hash = 0;
+  qvxfile::SDataFileStamp stamp;
   std::shared_ptr<const CGltfScene> scene;
 };
 std::mutex gCacheLock;
 std::vector<SCacheEntry> gCache;  // most recent last
-constexpr size_t kCacheSize = 8;
+// Room for every model file a chapter's levels share (the demo opens 17).
+constexpr size_t kCacheSize = 32;
 }  // namespace
 
 std::shared_ptr<const CGltfScene> LoadGltfFile(const std::wstring& file, int typeBits) {
@@ -718,23 +735,24 @@ std::shared_ptr<const CGltfScene> LoadGltfFile(const std::wstring& file, int typ
     KEST_LOG_ERROR(L"Model file name refused: %s", file.c_str());
     return nullptr;
   }
-  std::vector<uint8_t> bytes;
-  if (!qvxfile::ReadDataFile(file, bytes, typeBits)) {
-    KEST_LOG_ERROR(L"No find model file %s", file.c_str());
-    return nullptr;
-  }
-  const size_t hash =
-      std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  const std::string key = platform::FoldCase(*normal);
-  {
+  // An unchanged file is known by where it resolves and its stamp, before
+  // anything is read: the objects of a scene share a few model files.
+  qvxfile::SDataFileStamp stamp;
+  const bool stamped = qvxfile::DataFileStamp(file, stamp, typeBits);
+  if (stamped) {
     std::lock_guard<std::mutex> lock(gCacheLock);
     for (auto it = gCache.begin(); it != gCache.end(); ++it)
-      if (it->key == key && it->hash == hash) {
+      if (it->stamp == stamp) {
         SCacheEntry e = *it;
         gCache.erase(it);
         gCache.push_back(e);
         return e.scene;
       }
+  }
+  std::vector<uint8_t> bytes;
+  if (!qvxfile::ReadDataFile(file, bytes, typeBits)) {
+    KEST_LOG_ERROR(L"No find model file %s", file.c_str());
+    return nullptr;
   }
   // External buffers are looked up next to the file.
   std::string folder;
@@ -747,8 +765,10 @@ std::shared_ptr<const CGltfScene> LoadGltfFile(const std::wstring& file, int typ
     return nullptr;
   }
   if (!error.empty()) KEST_LOG_WARNING(L"Model file %s: %hs", file.c_str(), error.c_str());
+  // A file whose size changed while it was read is not kept.
+  if (!stamped || stamp.size != static_cast<int64_t>(bytes.size())) return scene;
   std::lock_guard<std::mutex> lock(gCacheLock);
-  gCache.push_back(SCacheEntry{key, hash, scene});
+  gCache.push_back(SCacheEntry{stamp, scene});
   if (gCache.size() > kCacheSize) gCache.erase(gCache.begin());
   return scene;
 }

@@ -81,7 +81,9 @@ void CMesh::Release() {
 // ---- draw hook ---------------------------------------------------------------
 
 namespace {
-constexpr size_t kMaxRecorded = 65536;
+// The record is a bounded ring: a headless run that nobody reads keeps only
+// the latest calls (the oldest half goes when it is full), order kept.
+constexpr size_t kMaxRecorded = 8192;
 struct SDrawState {
   DrawHook hook;
   std::vector<SDrawCall> recorded;
@@ -101,10 +103,11 @@ void SubmitDraw(const SDrawCall& call) {
     s.hook(call);
     return;
   }
-  if (s.recorded.size() < kMaxRecorded)
-    s.recorded.push_back(call);
-  else
-    ++s.dropped;
+  if (s.recorded.size() >= kMaxRecorded) {
+    s.recorded.erase(s.recorded.begin(), s.recorded.begin() + kMaxRecorded / 2);
+    s.dropped += kMaxRecorded / 2;
+  }
+  s.recorded.push_back(call);
 }
 
 const std::vector<SDrawCall>& GetRecordedDraws() { return DrawState().recorded; }

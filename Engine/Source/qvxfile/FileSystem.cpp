@@ -100,6 +100,17 @@ std::optional<std::string> NormalizeLogged(const std::wstring& name) {
   if (!n && !name.empty()) KEST_LOG_ERROR(L"Refused data path %s: absolute or outside the data folder", name.c_str());
   return n;
 }
+bool StampOfDiskFile(const std::string& path, SDataFileStamp& out) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  out.where = path;
+  out.size = static_cast<int64_t>(st.st_size);
+  out.inode = static_cast<int64_t>(st.st_ino);
+  out.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  out.changed = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+  return true;
+}
+
 // A plain file of the data root: one open, one size query, one read.
 bool ReadLooseFile(const std::string& path, std::vector<uint8_t>& out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -289,6 +300,25 @@ bool CFileSystem::ReadFile(const std::wstring& name, std::vector<uint8_t>& out, 
   return ok;
 }
 
+bool CFileSystem::Stamp(const std::wstring& name, SDataFileStamp& out, int typeBits) const {
+  out = SDataFileStamp{};
+  const SEntry* entry = ResolveEntry(name, typeBits);
+  if (!entry) return false;
+  if (entry->loose && StampOfDiskFile(mRoot + "/" + entry->real, out)) return true;
+  PHYSFS_Stat st;
+  if (!PHYSFS_stat(entry->real.c_str(), &st) || st.filetype != PHYSFS_FILETYPE_REGULAR) return false;
+  const char* dir = PHYSFS_getRealDir(entry->real.c_str());
+  // A member of a pack: the pack's own stamp stands for a replaced pack.
+  SDataFileStamp pack;
+  if (dir) StampOfDiskFile(dir, pack);
+  out.where = std::string(dir ? dir : "") + "|" + entry->real;
+  out.size = st.filesize;
+  out.inode = pack.inode;
+  out.modified = st.modtime;
+  out.changed = pack.changed;
+  return true;
+}
+
 bool CFileSystem::ReadFile(const std::wstring& name, std::string& out, int typeBits) const {
   std::vector<uint8_t> bytes;
   if (!ReadFile(name, bytes, typeBits)) {
@@ -339,6 +369,16 @@ bool ReadDataFile(const std::wstring& name, std::vector<uint8_t>& out, int typeB
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+bool DataFileStamp(const std::wstring& name, SDataFileStamp& out, int typeBits) {
+  if (CFileSystem* fs = CFileSystem::Active()) return fs->Stamp(name, out, typeBits);
+  out = SDataFileStamp{};
+  auto n = NormalizeDataPath(name);
+  if (!n) return false;
+  auto path = FindOnDisk(*n);
+  std::error_code ec;
+  return path && StampOfDiskFile(std::filesystem::absolute(*path, ec).string(), out);
 }
 
 bool DataFileExists(const std::wstring& name, int typeBits) {

@@ -383,3 +383,35 @@ TEST(Drawing, RenderMeshDrawsEachPartWithItsMaterialAndKeepsTheCallersState) {
   EXPECT_LT(r.RenderMesh(&empty), 0);
   EXPECT_LT(r.RenderMesh(nullptr), 0);
 }
+
+// Nobody reads the record of a headless game: both records keep the latest
+// draws in order, within a bound, however long the run.
+TEST(Drawing, RecordsKeepTheLatestDrawsWithinABound) {
+  SRecording rec;
+  CRenderSystem& r = rec.render;
+  r.SetDeclaration(r.GetDeclarationID(L"XYZDiffuseTex1"));
+  constexpr int kDraws = 30000;
+  for (int i = 0; i < kDraws; ++i) {
+    auto q = rendertest::Quad(float(i), 0, float(i) + 1, 1, 0xFFFFFFFF);
+    ASSERT_EQ(r.DrawPrimitiveUP(qvxcore::PT_TRIANGLESTRIP, 2, q.data(), sizeof(SVertexDT)), 0);
+  }
+  const auto& draws = rec.device->Draws();
+  ASSERT_GT(draws.size(), 1000u);
+  EXPECT_LT(draws.size(), 10000u);
+  for (size_t k = 0; k < draws.size(); ++k)
+    ASSERT_FLOAT_EQ(draws[k].vertices[0].pos[0], float(kDraws - draws.size() + k)) << k;
+
+  qvxcore::ClearRecordedDraws();
+  for (int i = 0; i < kDraws; ++i) {
+    qvxcore::SDrawCall call;
+    call.alpha = float(i);
+    qvxcore::SubmitDraw(call);
+  }
+  const auto& calls = qvxcore::GetRecordedDraws();
+  ASSERT_GT(calls.size(), 1000u);
+  EXPECT_LT(calls.size(), 10000u);
+  EXPECT_EQ(calls.back().alpha, float(kDraws - 1));
+  EXPECT_EQ(calls.front().alpha, float(kDraws - calls.size()));
+  EXPECT_EQ(qvxcore::GetDroppedDrawCount() + calls.size(), size_t(kDraws));
+  qvxcore::ClearRecordedDraws();
+}

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #if defined(__has_feature)
@@ -218,6 +219,252 @@ TEST_F(SdlOffscreen, SceneObjectsDrawThroughTheMeshHook) {
   ASSERT_TRUE(render.GetDevice()->ReadPixels(w, h, px));
   ExpectPixel(At(px, w, 80, 60), 128, 0, 127, "half-transparent red over blue");
   ExpectPixel(At(px, w, 5, 5), 0, 0, 255, "outside");
+}
+
+namespace {
+
+// What the texture stages make of one texel, the vertex colour and the
+// texture factor, worked out here in floating point as the stages define it.
+struct SRgba {
+  float r, g, b, a;
+};
+SRgba Combine(kest::backend::StageOp op, SRgba a1, SRgba a2, SRgba diffuse, SRgba tex, SRgba factor, SRgba cur) {
+  using kest::backend::StageOp;
+  auto each = [](SRgba x, SRgba y, auto f) { return SRgba{f(x.r, y.r), f(x.g, y.g), f(x.b, y.b), f(x.a, y.a)}; };
+  auto clamp01 = [](float v) { return std::min(1.0f, std::max(0.0f, v)); };
+  auto mixBy = [&](float t) { return each(a2, a1, [t](float x, float y) { return x * (1 - t) + y * t; }); };
+  switch (op) {
+    case StageOp::SelectArg1:
+      return a1;
+    case StageOp::SelectArg2:
+      return a2;
+    case StageOp::Modulate:
+      return each(a1, a2, [](float x, float y) { return x * y; });
+    case StageOp::Modulate2x:
+      return each(a1, a2, [](float x, float y) { return std::min(x * y * 2, 1.0f); });
+    case StageOp::Add:
+      return each(a1, a2, [](float x, float y) { return std::min(x + y, 1.0f); });
+    case StageOp::AddSigned:
+      return each(a1, a2, [&](float x, float y) { return clamp01(x + y - 0.5f); });
+    case StageOp::Subtract:
+      return each(a1, a2, [&](float x, float y) { return clamp01(x - y); });
+    case StageOp::BlendDiffuseAlpha:
+      return mixBy(diffuse.a);
+    case StageOp::BlendTextureAlpha:
+      return mixBy(tex.a);
+    case StageOp::BlendFactorAlpha:
+      return mixBy(factor.a);
+    default:
+      return cur;
+  }
+}
+
+}  // namespace
+
+// Every stage operation, and two stages in a row, drawn by GL: each pixel is
+// what the stage rules make of the texel, the vertex colour and the factor.
+// Draws of a combination met before reuse its program, so a later case also
+// checks that switching between programs keeps each one's own settings.
+TEST_F(SdlOffscreen, StageCombinationsDrawWhatTheStagesDefine) {
+  using kest::backend::StageArg;
+  using kest::backend::StageOp;
+  auto* dev = dynamic_cast<kest::backend::SdlRender*>(render.GetDevice());
+  ASSERT_NE(dev, nullptr);
+  const uint8_t texel[4] = {200, 100, 50, 160};
+  const unsigned tex = dev->CreateTexture(1, 1, texel);
+  const uint32_t vertexColor = 0x80C04020, factorColor = 0x40306090;
+  auto rgba = [](uint32_t argb) {
+    return SRgba{float((argb >> 16) & 255) / 255, float((argb >> 8) & 255) / 255, float(argb & 255) / 255,
+                 float(argb >> 24) / 255};
+  };
+  const SRgba diffuse = rgba(vertexColor), factor = rgba(factorColor);
+  const SRgba texColor{200 / 255.0f, 100 / 255.0f, 50 / 255.0f, 160 / 255.0f};
+  struct SStage {
+    StageOp op;
+    StageArg a1, a2;
+  };
+  struct SCase {
+    const char* what;
+    SStage color0, alpha0, color1;
+  };
+  const SStage off{StageOp::Disable, StageArg::Texture, StageArg::Current};
+  const SCase cases[] = {
+      {"vertex colour only", off, off, off},
+      {"texture times vertex", {StageOp::Modulate, StageArg::Texture, StageArg::Diffuse}, off, off},
+      {"texture twice vertex", {StageOp::Modulate2x, StageArg::Texture, StageArg::Diffuse}, off, off},
+      {"texture plus factor", {StageOp::Add, StageArg::Texture, StageArg::TFactor}, off, off},
+      {"texture signed plus vertex", {StageOp::AddSigned, StageArg::Texture, StageArg::Diffuse}, off, off},
+      {"texture less vertex", {StageOp::Subtract, StageArg::Texture, StageArg::Diffuse}, off, off},
+      {"vertex over factor by vertex alpha",
+       {StageOp::BlendDiffuseAlpha, StageArg::Diffuse, StageArg::TFactor},
+       off,
+       off},
+      {"texture over vertex by texture alpha",
+       {StageOp::BlendTextureAlpha, StageArg::Texture, StageArg::Diffuse},
+       off,
+       off},
+      {"the second argument", {StageOp::SelectArg2, StageArg::Texture, StageArg::TFactor}, off, off},
+      {"texture times vertex again", {StageOp::Modulate, StageArg::Texture, StageArg::Diffuse}, off, off},
+      {"texture, then by the factor's alpha over it",
+       {StageOp::SelectArg1, StageArg::Texture, StageArg::Current},
+       {StageOp::SelectArg1, StageArg::Texture, StageArg::Current},
+       {StageOp::BlendFactorAlpha, StageArg::Diffuse, StageArg::Current}},
+      {"factor, then times the texture",
+       {StageOp::SelectArg1, StageArg::TFactor, StageArg::Current},
+       off,
+       {StageOp::Modulate, StageArg::Current, StageArg::Texture}},
+  };
+  for (const SCase& c : cases) {
+    kest::backend::DrawState s;
+    s.depthTest = false;
+    s.cull = kest::backend::CullMode::None;
+    s.vertexHasColor = true;
+    s.textureFactor = factorColor;
+    s.stage[0].colorOp = c.color0.op;
+    s.stage[0].colorArg1 = c.color0.a1;
+    s.stage[0].colorArg2 = c.color0.a2;
+    s.stage[0].alphaOp = c.alpha0.op;
+    s.stage[0].alphaArg1 = c.alpha0.a1;
+    s.stage[0].alphaArg2 = c.alpha0.a2;
+    s.stage[0].texture = tex;
+    s.stage[1].colorOp = c.color1.op;
+    s.stage[1].colorArg1 = c.color1.a1;
+    s.stage[1].colorArg2 = c.color1.a2;
+    s.stage[1].texture = tex;
+    kest::backend::Vertex quad[4];
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+      quad[i].pos[0] = corners[i][0];
+      quad[i].pos[1] = corners[i][1];
+      quad[i].pos[2] = 0.5f;
+      quad[i].color = vertexColor;
+    }
+    dev->Clear(true, true, 0xFF000000, 1.0f);
+    dev->BeginFrame();
+    dev->Draw(s, kest::backend::PrimitiveType::TriangleStrip, quad, 4, nullptr, 0);
+    dev->EndFrame();
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(dev->ReadPixels(w, h, px));
+
+    SRgba want = diffuse;
+    if (c.color0.op != StageOp::Disable) {
+      auto arg = [&](StageArg a, SRgba cur) {
+        return a == StageArg::Diffuse   ? diffuse
+               : a == StageArg::Current ? cur
+               : a == StageArg::Texture ? texColor
+                                        : factor;
+      };
+      SRgba cur = diffuse;
+      SRgba rgb = Combine(c.color0.op, arg(c.color0.a1, cur), arg(c.color0.a2, cur), diffuse, texColor, factor, cur);
+      SRgba alp = c.alpha0.op == StageOp::Disable ? cur
+                                                  : Combine(c.alpha0.op, arg(c.alpha0.a1, cur), arg(c.alpha0.a2, cur),
+                                                            diffuse, texColor, factor, cur);
+      cur = {rgb.r, rgb.g, rgb.b, alp.a};
+      if (c.color1.op != StageOp::Disable) {
+        rgb = Combine(c.color1.op, arg(c.color1.a1, cur), arg(c.color1.a2, cur), diffuse, texColor, factor, cur);
+        cur = {rgb.r, rgb.g, rgb.b, cur.a};
+      }
+      want = cur;
+    }
+    const SPixel got = At(px, w, w / 2, h / 2);
+    EXPECT_NEAR(got.r, want.r * 255, 2) << c.what;
+    EXPECT_NEAR(got.g, want.g * 255, 2) << c.what;
+    EXPECT_NEAR(got.b, want.b * 255, 2) << c.what;
+  }
+  dev->DeleteTexture(tex);
+}
+
+// A quad faded out to nothing that still writes depth is drawn: what lies
+// behind it stays hidden. Without the depth write it is left out, and the
+// frame shows what is behind.
+TEST_F(SdlOffscreen, AFadedOutQuadStillWritesItsDepth) {
+  auto* dev = dynamic_cast<kest::backend::SdlRender*>(render.GetDevice());
+  ASSERT_NE(dev, nullptr);
+  auto quad = [](float z, uint32_t color, kest::backend::Vertex out[4]) {
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+      out[i].pos[0] = corners[i][0];
+      out[i].pos[1] = corners[i][1];
+      out[i].pos[2] = z;
+      out[i].color = color;
+    }
+  };
+  for (bool writesDepth : {true, false}) {
+    kest::backend::DrawState s;
+    s.cull = kest::backend::CullMode::None;
+    s.vertexHasColor = true;
+    s.blend = true;
+    s.srcBlend = kest::backend::BlendFactor::SrcAlpha;
+    s.destBlend = kest::backend::BlendFactor::InvSrcAlpha;
+    s.depthTest = true;
+    s.depthWrite = writesDepth;
+    kest::backend::Vertex front[4], back[4];
+    quad(0.2f, 0x00FFFFFF, front);
+    quad(0.8f, 0xFF00FF00, back);
+    dev->Clear(true, true, 0xFF0000FF, 1.0f);
+    dev->BeginFrame();
+    dev->Draw(s, kest::backend::PrimitiveType::TriangleStrip, front, 4, nullptr, 0);
+    dev->Draw(s, kest::backend::PrimitiveType::TriangleStrip, back, 4, nullptr, 0);
+    dev->EndFrame();
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(dev->ReadPixels(w, h, px));
+    if (writesDepth)
+      ExpectPixel(At(px, w, w / 2, h / 2), 0, 0, 255, "hidden behind the faded quad's depth");
+    else
+      ExpectPixel(At(px, w, w / 2, h / 2), 0, 255, 0, "the quad behind shows");
+  }
+}
+
+// Layers under a full-screen opaque one are not drawn, but what they leave
+// besides colour stays: a hidden quad's depth still hides what comes behind
+// it later, the clear's depth still lets the rest through, and what comes
+// after the cover blends over it.
+TEST_F(SdlOffscreen, ACoveredLayerStillLeavesItsDepth) {
+  auto* dev = dynamic_cast<kest::backend::SdlRender*>(render.GetDevice());
+  ASSERT_NE(dev, nullptr);
+  auto quad = [](float x0, float y0, float x1, float y1, float z, uint32_t color, kest::backend::Vertex out[4]) {
+    const float corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+    for (int i = 0; i < 4; ++i) {
+      out[i].pos[0] = corners[i][0];
+      out[i].pos[1] = corners[i][1];
+      out[i].pos[2] = z;
+      out[i].color = color;
+    }
+  };
+  kest::backend::DrawState opaque;
+  opaque.cull = kest::backend::CullMode::None;
+  opaque.vertexHasColor = true;
+  opaque.depthTest = false;
+  kest::backend::DrawState deep = opaque;
+  deep.depthTest = true;
+  deep.depthWrite = true;
+  kest::backend::DrawState blended = opaque;
+  blended.blend = true;
+  blended.srcBlend = kest::backend::BlendFactor::SrcAlpha;
+  blended.destBlend = kest::backend::BlendFactor::InvSrcAlpha;
+  kest::backend::Vertex leftNear[4], white[4], green[4], yellowBehind[4], halfRed[4];
+  quad(-1, -1, 0, 1, 0.2f, 0xFFFF0000, leftNear);
+  quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF, white);
+  quad(-1, -1, 1, 1, 0.5f, 0xFF00FF00, green);
+  quad(-1, -1, 1, 1, 0.5f, 0xFFFFFF00, yellowBehind);
+  quad(-1, 0.5f, 1, 1, 0.5f, 0x80FF0000, halfRed);
+  dev->Clear(true, true, 0xFF0000FF, 1.0f);
+  dev->BeginFrame();
+  dev->Draw(opaque, kest::backend::PrimitiveType::TriangleStrip, white, 4, nullptr, 0);
+  dev->Draw(deep, kest::backend::PrimitiveType::TriangleStrip, leftNear, 4, nullptr, 0);
+  dev->Draw(opaque, kest::backend::PrimitiveType::TriangleStrip, green, 4, nullptr, 0);  // covers everything
+  dev->Draw(deep, kest::backend::PrimitiveType::TriangleStrip, yellowBehind, 4, nullptr, 0);
+  dev->Draw(blended, kest::backend::PrimitiveType::TriangleStrip, halfRed, 4, nullptr, 0);
+  dev->EndFrame();
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(dev->ReadPixels(w, h, px));
+  ExpectPixel(At(px, w, w / 4, h / 2), 0, 255, 0, "left: the yellow quad stays behind the hidden red one's depth");
+  ExpectPixel(At(px, w, 3 * w / 4, h / 2), 255, 255, 0, "right: the yellow quad passes the cleared depth");
+  ExpectPixel(At(px, w, w / 4, h / 10), 128, 127, 0, "top left: red half over the green");
+  ExpectPixel(At(px, w, 3 * w / 4, h / 10), 255, 128, 0, "top right: red half over the yellow");
 }
 
 TEST_F(SdlOffscreen, WindowClosedBeforeTheRenderSystemIsSafe) {
