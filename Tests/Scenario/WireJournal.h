@@ -25,7 +25,7 @@ constexpr float kFormRestZ = 4.0f;
 
 // The demo's main menu (Data/Interface/MainMenu.xml): its button column.
 struct SMainMenu {
-  static constexpr float kButtonX = 400.0f;
+  static constexpr float kButtonX = 380.0f;
   static constexpr float kPlayZ = 200.0f, kOptionsZ = 120.0f, kChangeZ = 40.0f, kQuitZ = -40.0f;
 };
 

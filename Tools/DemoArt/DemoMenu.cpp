@@ -173,8 +173,8 @@ bool WriteDemoMenu(const std::string& demoFolder) {
       {"S_textClick", 0, -300, 480, 60, T + "mm_click.png", "MT_ALPHA", 6},
       // The chains the button panel hangs from, above its top corners: the
       // menu draws one of the two models, by how many extra buttons it shows.
-      {"S_cepi1", 400, 390, 244, 220, T + "mm_chain.png", "MT_ALPHA"},
-      {"S_cepi2", 400, 390, 244, 220, T + "mm_chain.png", "MT_ALPHA"},
+      {"S_cepi1", 380, 390, 244, 220, T + "mm_chain.png", "MT_ALPHA"},
+      {"S_cepi2", 380, 390, 244, 220, T + "mm_chain.png", "MT_ALPHA"},
       {"S_list1", 0, 0, 40, 30, T + "mm_leaf.png", "MT_ALPHA"},
       {"S_list2", 0, 0, 30, 24, T + "mm_leaf.png", "MT_ALPHA"},
       {"S_luch1", -420, 200, 260, 700, T + "mm_ray.png", "MT_ALPHA"},

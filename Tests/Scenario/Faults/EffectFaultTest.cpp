@@ -134,3 +134,28 @@ INSTANTIATE_TEST_SUITE_P(
                     SEffectDamage{"FlameTextureMissing", "Back_Fx_Fire", "Data/Textures/fx_fire_flames32.png",
                                   EHarm::Remove, 0, "", "fx_fire_flames32.png"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A garbled mirror board: the mirrors' level names the file in the log,
+// opens on the board's defaults, and the game closes normally.
+TEST(MirrorBoardFault, AGarbledBoardIsLoggedAndTheLevelStillOpens) {
+  const wire::CScreen screen = wire::ProbeScreen(kDemo);
+  ASSERT_TRUE(screen.Valid());
+  testsupport::CDataCopy data(kDemo);
+  const fs::path board = data / "Data/Animation/a_b26_mg2_mirrors_info.xml";
+  ASSERT_TRUE(fs::exists(board)) << board;
+  testsupport::WriteFile(board, kGarbage);
+
+  testsupport::CGameSession game(data.Root());
+  wire::PrepareBonusPlayer(game);
+  std::string j = wire::IntoGallery(screen) + wire::FromFirstHallTo(9);
+  j += wire::ClickObject("TPO_Back_26_MG2", wire::kGalleryTravelSeconds + 1.0);
+  j += "frames 30\nclose\nframes 30\n";
+  const testsupport::SGameRun run = game.Run(j, 300);
+  ASSERT_FALSE(run.timedOut) << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+
+  const std::string log = game.ReadUserFile("log.html");
+  const auto trace = game.TraceLines();
+  EXPECT_LT(wire::TraceIndex(trace, "scene Back_26_MG2.xml"), trace.size()) << wire::TraceText(trace) << log;
+  EXPECT_TRUE(NamedAsFault(testsupport::LogEntries(log), "a_b26_mg2_mirrors_info")) << log;
+}

@@ -157,7 +157,9 @@ std::vector<SStop> Tour(const wire::CScreen& s, float layoutH) {
   std::vector<SStop> t;
   t.push_back({"logos", "frames 30\n", {}});
   t.push_back({"loading", "frames 45\n", {}});
-  t.push_back({"no_sound", "frames 155\n", {{"NoSound.xml", "BOk", 0.0f, 0.0f}}});
+  // Loading steps through every scene of the catalogue; the notice comes
+  // once it is done, so the wait grows with the gallery.
+  t.push_back({"no_sound", "frames 400\n", {{"NoSound.xml", "BOk", 0.0f, 0.0f}}});
   t.push_back({"start_screen", s.Click(0, -60) + "wait 3\n", {}});
   t.push_back({"intro", "click 10 10\nwait 3\n", {}});
   t.push_back({"main_menu", Wait(CMainMenu::kIntroLength + 2.5), MenuControls(layoutH)});
